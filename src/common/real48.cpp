@@ -1,0 +1,179 @@
+// Real48 arithmetic with one rounding per operation.
+//
+// Each operation first computes the double nearest to the exact result
+// together with the sign of (exact - double). A double has 13 bits more
+// than a Real48, so rounding that double to 40 bits gives the correctly
+// rounded Real48 except where the double lies exactly half-way between two
+// Real48 values; there the sign of the error decides (see RoundToReal48).
+#include "common/real48.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "common/program_stop.h"
+
+namespace {
+
+constexpr double kSmallestNormal = 0x1p-128;
+constexpr double kLargest = 0x1.fffffffffep126;  // (2 - 2^-39) * 2^126
+
+[[noreturn]] void StopFloat(int code, const char* what) {
+  throw ProgramStop{code, std::string("Runtime error ") + std::to_string(code) + ": " + what};
+}
+
+// Rounds `nearest` (a double within half a double ulp of the exact result)
+// to 40 significant bits. `errorSign` is the sign of exact - nearest
+// (0 when nearest is exact).
+double RoundToReal48(double nearest, int errorSign) {
+  if (!std::isfinite(nearest)) {
+    if (std::isnan(nearest)) StopFloat(207, "Invalid floating point operation");
+    StopFloat(205, "Floating point overflow");
+  }
+  double magnitude = std::fabs(nearest);
+  if (magnitude < kSmallestNormal * 0.5) return 0.0;  // also keeps denormals out
+  uint64_t bits;
+  std::memcpy(&bits, &nearest, sizeof bits);
+  const uint64_t dropped = bits & 0x1FFF;  // the 13 bits a Real48 does not keep
+  bits &= ~uint64_t{0x1FFF};
+  bool up;
+  if (dropped != 0x1000) {
+    up = dropped > 0x1000;
+  } else if (errorSign != 0) {
+    up = (errorSign > 0) == (nearest > 0);  // exact lies beyond the midpoint
+  } else {
+    up = (bits >> 13) & 1;  // a true tie: to even
+  }
+  if (up) bits += 0x2000;  // a carry into the exponent is the right result
+  double r;
+  std::memcpy(&r, &bits, sizeof r);
+  if (std::fabs(r) > kLargest) StopFloat(205, "Floating point overflow");
+  if (std::fabs(r) < kSmallestNormal) return 0.0;
+  return r;
+}
+
+int Sign(double e) { return (e > 0) - (e < 0); }
+
+// Error-free transformations (Knuth's TwoSum, Dekker's product).
+double TwoSumError(double a, double b, double s) {
+  double bb = s - a;
+  return (a - (s - bb)) + (b - bb);
+}
+void Split(double a, double& hi, double& lo) {
+  double c = 134217729.0 * a;  // 2^27 + 1
+  hi = c - (c - a);
+  lo = a - hi;
+}
+double TwoProductError(double a, double b, double p) {
+  double ah, al, bh, bl;
+  Split(a, ah, al);
+  Split(b, bh, bl);
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// Real48 operands are below 2^127, so their double products and sums stay
+// finite and the error terms above are exact.
+double Add(double a, double b) {
+  double s = a + b;
+  return RoundToReal48(s, Sign(TwoSumError(a, b, s)));
+}
+double Multiply(double a, double b) {
+  double p = a * b;
+  if (p == 0 || !std::isfinite(p)) return RoundToReal48(p, 0);
+  // Dekker's split needs headroom; scale large products down first.
+  if (std::fabs(p) > 0x1p900 || std::fabs(p) < 0x1p-900) return RoundToReal48(p, 0);
+  return RoundToReal48(p, Sign(TwoProductError(a, b, p)));
+}
+double Divide(double a, double b) {
+  if (b == 0) StopFloat(200, "Division by zero");
+  double q = a / b;
+  if (q == 0 || !std::isfinite(q)) return RoundToReal48(q, 0);
+  // exact quotient - q has the sign of (a - q*b) / b.
+  double p = q * b;
+  double remainder = (a - p) - TwoProductError(q, b, p);
+  return RoundToReal48(q, Sign(remainder) * Sign(b));
+}
+
+// Transcendental results come from long double (64 bits); the sign of the
+// long double's excess over the double decides the midpoint case.
+double FromLong(long double x) {
+  double d = static_cast<double>(x);
+  long double e = x - static_cast<long double>(d);
+  return RoundToReal48(d, (e > 0) - (e < 0));
+}
+
+}  // namespace
+
+Real48::Real48(double d) : v_(RoundToReal48(d, 0)) {}
+
+Real48 operator+(Real48 a, Real48 b) { return Real48::FromExact(Add(a.v_, b.v_)); }
+Real48 operator-(Real48 a, Real48 b) { return Real48::FromExact(Add(a.v_, -b.v_)); }
+Real48 operator*(Real48 a, Real48 b) { return Real48::FromExact(Multiply(a.v_, b.v_)); }
+Real48 operator/(Real48 a, Real48 b) { return Real48::FromExact(Divide(a.v_, b.v_)); }
+Real48& Real48::operator+=(Real48 b) { return *this = *this + b; }
+Real48& Real48::operator-=(Real48 b) { return *this = *this - b; }
+Real48& Real48::operator*=(Real48 b) { return *this = *this * b; }
+Real48& Real48::operator/=(Real48 b) { return *this = *this / b; }
+
+std::array<uint8_t, 6> EncodeReal48(Real48 x) {
+  std::array<uint8_t, 6> out{};
+  double v = x.ToDouble();
+  if (v == 0) return out;
+  int exp2;
+  double m = std::frexp(std::fabs(v), &exp2);  // v = m * 2^exp2, m in [0.5, 1)
+  // value = (1 + f/2^39) * 2^(e-129)  =>  e = exp2 - 1 + 129
+  uint64_t significand = static_cast<uint64_t>(std::ldexp(m, 40));  // 2^39 .. 2^40-1
+  uint64_t f = significand - (uint64_t{1} << 39);
+  out[0] = static_cast<uint8_t>(exp2 + 128);
+  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<uint8_t>(f >> (8 * i));
+  out[5] = static_cast<uint8_t>((f >> 32) & 0x7F) | (v < 0 ? 0x80 : 0);
+  return out;
+}
+
+Real48 DecodeReal48(const uint8_t bytes[6]) {
+  if (bytes[0] == 0) return Real48();
+  uint64_t f = 0;
+  for (int i = 0; i < 4; ++i) f |= uint64_t{bytes[1 + i]} << (8 * i);
+  f |= uint64_t{bytes[5] & 0x7Fu} << 32;
+  double v = std::ldexp(static_cast<double>(f + (uint64_t{1} << 39)), bytes[0] - 129 - 39);
+  return Real48::FromExact((bytes[5] & 0x80) ? -v : v);
+}
+
+Real48 Abs(Real48 x) { return Real48::FromExact(std::fabs(x.ToDouble())); }
+Real48 Sqr(Real48 x) { return x * x; }
+
+Real48 Sqrt(Real48 x) {
+  double a = x.ToDouble();
+  if (a < 0) StopFloat(207, "Invalid floating point operation");
+  if (a == 0) return Real48();
+  double s = std::sqrt(a);
+  double p = s * s;
+  double excess = (a - p) - TwoProductError(s, s, p);  // a - s*s, exact
+  return Real48::FromExact(RoundToReal48(s, Sign(excess)));
+}
+
+Real48 Sin(Real48 x) { return Real48::FromExact(FromLong(sinl(x.ToDouble()))); }
+Real48 Cos(Real48 x) { return Real48::FromExact(FromLong(cosl(x.ToDouble()))); }
+Real48 ArcTan(Real48 x) { return Real48::FromExact(FromLong(atanl(x.ToDouble()))); }
+Real48 Exp(Real48 x) {
+  if (x.ToDouble() > 88.1) StopFloat(205, "Floating point overflow");
+  return Real48::FromExact(FromLong(expl(x.ToDouble())));
+}
+Real48 Ln(Real48 x) {
+  if (x.ToDouble() <= 0) StopFloat(207, "Invalid floating point operation");
+  return Real48::FromExact(FromLong(logl(x.ToDouble())));
+}
+
+Real48 Int(Real48 x) { return Real48::FromExact(std::trunc(x.ToDouble())); }
+Real48 Frac(Real48 x) { return x - Int(x); }
+
+namespace {
+int32_t Saturate(double t) {
+  if (t >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (t <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(t);
+}
+}  // namespace
+
+int32_t Trunc(Real48 x) { return Saturate(std::trunc(x.ToDouble())); }
+int32_t Round(Real48 x) { return Saturate(std::round(x.ToDouble())); }

@@ -1,0 +1,141 @@
+// Real48: the six-byte binary real of every computation and of the
+// configuration file.
+//
+// Layout of the stored form (six bytes):
+//   byte 0     biased exponent e (bias 129); e = 0 means 0 whatever the rest holds
+//   bytes 1-4  fraction bits 0-31, least significant byte first
+//   byte 5     bits 0-6 fraction bits 32-38, bit 7 the sign (1 = negative)
+// value = (-1)^sign * (1 + f / 2^39) * 2^(e - 129)
+//
+// In memory a Real48 keeps a double that always holds exactly a value of
+// the format (40 significant bits, exponent 2^-128 .. 2^126). Every
+// operation is computed so that its result is the format's value nearest
+// to the exact result, ties to even; a result whose magnitude is below the
+// smallest normal, 2^-128, becomes 0.
+//
+// Overflow and invalid operations stop the program as the platform's run
+// time does, with a ProgramStop (common/program_stop.h):
+//   205 "Floating point overflow"           a result beyond +-1.7e38
+//   200 "Division by zero"                  x / 0
+//   207 "Invalid floating point operation"  Sqrt of a negative, Ln of x <= 0
+// Conversions to integers (Trunc, Round) never have undefined behaviour:
+// results outside the 32-bit range saturate at INT32_MIN / INT32_MAX.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class Real48 {
+ public:
+  constexpr Real48() : v_(0.0) {}
+  // Rounds the double to the nearest Real48 (may stop with error 205).
+  Real48(double d);  // NOLINT(google-explicit-constructor): reals mix freely
+  Real48(int i) : Real48(static_cast<double>(i)) {}  // NOLINT
+
+  // The exact value as a double (every Real48 is a double).
+  constexpr double ToDouble() const { return v_; }
+
+  // Builds from a double that is already a Real48 value; used by constant
+  // folding where the rounding was done at compile time.
+  static constexpr Real48 FromExact(double exact) {
+    Real48 r;
+    r.v_ = exact;
+    return r;
+  }
+
+  Real48 operator-() const { return FromExact(-v_); }
+  Real48& operator+=(Real48 b);
+  Real48& operator-=(Real48 b);
+  Real48& operator*=(Real48 b);
+  Real48& operator/=(Real48 b);
+
+  friend Real48 operator+(Real48 a, Real48 b);
+  friend Real48 operator-(Real48 a, Real48 b);
+  friend Real48 operator*(Real48 a, Real48 b);
+  friend Real48 operator/(Real48 a, Real48 b);
+
+  friend constexpr bool operator==(Real48 a, Real48 b) { return a.v_ == b.v_; }
+  friend constexpr auto operator<=>(Real48 a, Real48 b) { return a.v_ <=> b.v_; }
+
+ private:
+  double v_;
+};
+
+// --- Constants -------------------------------------------------------------
+
+namespace real48_detail {
+// Nearest Real48 to a long double (64-bit significand), at compile time.
+constexpr double RoundLongDouble(long double x) {
+  if (x == 0) return 0.0;
+  bool negative = x < 0;
+  if (negative) x = -x;
+  int exponent = 0;  // x = m * 2^exponent with m in [2^39, 2^40)
+  while (x >= 1099511627776.0L) {  // 2^40
+    x /= 2;
+    ++exponent;
+  }
+  while (x < 549755813888.0L) {  // 2^39
+    x *= 2;
+    --exponent;
+  }
+  unsigned long long m = static_cast<unsigned long long>(x);
+  long double rest = x - static_cast<long double>(m);
+  if (rest > 0.5L || (rest == 0.5L && (m & 1))) ++m;
+  double r = static_cast<double>(m);
+  for (; exponent > 0; --exponent) r *= 2;
+  for (; exponent < 0; ++exponent) r /= 2;
+  if (r < 2.938735877055718769921841343055614194546663891930218803771879265696043148636817932e-39)
+    return 0.0;  // below 2^-128
+  return negative ? -r : r;
+}
+}  // namespace real48_detail
+
+// 0.85_r is the Real48 nearest to 0.85, folded at compile time.
+constexpr Real48 operator""_r(long double x) {
+  return Real48::FromExact(real48_detail::RoundLongDouble(x));
+}
+constexpr Real48 operator""_r(unsigned long long x) {
+  return Real48::FromExact(real48_detail::RoundLongDouble(static_cast<long double>(x)));
+}
+
+// --- Stored form -----------------------------------------------------------
+
+std::array<uint8_t, 6> EncodeReal48(Real48 x);
+Real48 DecodeReal48(const uint8_t bytes[6]);
+
+// --- Functions of the platform ----------------------------------------------
+
+Real48 Abs(Real48 x);
+Real48 Sqr(Real48 x);
+Real48 Sqrt(Real48 x);  // stops with 207 for x < 0
+Real48 Sin(Real48 x);   // radians
+Real48 Cos(Real48 x);   // radians
+Real48 ArcTan(Real48 x);  // radians, -pi/2 .. pi/2
+Real48 Exp(Real48 x);
+Real48 Ln(Real48 x);  // stops with 207 for x <= 0
+
+// Integer part as a real (toward zero) and the rest: Int(-2.5) = -2, Frac(-2.5) = -0.5.
+Real48 Int(Real48 x);
+Real48 Frac(Real48 x);
+// Toward zero, and to nearest with halves away from zero; saturating.
+int32_t Trunc(Real48 x);
+int32_t Round(Real48 x);
+
+// --- Decimal text -------------------------------------------------------------
+
+// The whole text must be: optional sign, digits, optional "." and digits,
+// optional e/E with optional sign and digits; no blanks. Gives the nearest
+// Real48. Returns false (and leaves out alone) for anything else, or for a
+// value beyond the format's range.
+bool ParseReal48(const char* text, Real48& out);
+// Optional sign and digits, -32768 .. 32767.
+bool ParseInt16(const char* text, int16_t& out);
+
+// Fixed notation with `decimals` digits after the point (rounded, halves
+// away from zero as the decimal digits of the value show them), padded with
+// blanks on the left to `width`; a wider value is written whole.
+// With decimals 0 there is no point.
+std::string FormatReal48(Real48 x, int width, int decimals);
+// An integer padded on the left to width (0 = no padding).
+std::string FormatInt(long long value, int width = 0);

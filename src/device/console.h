@@ -1,0 +1,48 @@
+// Keyboard, speaker, clock, pseudo-random numbers and the text screen.
+#pragma once
+
+#include <string>
+
+struct Device;
+
+// PC key codes. ReadKey returns a character as typed (Enter 13, Escape 27,
+// Backspace 8, Tab 9); a key without a character returns 0 and, on the next
+// call, its scan code.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kScanF1 = 59;  // F1..F10 are 59..68
+constexpr int kScanHome = 71;
+constexpr int kScanUp = 72;
+constexpr int kScanPgUp = 73;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+constexpr int kScanEnd = 79;
+constexpr int kScanDown = 80;
+constexpr int kScanPgDn = 81;
+constexpr int kScanIns = 82;
+constexpr int kScanDel = 83;
+
+int ReadKey(Device& device);      // waits; 0..255
+bool KeyPressed(Device& device);  // does not wait
+
+void Sound(Device& device, int hertz);  // square wave until NoSound
+void NoSound(Device& device);
+void Delay(Device& device, int milliseconds);
+
+// 0 <= result < bound (0 when bound <= 0). The headless device starts from
+// a fixed seed; Randomize reseeds from the clock (virtual when headless).
+int RandomInt(Device& device, int bound);
+void Randomize(Device& device);
+
+// Text screen, columns and rows from 1. While graphics are started the text
+// is drawn over the visual page in the 8×8 font at the character cell, in
+// colour 15, as a PC's text output does in graphics mode (and logged).
+void ClrScr(Device& device);
+void GotoXY(Device& device, int column, int row);
+void TextWindow(Device& device, int left, int top, int right, int bottom);
+void WriteText(Device& device, const std::string& text);
+void WriteLine(Device& device, const std::string& text);
+// Reads one line (without its end); false at the end of input.
+bool ReadLine(Device& device, std::string& line);

@@ -1,0 +1,87 @@
+// Graphics operations in the manner of the classic PC graphics interface.
+//
+// Coordinates are pixels, x to the right and y down, relative to the
+// current viewport. Colours are palette indices 0-15. Every operation takes
+// the device explicitly. A drawing call while the device is not started
+// writes "BGI Error: Graphics not initialized (use InitGraph)" on standard
+// error and throws ProgramStop{kExitBgiError} (exit code 1).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Device;
+
+// Drivers and modes that exist.
+constexpr int kDriverCga = 1;  // mode 4: 640 × 200, two colours, one page
+constexpr int kDriverEga = 3;  // mode 1: 640 × 350, 16 colours, two pages
+constexpr int kDriverVga = 9;  // mode 1: 640 × 350, 16 colours, two pages
+
+// GraphResult codes.
+constexpr int kGrOk = 0;
+constexpr int kGrNotDetected = -2;   // no window could be opened
+constexpr int kGrInvalidMode = -10;  // a driver or mode that does not exist
+
+// Starts the device in a driver and mode; `path` (driver and font files) is
+// accepted and ignored. On failure GraphResult tells why and the device
+// stays not started.
+void InitGraph(Device& device, int driver, int mode, const std::string& path);
+int GraphResult(Device& device);
+void CloseGraph(Device& device);
+bool GraphStarted(const Device& device);
+
+int GetMaxX(Device& device);
+int GetMaxY(Device& device);
+int GetMaxColor(Device& device);
+// The pixel shape: xasp / yasp with yasp = 10000 (7292 for 640 × 350,
+// 4167 for 640 × 200, the modes being shown at 4:3).
+void GetAspectRatio(Device& device, int& xasp, int& yasp);
+
+// Viewport in screen coordinates; clip != 0 clips all drawing to it.
+void SetViewPort(Device& device, int x1, int y1, int x2, int y2, int clip);
+void ClearViewPort(Device& device);  // fills with 0, position to (0, 0)
+void ClearDevice(Device& device);    // the whole active page, viewport reset
+
+void SetColor(Device& device, int colour);
+int GetColor(Device& device);
+void SetBkColor(Device& device, int colour);  // pixel value 0 shows as colour
+int GetBkColor(Device& device);
+
+constexpr int kSolidLine = 0;
+constexpr int kDottedLine = 1;
+void SetLineStyle(Device& device, int style, unsigned pattern, int thickness);
+constexpr int kSolidFill = 1;
+void SetFillStyle(Device& device, int pattern, int colour);
+
+void MoveTo(Device& device, int x, int y);
+void LineTo(Device& device, int x, int y);  // moves the position
+void Line(Device& device, int x1, int y1, int x2, int y2);
+void Rectangle(Device& device, int x1, int y1, int x2, int y2);
+void Circle(Device& device, int x, int y, int radius);
+void PutPixel(Device& device, int x, int y, int colour);
+int GetPixel(Device& device, int x, int y);
+void FloodFill(Device& device, int x, int y, int border);
+int GetX(Device& device);
+int GetY(Device& device);
+
+// Fonts: 0 the 8×8 bitmap font, 1 the stroked triplex font, 2 the small
+// stroked font. Direction is always horizontal (0).
+constexpr int kDefaultFont = 0;
+constexpr int kTriplexFont = 1;
+constexpr int kSmallFont = 2;
+void SetTextStyle(Device& device, int font, int direction, int size);
+// horizontal 0/1/2 = left/centre/right, vertical 0/1/2 = bottom/centre/top
+void SetTextJustify(Device& device, int horizontal, int vertical);
+void OutText(Device& device, const std::string& text);  // advances when left-justified
+void OutTextXY(Device& device, int x, int y, const std::string& text);
+int TextWidth(Device& device, const std::string& text);
+int TextHeight(Device& device, const std::string& text);
+
+// Screen images: a caller-owned buffer of ImageSize bytes.
+size_t ImageSize(Device& device, int x1, int y1, int x2, int y2);
+void GetImage(Device& device, int x1, int y1, int x2, int y2, void* buffer);
+constexpr int kCopyPut = 0;
+void PutImage(Device& device, int x, int y, const void* buffer, int op);
+
+void SetActivePage(Device& device, int page);
+void SetVisualPage(Device& device, int page);

@@ -1,0 +1,118 @@
+// ObservingState: everything the planetarium knows, in one plain struct.
+//
+// One state exists per run; it is passed explicitly to every procedure, so
+// a test builds a fresh one. Angles in the state are degrees and hours; the
+// engine works in radians. Arrays indexed by body number (1 Sun … 10 Pluto)
+// or sky slot (1 … 1620) keep element 0 unused so that indices read as in
+// the descriptions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/real48.h"
+
+constexpr int kBodyCount = 10;
+constexpr int kSkySlots = 1620;
+constexpr int kMaxStars = kSkySlots - kBodyCount;  // 1610
+
+enum BodyNumber : int {
+  kEarth = 0,  // inside the engine only
+  kSun = 1,
+  kMoon = 2,
+  kMercury = 3,
+  kVenus = 4,
+  kMars = 5,
+  kJupiter = 6,
+  kSaturn = 7,
+  kUranus = 8,
+  kNeptune = 9,
+  kPluto = 10,
+};
+
+struct ObservingState {
+  // --- Observer and place ---------------------------------------------------
+  Real48 latitude;                  // degrees, north positive
+  char locationChoice = '1';        // '1' default place, '2' typed latitude
+  std::string defaultLocationName;  // ≤ 30 characters
+  Real48 defaultLatitude;           // degrees
+  int16_t defaultTimeZone = 0;      // hours west of Greenwich
+  Real48 timeZone;                  // hours west of Greenwich, -12 .. 12
+
+  // --- Date and time --------------------------------------------------------
+  int16_t calendarYear = 0;
+  int16_t year = 0;
+  int16_t month = 1;
+  Real48 monthValue;        // the month as typed
+  std::string monthName;    // ≤ 10 characters
+  Real48 dayValue;          // day of the month as typed, fraction kept
+  int16_t dayOfMonth = 0;
+  Real48 clockEntry;        // hours.minutes, 0 <= value < 24
+  Real48 clockEntryCopy;
+  Real48 hourValue;         // Int(clockEntry)
+  Real48 minuteValue;       // (clockEntry - Int(clockEntry)) * 100
+  int16_t hourOfDay = 0;
+
+  // --- Options and control --------------------------------------------------
+  char viewingMode = '1';      // '1' a specific date, '2' periodic updates
+  Real48 updateInterval;       // hours between periodic pictures, > 0
+  char horizonChoice = '1';    // '1' north, '2' south, '3' east, '4' west
+  Real48 horizonAzimuth;       // 90 north, -90 south, -180 east, 0 west
+  Real48 viewElevation;        // elevation of the view centre
+  char cricketSounds = 'n';    // 'Y' or 'y' = wanted
+  char menuChoice = '0';
+  std::array<int16_t, 10> changeFlags{};  // elements 1-9 used
+  bool firstRun = true;
+  char updateKey = 'x';
+
+  // --- Configuration copies -------------------------------------------------
+  char graphicsChoice = '1';
+  int16_t cardSetting1 = 0;
+  int16_t cardSetting2 = 0;
+
+  // --- Graphics screen ------------------------------------------------------
+  int16_t graphDriver = 0;
+  int16_t graphMode = 0;
+  int16_t screenMaxX = 0, screenMaxY = 0;
+  int16_t visibleMaxX = 0, visibleMaxY = 0;
+  int16_t aspectX = 0, aspectY = 0;
+  Real48 verticalScale = 1_r;
+  int16_t projectionScale1 = 200, projectionScale2 = 200, projectionScale3 = 200;
+  int16_t starColour = 15;
+  int16_t frameColour = 15;
+  int16_t sunColour = 15;
+  int16_t moonColour = 15;
+  int16_t daySkyColour = 0;
+  int16_t constellationColour = 15;
+
+  // --- Menu bar and dialog layout ---------------------------------------------
+  std::string menuText;  // ≤ 80 characters
+  int16_t lineHeight = 0;
+  int16_t menuTextWidth = 0;
+  int16_t menuLeft = 0, menuTop = 0, menuRight = 0, menuBottom = 0;
+  int16_t dialogLeft = 0, dialogTop = 0, dialogRight = 0, dialogBottom = 0;
+  std::vector<unsigned char> menuImage;
+  std::vector<unsigned char> dialogImage;
+  Real48 lineSpacing;
+  int16_t textX = 0;
+  int16_t textY = 0;
+
+  // --- Bodies -----------------------------------------------------------------
+  std::array<std::string, kBodyCount + 1> bodyName;  // ≤ 20 characters, 1..10
+  std::array<Real48, kBodyCount + 1> bodyMagnitude{};
+
+  // --- Sky slots: the catalogue stars, then the ten bodies ----------------------
+  // Points on the sphere of radius 3 in the engine's equatorial frame:
+  // x = 3 cos δ cos α, y = -3 sin δ, z = -3 cos δ sin α. Slots 1 … 1620.
+  std::array<Real48, kSkySlots + 1> starX{};
+  std::array<Real48, kSkySlots + 1> starY{};
+  std::array<Real48, kSkySlots + 1> starZ{};
+  std::array<Real48, kSkySlots + 1> starMagnitude{};
+  int16_t starCount = 0;  // records read minus 2
+  int16_t ringSize = 0;   // starCount + 10: the slots the projection sweeps
+
+  // --- Results of the engine (time scales, positions, Moon phase) -----------------
+  // Added by the engine work.
+};

@@ -1,0 +1,89 @@
+// Inside the device: the state shared by the rasteriser and the hosts.
+// Only files in device/ include this.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+
+// What differs between the window, the headless twin and the console.
+// The rasteriser calls the host only at waits, key reads, sounds, page
+// switches and text-screen output; drawing itself never calls it.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Graphics start and end. Open returns false with a reason when no
+  // screen can be had (no display).
+  virtual bool OpenScreen(Device& device, std::string& reason) = 0;
+  virtual void CloseScreen(Device& device) = 0;
+
+  // Show the visual page now if the screen may have changed (called at
+  // every wait and key read and when the visual page changes; the host
+  // limits itself to the display's refresh rate).
+  virtual void Present(Device& device) = 0;
+
+  // The next key code (0..255, with extended keys already split into 0 and
+  // the scan code by the caller's queue), or -1 when `wait` is false and no
+  // key is ready. A host whose keys run out throws ProgramStop.
+  virtual int NextKey(Device& device, bool wait) = 0;
+
+  virtual void Sound(Device& device, int hertz) = 0;
+  virtual void NoSound(Device& device) = 0;
+  virtual void Delay(Device& device, int milliseconds) = 0;
+  virtual long long NowMs(const Device& device) const = 0;
+
+  // Text screen (terminal or log); graphics-mode drawing of text-screen
+  // output is done by the device core, not here.
+  virtual void TextClear(Device& device) = 0;
+  virtual void TextGoto(Device& device, int column, int row) = 0;
+  virtual void TextWrite(Device& device, const std::string& text) = 0;
+  virtual bool TextReadLine(Device& device, std::string& line) = 0;
+};
+
+struct Viewport {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool clip = true;
+};
+
+struct Device {
+  std::unique_ptr<Host> host;
+
+  // Graphics.
+  bool started = false;
+  int graphResult = 0;
+  int driver = 0, mode = 0;
+  int width = 0, height = 0;
+  int pageCount = 0;
+  int maxColour = 15;
+  std::vector<uint8_t> pages[2];
+  int activePage = 0, visualPage = 0;
+  bool visualDirty = true;  // the visual page changed since the last present
+  Viewport viewport;
+  int cpX = 0, cpY = 0;  // current position, viewport-relative
+  int colour = 15;
+  int bkColour = 0;
+  int lineStyle = 0;
+  unsigned linePattern = 0xFFFF;
+  int fillPattern = 1, fillColour = 15;
+  int font = 0, fontSize = 1;
+  int justifyH = 0, justifyV = 2;
+
+  // Keyboard: a pending scan code after a 0.
+  int pendingScan = -1;
+
+  // Speaker, clock, randomness, events.
+  std::mt19937 random{12345u};
+  std::vector<std::string> events;
+
+  // Text screen (columns and rows from 1).
+  int textColumn = 1, textRow = 1;
+  int windowLeft = 1, windowTop = 1, windowRight = 80, windowBottom = 25;
+};
+
+// Appends "TIME WHAT" to the events log.
+void LogEvent(Device& device, const std::string& what);

@@ -114,5 +114,10 @@ struct ObservingState {
   int16_t ringSize = 0;   // starCount + 10: the slots the projection sweeps
 
   // --- Results of the engine (time scales, positions, Moon phase) -----------------
-  // Added by the engine work.
+
+  // --- Sky projection: the last picture's rotation and the bodies on screen ---------
+
+  // --- Screens: the Moon view, the constellation finder, the planet finder -----------
+
+  // --- Menu, dialogs and periodic mode -------------------------------------------------
 };

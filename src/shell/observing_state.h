@@ -116,6 +116,30 @@ struct ObservingState {
   // --- Results of the engine (time scales, positions, Moon phase) -----------------
 
   // --- Sky projection: the last picture's rotation and the bodies on screen ---------
+  // The local sidereal time the sky view shows, hours; copied from
+  // viewSiderealTime after every computation of positions, so scrolling
+  // redraws the same instant.
+  Real48 projectionSiderealTime;
+  // The rotation of the last picture (angles in degrees; the sines and
+  // cosines were taken after multiplying by 0.0174533). ProjectPoint uses
+  // them to place further points exactly like the picture's slots.
+  Real48 colatitudeAngle;  // 90 - latitude
+  Real48 siderealAngle;    // 180 - 15 × sidereal time in hours
+  Real48 cosColatitude, sinColatitude;
+  Real48 cosFacing, sinFacing;      // of horizonAzimuth
+  Real48 cosSidereal, sinSidereal;  // of siderealAngle
+  Real48 cosElevation, sinElevation;
+  int16_t projectionCentreY = 0;  // screen row of the view centre
+  // Screen point of body k (1 Sun … 10 Pluto) in the last picture, and 1
+  // when it was on the front side; a body the sweep did not reach keeps
+  // its older values.
+  std::array<int16_t, kBodyCount + 1> bodyScreenX{};
+  std::array<int16_t, kBodyCount + 1> bodyScreenY{};
+  std::array<int16_t, kBodyCount + 1> bodyInView{};
+  // Centre of the Sun disc (the planet finder reuses them for its circles).
+  int16_t symbolCentreX = 0, symbolCentreY = 0;
+  // Position angle of the Moon's bright limb for the Moon view, radians.
+  Real48 brightLimbAngle;
 
   // --- Screens: the Moon view, the constellation finder, the planet finder -----------
 

@@ -10,7 +10,7 @@
 #include <string>
 
 // Exit codes that are not run-time I/O error numbers.
-constexpr int kExitBgiError = 1;         // drawing without a started device
+constexpr int kExitBgiError = 1;          // drawing without a started device
 constexpr int kExitScriptExhausted = 86;  // headless key script used up
 
 // Run-time I/O error numbers (the platform's).

@@ -52,7 +52,9 @@ double RoundToReal48(double nearest, int errorSign) {
   return r;
 }
 
-int Sign(double e) { return (e > 0) - (e < 0); }
+int Sign(double e) {
+  return (e > 0) - (e < 0);
+}
 
 // Error-free transformations (Knuth's TwoSum, Dekker's product).
 double TwoSumError(double a, double b, double s) {
@@ -106,14 +108,30 @@ double FromLong(long double x) {
 
 Real48::Real48(double d) : v_(RoundToReal48(d, 0)) {}
 
-Real48 operator+(Real48 a, Real48 b) { return Real48::FromExact(Add(a.v_, b.v_)); }
-Real48 operator-(Real48 a, Real48 b) { return Real48::FromExact(Add(a.v_, -b.v_)); }
-Real48 operator*(Real48 a, Real48 b) { return Real48::FromExact(Multiply(a.v_, b.v_)); }
-Real48 operator/(Real48 a, Real48 b) { return Real48::FromExact(Divide(a.v_, b.v_)); }
-Real48& Real48::operator+=(Real48 b) { return *this = *this + b; }
-Real48& Real48::operator-=(Real48 b) { return *this = *this - b; }
-Real48& Real48::operator*=(Real48 b) { return *this = *this * b; }
-Real48& Real48::operator/=(Real48 b) { return *this = *this / b; }
+Real48 operator+(Real48 a, Real48 b) {
+  return Real48::FromExact(Add(a.v_, b.v_));
+}
+Real48 operator-(Real48 a, Real48 b) {
+  return Real48::FromExact(Add(a.v_, -b.v_));
+}
+Real48 operator*(Real48 a, Real48 b) {
+  return Real48::FromExact(Multiply(a.v_, b.v_));
+}
+Real48 operator/(Real48 a, Real48 b) {
+  return Real48::FromExact(Divide(a.v_, b.v_));
+}
+Real48& Real48::operator+=(Real48 b) {
+  return *this = *this + b;
+}
+Real48& Real48::operator-=(Real48 b) {
+  return *this = *this - b;
+}
+Real48& Real48::operator*=(Real48 b) {
+  return *this = *this * b;
+}
+Real48& Real48::operator/=(Real48 b) {
+  return *this = *this / b;
+}
 
 std::array<uint8_t, 6> EncodeReal48(Real48 x) {
   std::array<uint8_t, 6> out{};
@@ -139,8 +157,12 @@ Real48 DecodeReal48(const uint8_t bytes[6]) {
   return Real48::FromExact((bytes[5] & 0x80) ? -v : v);
 }
 
-Real48 Abs(Real48 x) { return Real48::FromExact(std::fabs(x.ToDouble())); }
-Real48 Sqr(Real48 x) { return x * x; }
+Real48 Abs(Real48 x) {
+  return Real48::FromExact(std::fabs(x.ToDouble()));
+}
+Real48 Sqr(Real48 x) {
+  return x * x;
+}
 
 Real48 Sqrt(Real48 x) {
   double a = x.ToDouble();
@@ -152,9 +174,15 @@ Real48 Sqrt(Real48 x) {
   return Real48::FromExact(RoundToReal48(s, Sign(excess)));
 }
 
-Real48 Sin(Real48 x) { return Real48::FromExact(FromLong(sinl(x.ToDouble()))); }
-Real48 Cos(Real48 x) { return Real48::FromExact(FromLong(cosl(x.ToDouble()))); }
-Real48 ArcTan(Real48 x) { return Real48::FromExact(FromLong(atanl(x.ToDouble()))); }
+Real48 Sin(Real48 x) {
+  return Real48::FromExact(FromLong(sinl(x.ToDouble())));
+}
+Real48 Cos(Real48 x) {
+  return Real48::FromExact(FromLong(cosl(x.ToDouble())));
+}
+Real48 ArcTan(Real48 x) {
+  return Real48::FromExact(FromLong(atanl(x.ToDouble())));
+}
 Real48 Exp(Real48 x) {
   if (x.ToDouble() > 88.1) StopFloat(205, "Floating point overflow");
   return Real48::FromExact(FromLong(expl(x.ToDouble())));
@@ -164,8 +192,12 @@ Real48 Ln(Real48 x) {
   return Real48::FromExact(FromLong(logl(x.ToDouble())));
 }
 
-Real48 Int(Real48 x) { return Real48::FromExact(std::trunc(x.ToDouble())); }
-Real48 Frac(Real48 x) { return x - Int(x); }
+Real48 Int(Real48 x) {
+  return Real48::FromExact(std::trunc(x.ToDouble()));
+}
+Real48 Frac(Real48 x) {
+  return x - Int(x);
+}
 
 namespace {
 int32_t Saturate(double t) {
@@ -175,5 +207,9 @@ int32_t Saturate(double t) {
 }
 }  // namespace
 
-int32_t Trunc(Real48 x) { return Saturate(std::trunc(x.ToDouble())); }
-int32_t Round(Real48 x) { return Saturate(std::round(x.ToDouble())); }
+int32_t Trunc(Real48 x) {
+  return Saturate(std::trunc(x.ToDouble()));
+}
+int32_t Round(Real48 x) {
+  return Saturate(std::round(x.ToDouble()));
+}

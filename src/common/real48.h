@@ -70,7 +70,7 @@ constexpr double RoundLongDouble(long double x) {
   if (x == 0) return 0.0;
   bool negative = x < 0;
   if (negative) x = -x;
-  int exponent = 0;  // x = m * 2^exponent with m in [2^39, 2^40)
+  int exponent = 0;                // x = m * 2^exponent with m in [2^39, 2^40)
   while (x >= 1099511627776.0L) {  // 2^40
     x /= 2;
     ++exponent;
@@ -108,9 +108,9 @@ Real48 DecodeReal48(const uint8_t bytes[6]);
 
 Real48 Abs(Real48 x);
 Real48 Sqr(Real48 x);
-Real48 Sqrt(Real48 x);  // stops with 207 for x < 0
-Real48 Sin(Real48 x);   // radians
-Real48 Cos(Real48 x);   // radians
+Real48 Sqrt(Real48 x);    // stops with 207 for x < 0
+Real48 Sin(Real48 x);     // radians
+Real48 Cos(Real48 x);     // radians
 Real48 ArcTan(Real48 x);  // radians, -pi/2 .. pi/2
 Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);  // stops with 207 for x <= 0

@@ -60,7 +60,8 @@ TEST(Real48, RoundTripsEveryRandomPattern) {
     uint64_t r = rng();
     std::memcpy(b, &r, 6);
     if (b[0] == 0) b[0] = 1;
-    EXPECT_EQ(EncodeReal48(DecodeReal48(b)), (std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}));
+    EXPECT_EQ(EncodeReal48(DecodeReal48(b)),
+              (std::array<uint8_t, 6>{b[0], b[1], b[2], b[3], b[4], b[5]}));
   }
 }
 
@@ -76,7 +77,7 @@ TEST(Real48, PrecisionBoundary) {
   const double one = 1.0;
   const double ulp = 0x1p-39;
   EXPECT_EQ(Real48(one + ulp).ToDouble(), one + ulp);
-  EXPECT_EQ(Real48(one + ulp / 2).ToDouble(), one);            // tie to even
+  EXPECT_EQ(Real48(one + ulp / 2).ToDouble(), one);                // tie to even
   EXPECT_EQ(Real48(one + 3 * ulp / 2).ToDouble(), one + 2 * ulp);  // tie to even
   EXPECT_EQ(Real48(one + ulp / 2 + 0x1p-52).ToDouble(), one + ulp);
   EXPECT_EQ(Real48(0x1p-129).ToDouble(), 0.0);  // below the smallest normal
@@ -99,7 +100,8 @@ TEST(Real48, ArithmeticIsCorrectlyRounded) {
       ASSERT_EQ((ra - rb).ToDouble(), NearestBy40Bits(a - b)) << i;
     }
     // The product of two 40-bit significands needs 80 bits: split one.
-    long double bHigh = std::ldexp(std::floor(std::ldexp(b, 20 - std::ilogb(b))), std::ilogb(b) - 20);
+    long double bHigh =
+        std::ldexp(std::floor(std::ldexp(b, 20 - std::ilogb(b))), std::ilogb(b) - 20);
     long double bLow = b - bHigh;
     long double productHigh = a * bHigh;  // 61 bits: exact
     long double productLow = a * bLow;    // 60 bits: exact
@@ -109,8 +111,10 @@ TEST(Real48, ArithmeticIsCorrectlyRounded) {
     long double sumError = (productHigh - sum) + productLow;
     double expected = NearestBy40Bits(sum);
     double got = (ra * rb).ToDouble();
-    if (sumError == 0) ASSERT_EQ(got, expected) << i;
-    else ASSERT_NEAR(got, expected, std::fabs(expected) * 0x1p-39) << i;
+    if (sumError == 0)
+      ASSERT_EQ(got, expected) << i;
+    else
+      ASSERT_NEAR(got, expected, std::fabs(expected) * 0x1p-39) << i;
   }
 }
 
@@ -143,16 +147,13 @@ TEST_P(Real48Integers, IntFracTruncRound) {
   EXPECT_EQ(Round(x), c.round);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Real48Integers,
-                         ::testing::Values(IntegerCase{2.5, 2, 0.5, 2, 3},
-                                           IntegerCase{-2.5, -2, -0.5, -2, -3},
-                                           IntegerCase{3.5, 3, 0.5, 3, 4},
-                                           IntegerCase{-0.5, 0, -0.5, 0, -1},
-                                           IntegerCase{-1.75, -1, -0.75, -1, -2},
-                                           IntegerCase{0.49, 0, 0.49, 0, 0},
-                                           IntegerCase{1e20, 1e20, 0, 2147483647, 2147483647},
-                                           IntegerCase{-1e20, -1e20, 0, -2147483647 - 1,
-                                                       -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Real48Integers,
+    ::testing::Values(IntegerCase{2.5, 2, 0.5, 2, 3}, IntegerCase{-2.5, -2, -0.5, -2, -3},
+                      IntegerCase{3.5, 3, 0.5, 3, 4}, IntegerCase{-0.5, 0, -0.5, 0, -1},
+                      IntegerCase{-1.75, -1, -0.75, -1, -2}, IntegerCase{0.49, 0, 0.49, 0, 0},
+                      IntegerCase{1e20, 1e20, 0, 2147483647, 2147483647},
+                      IntegerCase{-1e20, -1e20, 0, -2147483647 - 1, -2147483647 - 1}));
 
 TEST(Real48, OverflowAndInvalidOperationsStopWithTheirErrorNumbers) {
   auto code = [](auto f) {

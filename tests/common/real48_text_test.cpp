@@ -16,21 +16,24 @@ TEST_P(Real48Parse, WholeTextMustConvert) {
   const ParseCase& c = GetParam();
   Real48 out(-123.0);
   ASSERT_EQ(ParseReal48(c.text, out), c.converts) << c.text;
-  if (c.converts) EXPECT_EQ(out.ToDouble(), Real48(c.value).ToDouble()) << c.text;
-  else EXPECT_EQ(out.ToDouble(), -123.0) << "left alone";
+  if (c.converts)
+    EXPECT_EQ(out.ToDouble(), Real48(c.value).ToDouble()) << c.text;
+  else
+    EXPECT_EQ(out.ToDouble(), -123.0) << "left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Real48Parse,
-    ::testing::Values(ParseCase{"34.05", true, 34.05}, ParseCase{"-90", true, -90},
-                      ParseCase{"+8", true, 8}, ParseCase{"1E30", true, 1e30},
-                      ParseCase{"2.5e-3", true, 0.0025}, ParseCase{"20.75", true, 20.75},
-                      ParseCase{"0", true, 0}, ParseCase{"12x", false, 0},
-                      ParseCase{"", false, 0}, ParseCase{" 5", false, 0},
-                      ParseCase{"5 ", false, 0}, ParseCase{".5", false, 0},
-                      ParseCase{"5.", false, 0}, ParseCase{"1e", false, 0},
-                      ParseCase{"--1", false, 0}, ParseCase{"1e39", false, 0},
-                      ParseCase{"y", false, 0}, ParseCase{"E", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, Real48Parse,
+                         ::testing::Values(ParseCase{"34.05", true, 34.05},
+                                           ParseCase{"-90", true, -90}, ParseCase{"+8", true, 8},
+                                           ParseCase{"1E30", true, 1e30},
+                                           ParseCase{"2.5e-3", true, 0.0025},
+                                           ParseCase{"20.75", true, 20.75}, ParseCase{"0", true, 0},
+                                           ParseCase{"12x", false, 0}, ParseCase{"", false, 0},
+                                           ParseCase{" 5", false, 0}, ParseCase{"5 ", false, 0},
+                                           ParseCase{".5", false, 0}, ParseCase{"5.", false, 0},
+                                           ParseCase{"1e", false, 0}, ParseCase{"--1", false, 0},
+                                           ParseCase{"1e39", false, 0}, ParseCase{"y", false, 0},
+                                           ParseCase{"E", false, 0}));
 
 TEST(Real48Parse, GivesTheNearestValueOfTheFormat) {
   Real48 a;
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, Real48Format,
     ::testing::Values(FormatCase{2447586.3541, 8, 2, "2447586.35"},  // wider: written whole
                       FormatCase{8, 3, 0, "  8"}, FormatCase{5, 2, 0, " 5"},
-                      FormatCase{0.875, 1, 2, "0.88"},    // half away from zero
+                      FormatCase{0.875, 1, 2, "0.88"},  // half away from zero
                       FormatCase{0.125, 1, 2, "0.13"}, FormatCase{-0.125, 1, 2, "-0.13"},
                       FormatCase{44.999, 2, 0, "45"}, FormatCase{59.6, 2, 0, "60"},
                       FormatCase{-8, 3, 0, " -8"}, FormatCase{-0.2, 2, 0, " 0"},

@@ -1,0 +1,120 @@
+#include "shell/startup.h"
+
+#include "device/console.h"
+#include "device/graph.h"
+#include "screens/outline_file.h"
+#include "shell/observing_state.h"
+
+void SetDeviceColours(ObservingState& state) {
+  const bool ega = state.graphDriver == kDriverEga;
+  state.frameColour = ega ? 14 : 15;
+  state.sunColour = ega ? 14 : 15;
+  state.moonColour = 15;
+  state.daySkyColour = ega ? 9 : 0;
+  state.constellationColour = ega ? 14 : 15;
+}
+
+void StartGraphics(ObservingState& state, Device& device) {
+  switch (state.graphicsChoice) {
+    case '1':
+      state.graphDriver = kDriverEga, state.graphMode = 1;
+      break;
+    case '2':
+      state.graphDriver = kDriverCga, state.graphMode = 4;
+      break;
+    case '3':
+      state.graphDriver = kDriverVga, state.graphMode = 1;
+      break;
+    default:
+      // An unknown card: start as VGA, which the window shows on any display
+      // (the device cannot detect hardware of its own).
+      state.graphDriver = kDriverVga, state.graphMode = 1;
+      break;
+  }
+  InitGraph(device, state.graphDriver, state.graphMode, "");
+  int xasp = 0, yasp = 0;
+  GetAspectRatio(device, xasp, yasp);
+  state.aspectX = static_cast<int16_t>(xasp);
+  state.aspectY = static_cast<int16_t>(yasp);
+  state.screenMaxX = static_cast<int16_t>(GetMaxX(device));
+  state.screenMaxY = static_cast<int16_t>(GetMaxY(device));
+  state.verticalScale = state.graphDriver != kDriverEga ? Real48(state.screenMaxY) / 350_r : 1_r;
+  state.visibleMaxX = state.screenMaxX;
+  state.visibleMaxY = state.screenMaxY;
+  state.projectionScale1 = state.projectionScale2 = state.projectionScale3 = 200;
+  SetDeviceColours(state);
+  SetColor(device, 15);
+  state.starColour = 15;
+}
+
+void DrawTitleBackground(ObservingState& state, Device& device) {
+  SetColor(device, 9);
+  Rectangle(device, 0, 0, GetMaxX(device), GetMaxY(device));
+  Rectangle(device, 3, 3, GetMaxX(device) - 3, GetMaxY(device) - 3);
+  SetColor(device, 15);
+  for (int i = 0; i < 200; ++i) {
+    const int x = RandomInt(device, state.screenMaxX);
+    const int y = RandomInt(device, state.screenMaxY);
+    PutPixel(device, x, y, 15);
+  }
+}
+
+void ShowTitle(ObservingState& state, Device& device) {
+  const bool ega = state.graphDriver == kDriverEga;
+  const int cx = state.screenMaxX / 2;
+  const int ty = Trunc(Real48(GetMaxY(device)) * 0.4_r);
+  const int promptY = Trunc(Real48(state.screenMaxY) * 0.9_r);
+
+  SetTextJustify(device, 1, 1);
+  SetColor(device, ega ? 12 : GetMaxColor(device));
+  SetTextStyle(device, kTriplexFont, 0, 4);
+  OutTextXY(device, cx, ty, "Vesper Dome");
+  SetTextStyle(device, kSmallFont, 0, 4);
+  SetColor(device, 15);
+  OutTextXY(device, cx, ty + 30, "a planetarium program by");
+  SetTextStyle(device, kSmallFont, 0, 6);
+  OutTextXY(device, cx, ty + 50, "the Vesper Dome developers");
+  SetTextStyle(device, kSmallFont, 0, 4);
+  OutTextXY(device, cx, ty + 70, "Version 2.0");
+  SetTextStyle(device, kSmallFont, 0, 5);
+  if (ega) SetColor(device, 12);
+  OutTextXY(device, cx, promptY, "[PRESS ANY KEY TO CONTINUE]");
+
+  // Any key ends the title and is discarded, an extended key with its scan
+  // code (which would otherwise answer the first question).
+  if (ReadKey(device) == 0) ReadKey(device);
+
+  const Real48 maxX(state.screenMaxX), maxY(state.screenMaxY);
+  SetViewPort(device, cx - Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r - maxY * 0.05_r),
+              cx + Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r + maxY * 0.05_r), 1);
+  ClearViewPort(device);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  if (ega) SetColor(device, 14);
+  OutTextXY(device, cx, promptY, "[STAR DATA NOW LOADING]");
+}
+
+void InitialiseDisplay(ObservingState& state, Device& device) {
+  ClrScr(device);
+  StartGraphics(state, device);
+  DrawTitleBackground(state, device);
+  DrawMoonFace(state, device);
+  ShowTitle(state, device);
+}
+
+void FillBodyTables(ObservingState& state) {
+  static const char* const kNames[kBodyCount + 1] = {"",       "Sun",     "Moon",    "Mercury",
+                                                     "Venus",  "Mars",    "Jupiter", "Saturn",
+                                                     "Uranus", "Neptune", "Pluto"};
+  static const Real48 kMagnitudes[kBodyCount + 1] = {0_r,  -26_r, -11_r, 1_r, -4_r, 0.5_r,
+                                                     -2_r, 0.5_r, 6_r,   8_r, 12_r};
+  for (int body = 1; body <= kBodyCount; ++body) {
+    state.bodyName[body] = kNames[body];
+    state.bodyMagnitude[body] = kMagnitudes[body];
+  }
+}
+
+void SoundChirp(Device& device) {
+  Sound(device, RandomInt(device, 2000));
+  Delay(device, 500);
+  NoSound(device);
+}

@@ -7,7 +7,9 @@
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "sky/star_catalogue.h"
+
+// Declared here until the star catalogue reader's header lands.
+void LoadStarCatalogue(ObservingState& state);
 
 int RunVdome(ObservingState& state, Device& device) {
   ClrScr(device);

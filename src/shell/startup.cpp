@@ -2,7 +2,6 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "screens/outline_file.h"
 #include "shell/observing_state.h"
 
 void SetDeviceColours(ObservingState& state) {
@@ -91,14 +90,6 @@ void ShowTitle(ObservingState& state, Device& device) {
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
   if (ega) SetColor(device, 14);
   OutTextXY(device, cx, promptY, "[STAR DATA NOW LOADING]");
-}
-
-void InitialiseDisplay(ObservingState& state, Device& device) {
-  ClrScr(device);
-  StartGraphics(state, device);
-  DrawTitleBackground(state, device);
-  DrawMoonFace(state, device);
-  ShowTitle(state, device);
 }
 
 void FillBodyTables(ObservingState& state) {

@@ -1,0 +1,65 @@
+#include "device/sdl_audio.h"
+
+#include <SDL.h>
+
+namespace {
+// About a sixth of full scale: clearly audible, not harsh.
+constexpr int16_t kAmplitude = 5000;
+constexpr int kWantedRate = 44100;
+}  // namespace
+
+SquareWaveSpeaker::~SquareWaveSpeaker() {
+  if (deviceId_ != 0) SDL_CloseAudioDevice(deviceId_);
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SquareWaveSpeaker::Open() {
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  subsystemStarted_ = true;
+  SDL_AudioSpec want{};
+  want.freq = kWantedRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  // Short buffers so a 5 ms chirp is heard as one.
+  want.samples = 512;
+  want.callback = [](void* self, Uint8* stream, int bytes) { Fill(self, stream, bytes); };
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (deviceId_ == 0) return;
+  sampleRate_ = have.freq;
+  SDL_PauseAudioDevice(deviceId_, 0);
+}
+
+void SquareWaveSpeaker::Fill(void* self, uint8_t* stream, int bytes) {
+  auto* speaker = static_cast<SquareWaveSpeaker*>(self);
+  auto* samples = reinterpret_cast<int16_t*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(int16_t));
+  const int hertz = speaker->hertz_.load(std::memory_order_relaxed);
+  const long long rate = speaker->sampleRate_;
+  if (hertz <= 0 || rate <= 0 || hertz * 2 > rate) {
+    // Silence, and above the Nyquist limit a square wave is only noise.
+    for (int i = 0; i < count; ++i) samples[i] = 0;
+    speaker->phase_ = 0;
+    return;
+  }
+  // phase_ counts hertz-steps; one period is `rate` of them, high for the
+  // first half.
+  long long phase = speaker->phase_;
+  for (int i = 0; i < count; ++i) {
+    samples[i] = phase < rate / 2 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+    phase += hertz;
+    if (phase >= rate) phase -= rate;
+  }
+  speaker->phase_ = phase;
+}
+
+void SquareWaveSpeaker::Sound(int hertz) {
+  if (!tried_ && hertz > 0) Open();
+  hertz_.store(hertz > 0 ? hertz : 0, std::memory_order_relaxed);
+}
+
+void SquareWaveSpeaker::NoSound() {
+  hertz_.store(0, std::memory_order_relaxed);
+}

@@ -1,0 +1,364 @@
+#include "device/terminal.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+// After an Escape byte, how long to wait for the rest of a terminal's key
+// sequence before taking it as the Escape key itself.
+constexpr int kEscapeSequenceMs = 40;
+
+// The keyboard's line mode, kept so that it is put back however the
+// program ends.
+struct termios savedMode;
+bool savedModeValid = false;
+
+void RestoreKeyboard() {
+  if (savedModeValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+}
+
+void Emit(const std::string& text) {
+  fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void EmitGoto(int column, int row) {
+  Emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+}
+
+bool FullScreen(const Terminal& t) {
+  return t.left == 1 && t.top == 1 && t.right == kScreenColumns && t.bottom == kScreenRows;
+}
+
+void SetKeyboardRaw(Terminal& t, bool raw) {
+  if (!t.keyboard || t.rawKeys == raw) return;
+  if (raw) {
+    struct termios mode;
+    if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+    if (!savedModeValid) {
+      savedMode = mode;
+      savedModeValid = true;
+      std::atexit(RestoreKeyboard);
+    }
+    mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  } else {
+    RestoreKeyboard();
+  }
+  t.rawKeys = raw;
+}
+
+// One byte of standard input: 0..255, -1 when none came within
+// `timeoutMs` (negative waits for ever), -2 at the end of input.
+int ReadByte(int timeoutMs) {
+  struct pollfd fd {
+    STDIN_FILENO, POLLIN, 0
+  };
+  for (;;) {
+    int ready = poll(&fd, 1, timeoutMs);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return -2;
+    }
+    if (ready == 0) return -1;
+    unsigned char byte = 0;
+    ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && errno == EINTR) continue;
+    return -2;
+  }
+}
+
+void NewLine(Terminal& t) {
+  if (!t.ansi) {
+    Emit("\n");
+    t.lineOpen = false;
+    t.column = t.left;
+    if (t.row < t.bottom) ++t.row;
+    return;
+  }
+  if (t.row < t.bottom) {
+    ++t.row;
+  } else {
+    // A line feed on the bottom margin scrolls the window's rows.
+    EmitGoto(1, t.bottom);
+    Emit("\n");
+  }
+  t.column = t.left;
+  EmitGoto(t.column, t.row);
+}
+
+// The scan code for a terminal key sequence after "ESC [" or "ESC O"
+// (`final` its last byte, `number` the decimal parameter if any), 0 if it
+// is no key of the PC keyboard.
+int ScanCodeOf(char final, int number) {
+  switch (final) {
+    case 'A':
+      return 72;  // Up
+    case 'B':
+      return 80;  // Down
+    case 'C':
+      return 77;  // Right
+    case 'D':
+      return 75;  // Left
+    case 'H':
+      return 71;  // Home
+    case 'F':
+      return 79;  // End
+    case 'P':
+      return 59;  // F1..F4 as "ESC O P" .. "ESC O S"
+    case 'Q':
+      return 60;
+    case 'R':
+      return 61;
+    case 'S':
+      return 62;
+    case '~':
+      switch (number) {
+        case 1:
+        case 7:
+          return 71;  // Home
+        case 4:
+        case 8:
+          return 79;  // End
+        case 2:
+          return 82;  // Ins
+        case 3:
+          return 83;  // Del
+        case 5:
+          return 73;  // PgUp
+        case 6:
+          return 81;  // PgDn
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+          return 59 + number - 11;  // F1..F5
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+          return 64 + number - 17;  // F6..F10
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+// Reads the rest of an escape sequence; queues the key it stands for.
+void ReadEscape(Terminal& t) {
+  int second = ReadByte(kEscapeSequenceMs);
+  if (second != '[' && second != 'O') {
+    t.keys.push_back(27);
+    if (second >= 0) t.keys.push_back(second == 127 ? 8 : second);
+    return;
+  }
+  int number = 0;
+  for (;;) {
+    int byte = ReadByte(kEscapeSequenceMs);
+    if (byte < 0) return;  // a broken sequence is dropped
+    if (byte >= '0' && byte <= '9') {
+      number = number * 10 + (byte - '0');
+      continue;
+    }
+    if (byte == ';') continue;  // modifiers are not told apart
+    int scan = ScanCodeOf(static_cast<char>(byte), number);
+    if (scan != 0) {
+      t.keys.push_back(0);
+      t.keys.push_back(scan);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+Terminal OpenTerminal() {
+  Terminal t;
+  const char* term = std::getenv("TERM");
+  t.ansi = isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+  t.keyboard = isatty(STDIN_FILENO) == 1;
+  return t;
+}
+
+void CloseTerminal(Terminal& t) {
+  SetKeyboardRaw(t, false);
+  if (t.ansi && !FullScreen(t)) {
+    Emit("\x1b[r");
+    EmitGoto(t.column, t.row);
+  }
+  fflush(stdout);
+}
+
+void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+      top > bottom) {
+    return;  // an impossible window leaves the old one, as on the PC
+  }
+  t.left = left;
+  t.top = top;
+  t.right = right;
+  t.bottom = bottom;
+  if (t.ansi) {
+    if (FullScreen(t)) {
+      Emit("\x1b[r");
+    } else {
+      Emit("\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r");
+    }
+  }
+  TerminalGoto(t, 1, 1);
+  fflush(stdout);
+}
+
+void TerminalFollowWindow(Terminal& t, int left, int top, int right, int bottom) {
+  if (left != t.left || top != t.top || right != t.right || bottom != t.bottom) {
+    TerminalWindow(t, left, top, right, bottom);
+  }
+}
+
+void TerminalClear(Terminal& t) {
+  if (t.ansi) {
+    if (FullScreen(t)) {
+      Emit("\x1b[2J");
+    } else {
+      const std::string blank(static_cast<size_t>(t.right - t.left + 1), ' ');
+      for (int row = t.top; row <= t.bottom; ++row) {
+        EmitGoto(t.left, row);
+        Emit(blank);
+      }
+    }
+    t.column = t.left;
+    t.row = t.top;
+    EmitGoto(t.column, t.row);
+  } else {
+    if (t.lineOpen) Emit("\n");
+    t.lineOpen = false;
+    t.column = t.left;
+    t.row = t.top;
+  }
+  fflush(stdout);
+}
+
+void TerminalGoto(Terminal& t, int column, int row) {
+  int screenColumn = t.left + column - 1;
+  int screenRow = t.top + row - 1;
+  if (column < 1 || row < 1 || screenColumn > t.right || screenRow > t.bottom) return;
+  if (t.ansi) {
+    EmitGoto(screenColumn, screenRow);
+  } else if (screenRow != t.row && t.lineOpen) {
+    // Plain output keeps rows apart as lines.
+    Emit("\n");
+    t.lineOpen = false;
+  }
+  t.column = screenColumn;
+  t.row = screenRow;
+}
+
+void TerminalWrite(Terminal& t, const std::string& text) {
+  for (char c : text) {
+    if (c == '\n') {
+      NewLine(t);
+    } else if (c == '\r') {
+      t.column = t.left;
+      if (t.ansi) EmitGoto(t.column, t.row);
+    } else {
+      fputc(c, stdout);
+      t.lineOpen = true;
+      ++t.column;
+      if (t.column > t.right) {
+        if (t.ansi) {
+          NewLine(t);
+        } else {
+          t.column = t.right;  // plain lines are not broken
+        }
+      }
+    }
+  }
+  fflush(stdout);
+}
+
+bool TerminalReadLine(Terminal& t, std::string& line) {
+  SetKeyboardRaw(t, false);
+  fflush(stdout);
+  line.clear();
+  // Keys read ahead belong to the line.
+  bool any = false;
+  bool ended = false;
+  while (!t.keys.empty() && !ended) {
+    int key = t.keys.front();
+    t.keys.pop_front();
+    any = true;
+    if (key == 13) {
+      ended = true;
+    } else if (key > 0) {
+      line.push_back(static_cast<char>(key));
+    }
+  }
+  while (!ended) {
+    int byte = ReadByte(-1);
+    if (byte == -2) {
+      if (!any) return false;
+      break;
+    }
+    any = true;
+    if (byte == '\n') break;
+    if (byte != '\r') line.push_back(static_cast<char>(byte));
+  }
+  // The terminal echoed the line and its end; plain output ends the line
+  // the prompt was written on, so answers and questions stay apart.
+  if (t.ansi) {
+    if (t.row < t.bottom) ++t.row;
+    t.column = t.left;
+    EmitGoto(t.column, t.row);
+  } else if (t.lineOpen) {
+    Emit("\n");
+    t.lineOpen = false;
+    t.column = t.left;
+    if (t.row < t.bottom) ++t.row;
+  }
+  fflush(stdout);
+  return true;
+}
+
+int TerminalReadKey(Terminal& t, bool wait) {
+  if (t.keys.empty()) {
+    fflush(stdout);
+    SetKeyboardRaw(t, true);
+    int byte = ReadByte(wait ? -1 : 0);
+    if (byte < 0) return byte;
+    if (byte == 27 && t.keyboard) {
+      ReadEscape(t);
+    } else if (byte == '\r') {
+      t.keys.push_back(13);
+      // "\r\n" from a file or a pipe is one Enter.
+      if (!t.keyboard) {
+        int next = ReadByte(0);
+        if (next >= 0 && next != '\n') t.keys.push_back(next);
+      }
+    } else if (byte == '\n') {
+      t.keys.push_back(13);
+    } else if (byte == 127) {
+      t.keys.push_back(8);  // terminals send DEL for Backspace
+    } else {
+      t.keys.push_back(byte);
+    }
+    if (t.keys.empty()) return wait ? TerminalReadKey(t, wait) : -1;
+  }
+  int key = t.keys.front();
+  t.keys.pop_front();
+  return key;
+}

@@ -1,0 +1,450 @@
+// The window host: an SDL2 window that shows the visual page at 4:3, the
+// keyboard of that window, the speaker through SDL audio and real waits.
+//
+// The page is scaled in two steps: nearest-neighbour to an integer multiple
+// of its size (sharp pixels), then smoothly to the letterboxed 4:3 picture
+// in the window, so the non-square pixels of the 640 × 350 and 640 × 200
+// modes come out even. The window is redrawn only at waits, key reads and
+// page changes, and no more often than the display refreshes, so drawing
+// itself never waits for the screen.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/program_stop.h"
+#include "device/device_internal.h"
+#include "device/sdl_audio.h"
+#include "device/terminal.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 960;
+// Rows kept free for a title bar and a panel when the window is sized to
+// fit a small display.
+constexpr int kDisplayMarginRows = 64;
+// A keyboard buffer of this many codes; keys beyond it are dropped, as a
+// full PC keyboard buffer drops them.
+constexpr size_t kKeyBufferCodes = 64;
+// While a wait has nothing to show, it still looks at the window this often.
+constexpr int kIdlePollMs = 50;
+
+// Scan codes of the keys without a character.
+int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
+  switch (key) {
+    case SDLK_F1:
+    case SDLK_F2:
+    case SDLK_F3:
+    case SDLK_F4:
+    case SDLK_F5:
+    case SDLK_F6:
+    case SDLK_F7:
+    case SDLK_F8:
+    case SDLK_F9:
+    case SDLK_F10:
+      return 59 + static_cast<int>(key - SDLK_F1);
+    case SDLK_HOME:
+      return 71;
+    case SDLK_UP:
+      return 72;
+    case SDLK_PAGEUP:
+      return 73;
+    case SDLK_LEFT:
+      return 75;
+    case SDLK_RIGHT:
+      return 77;
+    case SDLK_END:
+      return 79;
+    case SDLK_DOWN:
+      return 80;
+    case SDLK_PAGEDOWN:
+      return 81;
+    case SDLK_INSERT:
+      return 82;
+    case SDLK_DELETE:
+      return 83;
+    default:
+      break;
+  }
+  // The keypad without Num Lock is the cursor block.
+  if ((modifiers & KMOD_NUM) == 0) {
+    switch (key) {
+      case SDLK_KP_7:
+        return 71;
+      case SDLK_KP_8:
+        return 72;
+      case SDLK_KP_9:
+        return 73;
+      case SDLK_KP_4:
+        return 75;
+      case SDLK_KP_6:
+        return 77;
+      case SDLK_KP_1:
+        return 79;
+      case SDLK_KP_2:
+        return 80;
+      case SDLK_KP_3:
+        return 81;
+      case SDLK_KP_0:
+        return 82;
+      case SDLK_KP_PERIOD:
+        return 83;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+// The character code of keys that SDL reports without text.
+int ControlCodeOf(SDL_Keycode key, Uint16 modifiers) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    default:
+      break;
+  }
+  // Ctrl with a letter gives the control character, 1 for A to 26 for Z.
+  if ((modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0 && key >= SDLK_a &&
+      key <= SDLK_z) {
+    return 1 + static_cast<int>(key - SDLK_a);
+  }
+  return -1;
+}
+
+// The file name of a picture taken now: vdome-YYYYMMDD-HHMMSS.png, with a
+// number added when one was already taken in the same second.
+std::string PictureFileName() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = std::string("vdome-") + stamp + ".png";
+  for (int n = 2; std::filesystem::exists(name); ++n) {
+    name = std::string("vdome-") + stamp + "-" + std::to_string(n) + ".png";
+  }
+  return name;
+}
+
+class WindowHost : public Host {
+ public:
+  WindowHost() : terminal_(OpenTerminal()), start_(std::chrono::steady_clock::now()) {}
+  ~WindowHost() override {
+    CloseWindow();
+    CloseTerminal(terminal_);
+  }
+
+  bool OpenScreen(Device& device, std::string& reason) override {
+    if (window_ != nullptr) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      reason = SDL_GetError();
+      return false;
+    }
+    int width = kDefaultWidth, height = kDefaultHeight;
+    FitToDisplay(width, height);
+    window_ = SDL_CreateWindow("Vesper Dome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ != nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+      reason = SDL_GetError();
+      CloseWindow();
+      return false;
+    }
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    int refresh = 60;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+      refresh = mode.refresh_rate;
+    }
+    frameMs_ = 1000.0 / refresh;
+    SDL_StartTextInput();
+    keys_.clear();
+    windowChanged_ = true;
+    lastFrameMs_ = -1e9;
+    device.visualDirty = true;
+    Render(device);
+    return true;
+  }
+
+  void CloseScreen(Device&) override { CloseWindow(); }
+
+  void Present(Device& device) override {
+    Pump(device);
+    PresentIfDue(device);
+  }
+
+  int NextKey(Device& device, bool wait) override {
+    if (window_ == nullptr) {
+      int key = TerminalReadKey(terminal_, wait);
+      if (key == -2) {
+        if (!wait) return -1;
+        throw ProgramStop{0, ""};
+      }
+      return key;
+    }
+    Present(device);
+    while (keys_.empty() && wait) WaitForEvent(device, -1);
+    if (keys_.empty()) return -1;
+    int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  void Sound(Device&, int hertz) override { speaker_.Sound(hertz); }
+  void NoSound(Device&) override { speaker_.NoSound(); }
+
+  void Delay(Device& device, int milliseconds) override {
+    const double deadline = ElapsedMs() + std::max(0, milliseconds);
+    if (window_ == nullptr) {
+      if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      return;
+    }
+    Present(device);
+    for (double left = deadline - ElapsedMs(); left > 0; left = deadline - ElapsedMs()) {
+      WaitForEvent(device, left);
+    }
+  }
+
+  long long NowMs(const Device&) const override { return static_cast<long long>(ElapsedMs()); }
+
+  void TextClear(Device& device) override {
+    FollowWindow(device);
+    TerminalClear(terminal_);
+  }
+  void TextGoto(Device& device, int column, int row) override {
+    FollowWindow(device);
+    TerminalGoto(terminal_, column, row);
+  }
+  void TextWrite(Device& device, const std::string& text) override {
+    FollowWindow(device);
+    TerminalWrite(terminal_, text);
+  }
+  bool TextReadLine(Device& device, std::string& line) override {
+    FollowWindow(device);
+    return TerminalReadLine(terminal_, line);
+  }
+
+ private:
+  double ElapsedMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+
+  void FollowWindow(const Device& device) {
+    TerminalFollowWindow(terminal_, device.windowLeft, device.windowTop, device.windowRight,
+                         device.windowBottom);
+  }
+
+  // The default size, or the largest 4:3 size that fits the display.
+  static void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    int rows = usable.h - kDisplayMarginRows;
+    if (width <= usable.w && height <= rows) return;
+    width = std::min(usable.w, rows * 4 / 3);
+    height = width * 3 / 4;
+    width = std::max(width, 320);
+    height = std::max(height, 240);
+  }
+
+  void CloseWindow() {
+    if (pageTexture_ != nullptr) SDL_DestroyTexture(pageTexture_);
+    if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    pageTexture_ = scaledTexture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    keys_.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Handles every event waiting now.
+  void Pump(Device& device) {
+    SDL_Event event;
+    while (window_ != nullptr && SDL_PollEvent(&event)) Handle(device, event);
+  }
+
+  // Waits up to `limitMs` (negative: as long as it takes) for an event and
+  // handles it, presenting the page when a frame is due meanwhile.
+  void WaitForEvent(Device& device, double limitMs) {
+    double waitMs = kIdlePollMs;
+    if (limitMs >= 0) waitMs = std::min(waitMs, limitMs);
+    if (device.visualDirty || windowChanged_) {
+      waitMs = std::min(waitMs, std::max(0.0, lastFrameMs_ + frameMs_ - ElapsedMs()));
+    }
+    SDL_Event event;
+    int timeout = std::max(1, static_cast<int>(waitMs + 0.999));
+    if (SDL_WaitEventTimeout(&event, timeout) == 1) Handle(device, event);
+    Pump(device);
+    PresentIfDue(device);
+  }
+
+  void Handle(Device& device, const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw ProgramStop{0, ""};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{0, ""};
+        windowChanged_ = true;
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(device, event.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        // The layout's characters; only those of the PC's ASCII range are
+        // typed into the program.
+        for (const char* c = event.text.text; *c != '\0'; ++c) {
+          auto byte = static_cast<unsigned char>(*c);
+          if (byte >= 32 && byte < 127) Queue(byte);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKey(Device& device, const SDL_Keysym& keysym) {
+    const Uint16 mods = keysym.mod;
+    const SDL_Keycode key = keysym.sym;
+    // Host keys, never seen by the program.
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0) {
+      bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      windowChanged_ = true;
+      return;
+    }
+    if (key == SDLK_PRINTSCREEN || (key == SDLK_F5 && (mods & KMOD_CTRL) != 0)) {
+      std::string name = PictureFileName();
+      if (!WriteVisiblePng(device, name))
+        std::fprintf(stderr, "Could not write %s\n", name.c_str());
+      return;
+    }
+    int scan = ScanCodeOf(key, mods);
+    if (scan != 0) {
+      Queue(0);
+      Queue(scan);
+      return;
+    }
+    int code = ControlCodeOf(key, mods);
+    if (code >= 0) Queue(code);
+  }
+
+  void Queue(int code) {
+    if (keys_.size() < kKeyBufferCodes) keys_.push_back(code);
+  }
+
+  void PresentIfDue(Device& device) {
+    if (!(device.visualDirty || windowChanged_)) return;
+    if (ElapsedMs() - lastFrameMs_ < frameMs_) return;
+    Render(device);
+  }
+
+  // The visual page, palette applied, scaled into the window.
+  void Render(Device& device) {
+    if (renderer_ == nullptr) return;
+    lastFrameMs_ = ElapsedMs();
+    device.visualDirty = false;
+    windowChanged_ = false;
+    const int w = device.width, h = device.height;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const auto& page = device.pages[device.visualPage];
+    if (w <= 0 || h <= 0 || page.size() < static_cast<size_t>(w) * h) {
+      SDL_RenderPresent(renderer_);
+      return;
+    }
+    if (!EnsureTexture(pageTexture_, pageW_, pageH_, w, h, SDL_TEXTUREACCESS_STREAMING,
+                       SDL_ScaleModeNearest)) {
+      return;
+    }
+    Uint32 colours[256];
+    for (int v = 0; v < 256; ++v) colours[v] = 0xFF000000u | DisplayedColour(device, v);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pageTexture_, nullptr, &texels, &pitch) != 0) return;
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(texels) + y * pitch);
+      const uint8_t* source = page.data() + static_cast<size_t>(y) * w;
+      for (int x = 0; x < w; ++x) row[x] = colours[source[x]];
+    }
+    SDL_UnlockTexture(pageTexture_);
+
+    // The 4:3 picture, centred, black bars around it.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_Rect picture{0, 0, outW, outW * 3 / 4};
+    if (picture.h > outH) {
+      picture.h = outH;
+      picture.w = outH * 4 / 3;
+    }
+    picture.x = (outW - picture.w) / 2;
+    picture.y = (outH - picture.h) / 2;
+
+    const int kx = std::max(1, picture.w / w), ky = std::max(1, picture.h / h);
+    SDL_Texture* source = pageTexture_;
+    if (SDL_RenderTargetSupported(renderer_) &&
+        EnsureTexture(scaledTexture_, scaledW_, scaledH_, w * kx, h * ky, SDL_TEXTUREACCESS_TARGET,
+                      SDL_ScaleModeLinear) &&
+        SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
+      SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = scaledTexture_;
+    }
+    SDL_RenderCopy(renderer_, source, nullptr, &picture);
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool EnsureTexture(SDL_Texture*& texture, int& haveW, int& haveH, int w, int h, int access,
+                     SDL_ScaleMode scale) {
+    if (texture != nullptr && haveW == w && haveH == h) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, scale);
+    haveW = w;
+    haveH = h;
+    return true;
+  }
+
+  Terminal terminal_;
+  SquareWaveSpeaker speaker_;
+  std::chrono::steady_clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* pageTexture_ = nullptr;
+  SDL_Texture* scaledTexture_ = nullptr;
+  int pageW_ = 0, pageH_ = 0, scaledW_ = 0, scaledH_ = 0;
+  double frameMs_ = 1000.0 / 60;
+  double lastFrameMs_ = -1e9;
+  bool windowChanged_ = true;  // resized, exposed or toggled: redraw
+  std::deque<int> keys_;
+};
+
+}  // namespace
+
+DevicePtr CreateWindowDevice() {
+  DevicePtr device(new Device);
+  device->host = std::make_unique<WindowHost>();
+  return device;
+}

@@ -1,0 +1,70 @@
+#include "sky/star_catalogue.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/io_error.h"
+#include "common/program_stop.h"
+
+namespace {
+
+const char* const kCatalogueName = "vdome.xyz";
+
+int16_t LittleEndianInt16(const unsigned char* bytes) {
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+Real48 Thousandths(int16_t stored) {
+  return Real48(static_cast<int>(stored)) / 1000_r;
+}
+
+}  // namespace
+
+void LoadStarCatalogue(ObservingState& state) {
+  std::FILE* file = std::fopen(kCatalogueName, "rb");
+  if (file == nullptr) StopWithIoError(IoErrorNumber(errno, false), kCatalogueName);
+
+  // The whole file is read first so that a refused file changes no slot.
+  // It can be at most one record longer than the largest accepted file
+  // before it is refused, so the buffer stays small whatever is on disk.
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[kStarRecordBytes * 64];
+  size_t got = 0;
+  const size_t limit = static_cast<size_t>(kMaxStarRecords + 1) * kStarRecordBytes;
+  while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  const bool readFailed = std::ferror(file) != 0;
+  const int readErrno = errno;
+  std::fclose(file);
+  if (readFailed) StopWithIoError(IoErrorNumber(readErrno, false), kCatalogueName);
+
+  const size_t records = bytes.size() / kStarRecordBytes;
+  if (records > static_cast<size_t>(kMaxStarRecords)) {
+    throw ProgramStop{kExitCatalogueTooLarge,
+                      std::string(kCatalogueName) + ": more than " +
+                          std::to_string(kMaxStarRecords) +
+                          " records; the sky slots hold 1610 stars and the ten bodies"};
+  }
+  if (bytes.size() % kStarRecordBytes != 0) {
+    StopWithIoError(kIoReadPastEnd, std::string(kCatalogueName) + ": incomplete record " +
+                                        std::to_string(records + 1));
+  }
+  if (records < static_cast<size_t>(kMinStarRecords)) {
+    StopWithIoError(kIoReadPastEnd, std::string(kCatalogueName) + ": " + std::to_string(records) +
+                                        " records, fewer than the 2 that fill the Sun's and "
+                                        "the Moon's slots");
+  }
+
+  for (size_t i = 0; i < records; ++i) {
+    const unsigned char* record = &bytes[i * kStarRecordBytes];
+    const size_t slot = i + 1;
+    state.starX[slot] = Thousandths(LittleEndianInt16(record + 0));
+    state.starY[slot] = Thousandths(LittleEndianInt16(record + 2));
+    state.starZ[slot] = Thousandths(LittleEndianInt16(record + 4));
+    state.starMagnitude[slot] = Thousandths(LittleEndianInt16(record + 6));
+  }
+  state.starCount = static_cast<int16_t>(records - kMinStarRecords);
+}

@@ -7,6 +7,8 @@
 // modes come out even. The window is redrawn only at waits, key reads and
 // page changes, and no more often than the display refreshes, so drawing
 // itself never waits for the screen.
+#include "device/window_host.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -222,6 +224,11 @@ class WindowHost : public Host {
     for (double left = deadline - ElapsedMs(); left > 0; left = deadline - ElapsedMs()) {
       WaitForEvent(device, left);
     }
+  }
+
+  void PresentNow(Device& device) {
+    Pump(device);
+    Render(device);
   }
 
   long long NowMs(const Device&) const override { return static_cast<long long>(ElapsedMs()); }
@@ -442,6 +449,10 @@ class WindowHost : public Host {
 };
 
 }  // namespace
+
+void PresentWindowNow(Device& device) {
+  if (auto* host = dynamic_cast<WindowHost*>(device.host.get())) host->PresentNow(device);
+}
 
 DevicePtr CreateWindowDevice() {
   DevicePtr device(new Device);

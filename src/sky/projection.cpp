@@ -1,0 +1,143 @@
+#include "sky/projection.h"
+
+#include "sky/sky_drawing.h"
+
+namespace {
+
+// Degrees to radians for the sky view: this constant, not π/180.
+constexpr Real48 kDegreesToRadians = 0.0174533_r;
+// Distance of the viewpoint behind the sphere's centre, in scaled units.
+constexpr Real48 kViewDistance = 5000_r;
+
+}  // namespace
+
+void SetUpProjection(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing) {
+  state.colatitudeAngle = 90_r - latitude;
+  state.siderealAngle = 180_r - 15_r * siderealTime;
+  state.projectionCentreY =
+      state.viewElevation == 90_r ? static_cast<int16_t>(state.screenMaxY / 2) : state.screenMaxY;
+
+  const Real48 a = state.colatitudeAngle * kDegreesToRadians;
+  const Real48 b = state.siderealAngle * kDegreesToRadians;
+  const Real48 c = facing * kDegreesToRadians;
+  const Real48 e = state.viewElevation * kDegreesToRadians;
+  state.cosColatitude = Cos(a);
+  state.sinColatitude = Sin(a);
+  state.cosFacing = Cos(c);
+  state.sinFacing = Sin(c);
+  state.cosSidereal = Cos(b);
+  state.sinSidereal = Sin(b);
+  state.cosElevation = Cos(e);
+  state.sinElevation = Sin(e);
+}
+
+int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 facing) {
+  const int n = state.ringSize;
+  if (n <= 0) return 0;
+  const Real48 ring = n;
+  const Real48 theta = 15_r * siderealTime;  // right ascension of the meridian, degrees
+
+  // In the horizon view the facing direction moves the centre of the view
+  // off the meridian; facing north or south (and every tilted view) looks
+  // along the meridian itself.
+  Real48 s;
+  const Real48 quarters = Abs(facing / 90_r);
+  if (state.viewElevation == 0_r && quarters != 1_r && quarters != 3_r) {
+    const Real48 t = Trunc((facing + 90_r) / 2_r);
+    s = ring * (theta - t) / 360_r;
+  } else {
+    s = ring * theta / 360_r;
+  }
+  // One turn either way brings every value reachable from the dialogs and
+  // scrolling into 0 … N; the loops only guard against stranger input so
+  // that no slot outside the ring is ever read.
+  if (s < 0_r) s += ring;
+  if (s >= ring) s -= ring;
+  while (s < 0_r) s += ring;
+  while (s >= ring) s -= ring;
+
+  int centre = Trunc(s);
+  if (centre == 0) centre = n;
+  return centre;
+}
+
+SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+  const Real48 ca = state.cosColatitude, sa = state.sinColatitude;
+  const Real48 cb = state.cosSidereal, sb = state.sinSidereal;
+  const Real48 cc = state.cosFacing, sc = state.sinFacing;
+
+  // Turn by b about the polar axis, tilt by a, turn by c about the vertical.
+  Real48 x = (x0 * (cb * ca * cc - sb * sc) + y0 * (-sa * cc) + z0 * (cc * ca * sb + cb * sc)) *
+             Real48(state.projectionScale1);
+  Real48 y = (x0 * (cb * sa) + y0 * ca + z0 * (sa * sb)) * Real48(state.projectionScale2);
+  Real48 z = (x0 * (-cb * ca * sc - sb * cc) + y0 * (sa * sc) + z0 * (-sc * ca * sb + cb * cc)) *
+             Real48(state.projectionScale3);
+
+  // Tilt the view up about the horizontal screen axis.
+  if (state.viewElevation != 0_r) {
+    const Real48 turnedY = y * state.cosElevation - z * state.sinElevation;
+    const Real48 turnedZ = y * state.sinElevation + z * state.cosElevation;
+    y = turnedY;
+    z = turnedZ;
+  }
+
+  SkyPoint point;
+  point.front = z < 0_r;
+
+  // Perspective: distances from the centre shrink by 5000 / (5000 - z).
+  const Real48 depth = kViewDistance - z;
+  const Real48 px = x + x * z / depth;
+  Real48 py = y + y * z / depth;
+  // The device's pixels are not square; y is scaled to keep the sky round.
+  py = Real48(state.aspectX) * py / Real48(state.aspectY);
+
+  point.x = static_cast<int16_t>(Round(px) + state.screenMaxX / 2);
+  point.y = static_cast<int16_t>(state.projectionCentreY + Round(py));
+  return point;
+}
+
+void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
+                Real48 facing) {
+  SetUpProjection(state, latitude, siderealTime, facing);
+
+  const int n = state.ringSize;
+  const int centre = SweepCentreSlot(state, siderealTime, facing);
+  // A ring larger than the slot arrays cannot be swept without reading
+  // beyond them; no accepted catalogue gives one.
+  if (n <= 0 || n > kSkySlots || centre <= 0) return;
+
+  const int firstBody = state.starCount + 1;
+  const int lastBody = state.starCount + kBodyCount;
+  int plotted = 0;
+  int bodiesSeen = 0;
+
+  auto processSlot = [&](int i) {
+    const SkyPoint point = ProjectPoint(state, state.starX[i], state.starY[i], state.starZ[i]);
+    if (i >= firstBody && i <= lastBody) {
+      const int k = i - state.starCount;
+      ++bodiesSeen;
+      state.bodyScreenX[k] = point.x;
+      state.bodyScreenY[k] = point.y;
+      state.bodyInView[k] = point.front ? 1 : 0;
+    }
+    if (point.front) {
+      PlotSkySlot(state, device, static_cast<int16_t>(i), point.x, point.y, state.starMagnitude[i]);
+      ++plotted;
+    }
+  };
+
+  // Outward from the centre slot in both directions at once, so stars are
+  // drawn in order of their distance in right ascension from the view's
+  // centre. The pairs k = 0 … N - 1 reach every slot; the sweep ends there
+  // at the latest, and as soon as more than half the ring plus ten has been
+  // plotted and all ten bodies have been passed.
+  for (int k = 0; k < n; ++k) {
+    int up = centre + k;
+    if (up > n) up -= n;
+    int down = centre - k;
+    if (down < 1) down += n;
+    processSlot(up);
+    processSlot(down);
+    if (plotted > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
+  }
+}

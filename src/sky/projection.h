@@ -1,0 +1,47 @@
+// The sky projection: sky slots (points on the sphere of radius 3 in the
+// equatorial frame) to screen points for one observer, instant and view.
+//
+// The rotation turns the slots into the observer's frame, in which a slot
+// at altitude h and azimuth A (from north through east) lies at
+//   x = 3S cos h sin(A - F),  y = -3S sin h,  z = -3S cos h cos(A - F)
+// with S = 200 pixels per unit and F = facing - 90° the facing azimuth.
+// The front side is z < 0; it is drawn in perspective from a viewpoint
+// 5000 behind the centre (the sphere's radius being 600 there).
+#pragma once
+
+#include <cstdint>
+
+#include "common/real48.h"
+#include "shell/observing_state.h"
+
+struct Device;
+
+// A projected point: the screen pixel and whether it lies on the front side.
+struct SkyPoint {
+  int16_t x = 0;
+  int16_t y = 0;
+  bool front = false;
+};
+
+// Stores the rotation of a picture: colatitudeAngle, siderealAngle, the
+// sines and cosines of colatitude, facing, sidereal angle and viewElevation
+// (degrees times 0.0174533), and projectionCentreY.
+// latitude in degrees, siderealTime in hours, facing (horizonAzimuth) in degrees.
+void SetUpProjection(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing);
+
+// The slot the sweep starts from, 1 … ringSize: the slot whose number is the
+// same fraction of the ring as the right ascension at the centre of the
+// view is of a full turn. 0 when the ring is empty.
+int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 facing);
+
+// One point given by its sphere coordinates, with the rotation of the last
+// SetUpProjection / ProjectSky: rotation and scale, the turn by the view's
+// elevation, the front-side test, perspective, aspect correction and
+// rounding (halves away from zero).
+SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
+
+// One picture's projection: sets up the rotation, then sweeps the ring
+// outward from the centre slot and hands every front-side slot to
+// PlotSkySlot. Writes bodyScreenX/Y and bodyInView for each body slot passed.
+void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
+                Real48 facing);

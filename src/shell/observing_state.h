@@ -114,6 +114,64 @@ struct ObservingState {
   int16_t ringSize = 0;   // starCount + 10: the slots the projection sweeps
 
   // --- Results of the engine (time scales, positions, Moon phase) -----------------
+  // Time scales. Universal Time = local clock + timeZone; no observer
+  // longitude: the sidereal time is that of the zone's own meridian.
+  Real48 julianDay;          // Julian Day of the moment, UT
+  Real48 julianDayAt0h;      // Julian Day at 0 h UT of the UT date
+  Real48 localSiderealTime;  // hours, 0 .. 24
+  Real48 viewSiderealTime;   // copy of localSiderealTime for the sky view
+  // Working values of the sidereal-time computation: the UT date.
+  Real48 utHours;       // may be negative east of Greenwich in the early hours
+  Real48 utDayOfMonth;  // day of the UT date (fraction of the typed day kept)
+  int16_t utMonth = 1;
+  int16_t utYear = 0;
+  Real48 dayOfYear;  // N, used only for the 1582 calendar switch
+  // Day count of the series: utDay = day of month + UT fraction of the day.
+  Real48 utDay;
+  Real48 d;  // days from J2000.0 (Julian Day 2451545.0), UT
+  Real48 T;  // Julian centuries from 1900.0: d / 36525 + 1
+
+  // Fundamental arguments 1 … 33 (element 0 unused): phase in revolutions
+  // at d = 0, rate in revolutions per day, and the value in radians.
+  std::array<Real48, 34> argumentPhase{};
+  std::array<Real48, 34> argumentRate{};
+  std::array<Real48, 34> fundamentalArg{};
+  Real48 arcsecToRadian;  // 3.14159 / 648000
+  // Sine and cosine of every integer combination of the arguments that a
+  // series term reads, by combination number (engine working values).
+  std::vector<Real48> combinationSine;
+  std::vector<Real48> combinationCosine;
+
+  // Series results by body index (0 Earth, 1 Sun … 10 Pluto): ecliptic
+  // longitude and latitude of the mean equinox of date in radians, distance
+  // in astronomical units (the Moon's in Earth radii). Sun and Moon are
+  // geocentric, the rest heliocentric.
+  std::array<Real48, kBodyCount + 1> seriesLongitude{};
+  std::array<Real48, kBodyCount + 1> seriesLatitude{};  // element 0 unused
+  std::array<Real48, kBodyCount + 1> seriesDistance{};
+
+  // Apparent positions. The Earth in the ecliptic plane (AU); geocentric
+  // ecliptic coordinates (radians, 1..10); nutation and obliquity (radians).
+  Real48 earthX, earthY;
+  std::array<Real48, kBodyCount + 1> geoLongitude{};
+  std::array<Real48, kBodyCount + 1> geoLatitude{};
+  Real48 nutationInLongitude;
+  Real48 obliquity;
+  std::array<Real48, kBodyCount + 1> raHours{};     // 0 .. 24, bodies 1..10
+  std::array<Real48, kBodyCount + 1> decDegrees{};  // -90 .. 90, bodies 1..10
+  // Local sidereal times of sunrise and sunset, and the sidereal hours of
+  // daylight between them (0 .. 24).
+  Real48 sunriseSiderealTime;
+  Real48 sunsetSiderealTime;
+  Real48 dayLength;
+
+  // Moon phase: elongation in longitude (radians, -2π .. 2π, not reduced),
+  // illuminated fraction 0..1, and "Waxing", "Waning", "Full" or "New"
+  // (kept from the previous computation when the right ascensions are
+  // exactly 12 hours apart).
+  Real48 moonElongation;
+  Real48 illuminatedFraction;
+  std::string phaseWord;  // ≤ 10 characters
 
   // --- Sky projection: the last picture's rotation and the bodies on screen ---------
   // The local sidereal time the sky view shows, hours; copied from

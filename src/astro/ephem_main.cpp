@@ -1,0 +1,117 @@
+// vdome-ephem YEAR MONTH DAY CLOCK ZONE LATITUDE
+//
+// Runs the engine once for the answers the start-up dialogs would take
+// (MONTH and DAY as typed reals, CLOCK as hh.mm, ZONE in hours west of
+// Greenwich, LATITUDE in degrees) and prints every result as
+// "name value …", one per line, to 12 significant digits.
+#include <cstdio>
+#include <string>
+
+#include "astro/compute_ephemeris.h"
+#include "astro/time_scales.h"
+#include "common/program_stop.h"
+
+namespace {
+
+const char* const kNames[kBodyCount + 1] = {"Earth",  "Sun",     "Moon",    "Mercury",
+                                            "Venus",  "Mars",    "Jupiter", "Saturn",
+                                            "Uranus", "Neptune", "Pluto"};
+const Real48 kMagnitudes[kBodyCount + 1] = {0_r,  -26_r, -11_r, 1_r, -4_r, 0.5_r,
+                                            -2_r, 0.5_r, 6_r,   8_r, 12_r};
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "vdome-ephem: %s\n"
+               "usage: vdome-ephem YEAR MONTH DAY CLOCK ZONE LATITUDE\n"
+               "  YEAR      integer, -32768 .. 32767\n"
+               "  MONTH     1 .. 12 (a fraction is kept, as typed)\n"
+               "  DAY       above 0, at most 31 (a fraction is kept)\n"
+               "  CLOCK     local standard time hh.mm, 0 .. below 24\n"
+               "  ZONE      hours west of Greenwich, -12 .. 12\n"
+               "  LATITUDE  degrees, -90 .. 90, north positive\n"
+               "example: vdome-ephem 1989 2 28 20.45 8 34\n",
+               why);
+  return 2;
+}
+
+void Print(const char* name, Real48 value) {
+  std::printf("%s %.12g\n", name, value.ToDouble());
+}
+
+// Sets the state as the year, month, day, time, zone and latitude
+// questions do for these answers; returns false for an answer they reject.
+bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
+  int16_t year;
+  Real48 month, day, clock, zone, latitude;
+  if (!ParseInt16(argv[1], year)) return why = "YEAR is not an integer", false;
+  if (!ParseReal48(argv[2], month) || month < 1_r || month > 12_r)
+    return why = "MONTH must be a number from 1 to 12", false;
+  if (!ParseReal48(argv[3], day) || day <= 0_r || day > 31_r)
+    return why = "DAY must be a number above 0 and at most 31", false;
+  if (!ParseReal48(argv[4], clock) || clock < 0_r || clock >= 24_r)
+    return why = "CLOCK must be hh.mm from 0 to below 24", false;
+  if (!ParseReal48(argv[5], zone) || zone < -12_r || zone > 12_r)
+    return why = "ZONE must be a number from -12 to 12", false;
+  if (!ParseReal48(argv[6], latitude) || latitude < -90_r || latitude > 90_r)
+    return why = "LATITUDE must be a number from -90 to 90", false;
+  s.year = year;
+  s.calendarYear = year;
+  s.monthValue = month;
+  s.month = static_cast<int16_t>(Round(month));
+  s.utDay = day;
+  s.dayValue = day;
+  s.dayOfMonth = static_cast<int16_t>(Trunc(day));
+  s.clockEntry = clock;
+  s.clockEntryCopy = clock;
+  s.hourValue = Int(clock);
+  s.hourOfDay = static_cast<int16_t>(Trunc(s.hourValue));
+  s.minuteValue = (clock - Int(clock)) * 100_r;
+  s.timeZone = zone;
+  s.latitude = latitude;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) return Usage("six arguments are needed");
+  ObservingState state;
+  for (int k = 1; k <= kBodyCount; ++k) {
+    state.bodyName[k] = kNames[k];
+    state.bodyMagnitude[k] = kMagnitudes[k];
+  }
+  std::string why;
+  if (!SetAnswers(state, argv, why)) return Usage(why.c_str());
+  try {
+    ComputeSiderealTime(state);
+    ComputeEphemeris(state);
+  } catch (const ProgramStop& stop) {
+    std::fprintf(stderr, "%s\n", stop.message.c_str());
+    return stop.exitCode;
+  }
+  Print("julianDay", state.julianDay);
+  Print("julianDayAt0h", state.julianDayAt0h);
+  Print("localSiderealTime", state.localSiderealTime);
+  Print("utDay", state.utDay);
+  Print("d", state.d);
+  Print("T", state.T);
+  // Degrees and arcseconds with the engine's π of 3.14159.
+  std::printf("obliquity %.12g\n", state.obliquity.ToDouble() * 180.0 / 3.14159);
+  std::printf("nutationInLongitude %.12g\n",
+              state.nutationInLongitude.ToDouble() * 648000.0 / 3.14159);
+  for (int k = kEarth; k <= kPluto; ++k) {
+    double latitude = k == kEarth ? 0.0 : state.seriesLatitude[k].ToDouble();
+    std::printf("series %s %.12g %.12g %.12g\n", kNames[k], state.seriesLongitude[k].ToDouble(),
+                latitude, state.seriesDistance[k].ToDouble());
+  }
+  for (int k = kSun; k <= kPluto; ++k)
+    std::printf("%s %.12g %.12g\n", kNames[k], state.raHours[k].ToDouble(),
+                state.decDegrees[k].ToDouble());
+  Print("moonElongation", state.moonElongation);
+  Print("illuminatedFraction", state.illuminatedFraction);
+  std::printf("phaseWord %s\n", state.phaseWord.c_str());
+  Print("sunriseSiderealTime", state.sunriseSiderealTime);
+  Print("sunsetSiderealTime", state.sunsetSiderealTime);
+  Print("dayLength", state.dayLength);
+  return 0;
+}

@@ -1,0 +1,17 @@
+#include "astro/moon_phase.h"
+
+void MoonPhase(ObservingState& s) {
+  s.moonElongation = s.seriesLongitude[kMoon] - s.seriesLongitude[kSun];
+  // The phase angle is taken to be the elongation in longitude.
+  s.illuminatedFraction = (1_r - Cos(s.moonElongation)) * 0.5_r;
+  Real48 sunRa = s.raHours[kSun];
+  Real48 moonRa = s.raHours[kMoon];
+  Real48 apart = Abs(sunRa - moonRa);
+  if (apart > 12_r) {
+    s.phaseWord = moonRa > sunRa ? "Waning" : "Waxing";  // across 0 h
+  } else if (apart < 12_r) {
+    s.phaseWord = moonRa < sunRa ? "Waning" : "Waxing";
+  }
+  if (s.illuminatedFraction > 0.99_r) s.phaseWord = "Full";
+  if (s.illuminatedFraction < 0.01_r) s.phaseWord = "New";
+}

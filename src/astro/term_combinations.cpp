@@ -1,0 +1,148 @@
+#include "astro/term_combinations.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+
+#include "astro/series_tables.h"
+#include "common/program_stop.h"
+
+namespace {
+
+// One combination: either a fundamental argument itself (argument > 0),
+// or left + sign × right of two earlier combinations.
+struct Step {
+  int argument;
+  int left;
+  int right;
+  int sign;
+};
+
+using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by argument
+
+struct Plan {
+  std::vector<Step> steps;
+  std::map<Key, int> index;
+  std::array<std::array<std::vector<CompiledTerm>, kBodyCount + 1>, 3> series;
+
+  int Add(const Key& key, Step step) {
+    steps.push_back(step);
+    int n = static_cast<int>(steps.size()) - 1;
+    index.emplace(key, n);
+    return n;
+  }
+
+  // multiplier × argument, multiplier > 0; larger multiples from two halves.
+  int Multiple(int argument, int multiplier) {
+    Key key{{argument, multiplier}};
+    if (auto it = index.find(key); it != index.end()) return it->second;
+    if (multiplier == 1) return Add(key, {argument, 0, 0, 0});
+    int half = multiplier / 2;
+    int a = Multiple(argument, multiplier - half);
+    int b = Multiple(argument, half);
+    return Add(key, {0, a, b, 1});
+  }
+
+  // A combination sorted by argument with a positive first multiplier.
+  int Combination(const Key& key) {
+    if (key.size() == 1) return Multiple(key[0].first, key[0].second);
+    if (auto it = index.find(key); it != index.end()) return it->second;
+    Key head(key.begin(), key.end() - 1);
+    int a = Combination(head);
+    auto [argument, multiplier] = key.back();
+    int b = Multiple(argument, multiplier < 0 ? -multiplier : multiplier);
+    return Add(key, {0, a, b, multiplier < 0 ? -1 : 1});
+  }
+
+  CompiledTerm Compile(const SeriesTerm& term) {
+    CompiledTerm out{term.coefficient, -1, term.kind, term.powerOfT};
+    if (term.kind == kConstant) return out;
+    Key key;
+    for (const ArgumentMultiple& a : term.arguments) {
+      if (a.multiplier == 0) continue;
+      auto same = std::find_if(key.begin(), key.end(),
+                               [&](const auto& p) { return p.first == a.argument; });
+      if (same != key.end()) {
+        same->second += a.multiplier;
+      } else {
+        key.emplace_back(a.argument, a.multiplier);
+      }
+    }
+    std::erase_if(key, [](const auto& p) { return p.second == 0; });
+    std::sort(key.begin(), key.end());
+    if (key.empty()) throw ProgramStop{1, "series term without an argument"};
+    if (key[0].second < 0) {
+      // sin(−x) = −sin x, cos(−x) = cos x.
+      for (auto& p : key) p.second = -p.second;
+      if (term.kind == kSin) out.coefficient = -out.coefficient;
+    }
+    out.combination = static_cast<int16_t>(Combination(key));
+    return out;
+  }
+
+  Plan() {
+    for (int q = 0; q < 3; ++q) {
+      for (int body = 1; body <= kBodyCount; ++body) {
+        SeriesTable table = q == kLongitudeSeries  ? LongitudeTerms(body)
+                            : q == kLatitudeSeries ? LatitudeTerms(body)
+                                                   : DistanceTerms(body);
+        for (int i = 0; i < table.count; ++i) series[q][body].push_back(Compile(table.terms[i]));
+      }
+    }
+  }
+};
+
+const Plan& ThePlan() {
+  static const Plan plan;
+  return plan;
+}
+
+}  // namespace
+
+int CombinationCount() {
+  return static_cast<int>(ThePlan().steps.size());
+}
+
+const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body) {
+  return ThePlan().series[quantity][body];
+}
+
+void EvaluateCombinations(ObservingState& s) {
+  const Plan& plan = ThePlan();
+  size_t n = plan.steps.size();
+  s.combinationSine.resize(n);
+  s.combinationCosine.resize(n);
+  Real48* sine = s.combinationSine.data();
+  Real48* cosine = s.combinationCosine.data();
+  for (size_t i = 0; i < n; ++i) {
+    const Step& step = plan.steps[i];
+    if (step.argument > 0) {
+      sine[i] = Sin(s.fundamentalArg[step.argument]);
+      cosine[i] = Cos(s.fundamentalArg[step.argument]);
+      continue;
+    }
+    Real48 sl = sine[step.left], cl = cosine[step.left];
+    Real48 sr = sine[step.right], cr = cosine[step.right];
+    if (step.sign > 0) {
+      sine[i] = sl * cr + cl * sr;
+      cosine[i] = cl * cr - sl * sr;
+    } else {
+      sine[i] = sl * cr - cl * sr;
+      cosine[i] = cl * cr + sl * sr;
+    }
+  }
+}
+
+Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
+  Real48 sum[3];
+  const Real48* sine = s.combinationSine.data();
+  const Real48* cosine = s.combinationCosine.data();
+  for (const CompiledTerm& t : CompiledTerms(quantity, body)) {
+    Real48 v = t.kind == kConstant ? t.coefficient
+               : t.kind == kSin    ? t.coefficient * sine[t.combination]
+                                   : t.coefficient * cosine[t.combination];
+    sum[t.powerOfT] = sum[t.powerOfT] + v;
+  }
+  return sum[0] + (sum[1] + sum[2] * s.T) * s.T;
+}

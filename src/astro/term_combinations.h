@@ -1,0 +1,42 @@
+// The argument combinations of all series, evaluated once per computation.
+//
+// Every term of every series reads the sine or cosine of an integer
+// combination of the fundamental arguments, and many terms share one
+// (the Moon's longitude and distance both read Gm − 2Dm). The distinct
+// combinations are collected once from the tables; each is built from a
+// shorter one and a multiple of one argument by the angle-addition
+// formulas, so per computation only the arguments themselves need a sine
+// and a cosine of their own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "astro/series_term.h"
+#include "shell/observing_state.h"
+
+enum SeriesQuantity : int { kLongitudeSeries = 0, kLatitudeSeries = 1, kDistanceSeries = 2 };
+
+// A table term pointing at its combination. The sign of a combination
+// whose first multiplier was negative is folded into the coefficient.
+struct CompiledTerm {
+  Real48 coefficient;
+  int16_t combination;  // -1 for a constant term
+  TermKind kind;
+  int8_t powerOfT;
+};
+
+// Number of distinct combinations (the size of combinationSine/Cosine).
+int CombinationCount();
+
+// Input fundamentalArg (radians). Writes combinationSine and
+// combinationCosine for every combination.
+void EvaluateCombinations(ObservingState& state);
+
+// Σ of one body's series (arcseconds, or the body's distance unit) from
+// combinationSine/Cosine and T; terms with a factor T or T² are summed
+// apart and multiplied by T once.
+Real48 SumSeries(const ObservingState& state, SeriesQuantity quantity, int body);
+
+// The compiled terms of one series, in table order.
+const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body);

@@ -1,0 +1,92 @@
+#include "shell/menu_bar.h"
+
+#include <cstdint>
+
+#include "common/real48.h"
+#include "device/console.h"
+#include "device/graph.h"
+#include "shell/menu_layout.h"
+#include "shell/observing_state.h"
+
+namespace {
+
+// Line 1 is written in two pieces; the second continues at the position
+// where the first ended.
+const char* const kMenuLine1First = " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA";
+const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";
+const char* const kMenuLine2 = " 6:SCROLL 7:MOON  9:RETURN TO DOS";
+
+void WholeScreenViewport(ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+}
+
+}  // namespace
+
+void DrawMenuBar(ObservingState& state, Device& device) {
+  SetTextStyle(device, kDefaultFont, 0, 1);
+  SetTextJustify(device, 0, 2);
+  state.menuText = kMenuText;
+  state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText));
+  state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText));
+
+  SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, 1);
+  ClearViewPort(device);
+  WholeScreenViewport(state, device);
+
+  SetColor(device, state.frameColour);
+  Rectangle(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom);
+  SetColor(device, 15);
+
+  const int x = state.menuLeft + Trunc(Real48(state.menuTextWidth) * 0.001_r);
+  MoveTo(device, x, state.menuTop + 1 + Trunc(Real48(state.lineHeight) * 0.5_r));
+  OutText(device, kMenuLine1First);
+  OutText(device, kMenuLine1Second);
+  MoveTo(device, x, state.menuTop + 1 + Trunc(Real48(state.lineHeight) * 1.7_r));
+  OutText(device, kMenuLine2);
+}
+
+void DispatchMenuKey(ObservingState& state, Device& device) {
+  DrawMenuBar(state, device);
+  state.menuChoice = static_cast<char>(ReadKey(device));
+  // Each test reads menuChoice as the commands before it left it. A command
+  // leaves its own key, Escape, or (scrolling) '0', never a later key.
+  if (state.menuChoice == '1') RemoveMenu(state, device);
+  // '2' options, '3' time and solar data, '4' constellations, '5' planets,
+  // '6' scrolling and '7' the Moon are screens of their own; until they are
+  // part of the program their keys only bring the bar back, like any other.
+}
+
+void RunMenu(ObservingState& state, Device& device) {
+  do {
+    DispatchMenuKey(state, device);
+  } while (state.menuChoice != '2' && state.menuChoice != '6' && state.menuChoice != '9');
+}
+
+void RemoveMenu(ObservingState& state, Device& device) {
+  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
+  do {
+    state.menuChoice = static_cast<char>(ReadKey(device));
+  } while (state.menuChoice != kKeyEscape);
+}
+
+void OpenDialogBox(ObservingState& state, Device& device) {
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  ClearViewPort(device);
+  WholeScreenViewport(state, device);
+  DrawDialogFrame(state, device);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  // The EGA screen spaces its dialog lines wider than CGA and VGA.
+  state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
+  state.textX = static_cast<int16_t>(2 * state.lineHeight);
+  state.textY = static_cast<int16_t>(Trunc(Real48(state.lineHeight) * state.lineSpacing));
+  SetTextJustify(device, 0, 2);
+  MoveTo(device, state.textX, state.textY);
+}
+
+void DrawDialogFrame(ObservingState& state, Device& device) {
+  SetColor(device, state.frameColour);
+  Rectangle(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom);
+  Rectangle(device, state.dialogLeft + 5, state.dialogTop + 5, state.dialogRight - 5,
+            state.dialogBottom - 5);
+  SetColor(device, 15);
+}

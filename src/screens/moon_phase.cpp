@@ -1,0 +1,107 @@
+#include "screens/moon_phase.h"
+
+#include "device/graph.h"
+
+namespace {
+
+constexpr Real48 kPi = 3.14159_r;
+// The viewer stands on the z axis this far away, in pixels.
+constexpr Real48 kViewDistance = 100000_r;
+constexpr int kTerminatorPoints = 121;
+
+}  // namespace
+
+void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centreY, int radius,
+                   Real48 rotationA, Real48 rotationB, Real48 rotationC, Real48 terminatorAngle,
+                   int fillSide, bool fillWanted) {
+  int xasp = 0, yasp = 0;
+  GetAspectRatio(device, xasp, yasp);
+  const Real48 aspect = Real48(xasp) / Real48(yasp);
+
+  const Real48 a = rotationA * kPi / 180_r;
+  const Real48 b = rotationB * kPi / 180_r;
+  const Real48 c = rotationC * kPi / 180_r;
+  const Real48 ca = Cos(a), sa = Sin(a);
+  const Real48 cb = Cos(b), sb = Sin(b);
+  const Real48 cc = Cos(c), sc = Sin(c);
+
+  // The device corrects the circle for the pixel shape: its vertical
+  // radius is radius × aspect, as the terminator's below.
+  Circle(device, centreX, centreY, radius);
+
+  const Real48 r = radius;
+  const Real48 ci = Cos(terminatorAngle), si = Sin(terminatorAngle);
+  const Real48 step = kPi / 60_r;
+  // 121 points over slightly more than a turn: the last segment overlaps
+  // the first, so the near half closes whatever its start.
+  bool penUp = true;
+  Real48 theta = 0_r;
+  for (int n = 0; n < kTerminatorPoints; ++n) {
+    theta += step;
+    const Real48 x = r * ci * Sin(theta);
+    const Real48 y = r * Cos(theta);
+    const Real48 z = r * si * Sin(theta);
+
+    const Real48 xr = x * ca * cb - y * sa * cb + z * sb;
+    const Real48 yr = x * (ca * sb * sc + sa * cc) + y * (ca * cc - sa * sb * sc) - z * sc * cb;
+    const Real48 zr = x * (sa * sc - ca * sb * cc) + y * (sa * sb * cc + ca * sc) + z * cb * cc;
+
+    if (!(zr > 0_r)) {
+      penUp = true;  // the far half of the circle is hidden
+      continue;
+    }
+    const Real48 depth = kViewDistance - zr;
+    const int px = Trunc(xr * zr / depth + xr) + centreX;
+    // y is truncated once in pixels of the disc and again after the
+    // aspect correction.
+    const int py = Trunc(Real48(Trunc(yr * zr / depth + yr)) * aspect) + centreY;
+    if (penUp) {
+      MoveTo(device, px, py);
+    } else {
+      LineTo(device, px, py);
+    }
+    penUp = false;
+  }
+
+  SetFillStyle(device, kSolidFill, state.moonColour);
+  if (fillWanted) FloodFill(device, centreX + (radius - 1) * fillSide, centreY, state.moonColour);
+}
+
+MoonPhaseParameters MoonViewPhaseParameters(ObservingState& state) {
+  const Real48 sunDec = state.decDegrees[kSun] * kPi / 180_r;
+  const Real48 sunRa = state.raHours[kSun] * kPi / 180_r * 15_r;
+  const Real48 moonDec = state.decDegrees[kMoon] * kPi / 180_r;
+  const Real48 moonRa = state.raHours[kMoon] * kPi / 180_r * 15_r;
+
+  // Position angle of the bright limb, within a half turn.
+  const Real48 num = Cos(sunDec) * Sin(sunRa - moonRa);
+  const Real48 den = Cos(moonDec) * Sin(sunDec) - Sin(moonDec) * Cos(sunDec) * Cos(sunRa - moonRa);
+  Real48 chi = den == 0_r ? kPi / 2_r : ArcTan(num / den);
+
+  const std::string& word = state.phaseWord;
+  const bool waxing = word == "Waxing";
+  const bool waning = word == "Waning";
+  if (waxing) {
+    chi = chi >= 0_r ? chi + kPi : chi + 2_r * kPi;
+  } else if (waning) {
+    if (chi < 0_r) chi = chi + kPi;
+  } else {
+    chi = 0_r;
+  }
+  state.brightLimbAngle = chi;
+
+  MoonPhaseParameters p;
+  if (waxing) {
+    p.rotationA = 270_r - chi * 180_r / kPi;
+  } else if (waning) {
+    p.rotationA = 90_r - chi * 180_r / kPi;
+  } else {
+    p.rotationA = 0_r;
+  }
+  p.rotationB = 0_r;
+  p.rotationC = 0_r;
+  p.terminatorAngle = waxing ? state.moonElongation : state.moonElongation - kPi;
+  p.fillSide = waxing ? +1 : (waning || word == "New") ? -1 : 0;
+  p.fillWanted = word != "New";
+  return p;
+}

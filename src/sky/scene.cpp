@@ -1,0 +1,144 @@
+#include "sky/scene.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "astro/compute_ephemeris.h"
+#include "astro/time_scales.h"
+#include "device/graph.h"
+#include "shell/startup_dialogs.h"
+#include "sky/sky_drawing.h"
+
+void SetSceneState(ObservingState& state, const SkyScene& scene) {
+  state.viewingMode = '1';
+  state.locationChoice = '2';
+  state.latitude = scene.latitude;
+
+  state.horizonChoice = scene.horizonChoice;
+  switch (scene.horizonChoice) {
+    case '1':
+      state.horizonAzimuth = 90_r;
+      break;
+    case '2':
+      state.horizonAzimuth = -90_r;
+      break;
+    case '3':
+      state.horizonAzimuth = -180_r;
+      break;
+    default:
+      state.horizonAzimuth = 0_r;
+      break;
+  }
+  state.viewElevation = scene.elevation;
+
+  state.year = scene.year;
+  state.calendarYear = scene.year;
+  state.monthValue = scene.month;
+  state.month = static_cast<int16_t>(Round(scene.month));
+  state.monthName = MonthName(state.month);
+  state.utDay = scene.day;
+  state.dayValue = state.utDay;
+  state.dayOfMonth = static_cast<int16_t>(Trunc(state.utDay));
+  state.clockEntry = scene.clock;
+  state.hourValue = Int(scene.clock);
+  state.hourOfDay = static_cast<int16_t>(Trunc(state.hourValue));
+  state.minuteValue = (scene.clock - Int(scene.clock)) * 100_r;
+  state.clockEntryCopy = scene.clock;
+  state.timeZone = scene.timeZone;
+}
+
+void ComputeScene(ObservingState& state) {
+  ComputeSiderealTime(state);
+  state.projectionSiderealTime = state.viewSiderealTime;
+  ComputeEphemeris(state);
+  state.ringSize = static_cast<int16_t>(state.starCount + kBodyCount);
+}
+
+void DrawScene(ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  ClearViewPort(device);
+  DrawSky(state, device);
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool ParseReal(const std::string& text, const char* what, Real48& out, std::string& error) {
+  if (ParseReal48(text.c_str(), out)) return true;
+  error = std::string("not a number for ") + what + ": " + text;
+  return false;
+}
+
+}  // namespace
+
+bool ParseSkyScene(const std::vector<std::string>& words, SkyScene& scene, std::string& error) {
+  if (words.size() != 9) {
+    error = "expected ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION";
+    return false;
+  }
+  const std::string adapter = Lower(words[0]);
+  if (adapter == "ega" || adapter == "1")
+    scene.graphicsChoice = '1';
+  else if (adapter == "cga" || adapter == "2")
+    scene.graphicsChoice = '2';
+  else if (adapter == "vga" || adapter == "3")
+    scene.graphicsChoice = '3';
+  else {
+    error = "adapter must be ega, cga or vga: " + words[0];
+    return false;
+  }
+  if (!ParseReal(words[1], "the latitude", scene.latitude, error)) return false;
+  if (scene.latitude < -90_r || scene.latitude > 90_r) {
+    error = "latitude outside -90 … 90: " + words[1];
+    return false;
+  }
+  if (!ParseInt16(words[2].c_str(), scene.year)) {
+    error = "not a year: " + words[2];
+    return false;
+  }
+  if (!ParseReal(words[3], "the month", scene.month, error)) return false;
+  if (scene.month < 1_r || scene.month > 12_r) {
+    error = "month outside 1 … 12: " + words[3];
+    return false;
+  }
+  if (!ParseReal(words[4], "the day", scene.day, error)) return false;
+  if (!(scene.day > 0_r) || scene.day > 31_r) {
+    error = "day outside 0 … 31: " + words[4];
+    return false;
+  }
+  if (!ParseReal(words[5], "the clock", scene.clock, error)) return false;
+  if (scene.clock < 0_r || !(scene.clock < 24_r)) {
+    error = "clock outside 0 … 23.59: " + words[5];
+    return false;
+  }
+  if (!ParseReal(words[6], "the zone", scene.timeZone, error)) return false;
+  if (scene.timeZone < -12_r || scene.timeZone > 12_r) {
+    error = "zone outside -12 … 12: " + words[6];
+    return false;
+  }
+  const std::string facing = Lower(words[7]);
+  if (facing == "north" || facing == "n" || facing == "1")
+    scene.horizonChoice = '1';
+  else if (facing == "south" || facing == "s" || facing == "2")
+    scene.horizonChoice = '2';
+  else if (facing == "east" || facing == "e" || facing == "3")
+    scene.horizonChoice = '3';
+  else if (facing == "west" || facing == "w" || facing == "4")
+    scene.horizonChoice = '4';
+  else {
+    error = "facing must be north, south, east or west: " + words[7];
+    return false;
+  }
+  if (!ParseReal(words[8], "the elevation", scene.elevation, error)) return false;
+  const Real48 e = scene.elevation;
+  if (e != 0_r && e != 22.5_r && e != 45_r && e != 67.5_r && e != 90_r) {
+    error = "elevation must be 0, 22.5, 45, 67.5 or 90: " + words[8];
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,64 @@
+#include "sky/symbols.h"
+
+#include "device/graph.h"
+#include "screens/moon_phase.h"
+
+namespace {
+
+constexpr Real48 kHalfTurn = 3.14159_r;
+
+}  // namespace
+
+int SymbolRadius(const ObservingState& state) {
+  return Trunc(Real48(state.screenMaxX) * 0.025_r);
+}
+
+void DrawSunSymbol(ObservingState& state, Device& device) {
+  const int r = SymbolRadius(state);
+  state.symbolCentreX = state.bodyScreenX[kSun];
+  state.symbolCentreY = state.bodyScreenY[kSun];
+  SetColor(device, state.sunColour);
+  SetFillStyle(device, kSolidFill, state.sunColour);
+  Circle(device, state.symbolCentreX, state.symbolCentreY, r);
+  FloodFill(device, state.symbolCentreX, state.symbolCentreY, state.sunColour);
+  SetColor(device, 15);
+}
+
+void DrawMoonSymbol(ObservingState& state, Device& device) {
+  const int cx = state.bodyScreenX[kMoon];
+  const int cy = state.bodyScreenY[kMoon];
+  const int r = SymbolRadius(state);
+
+  // Stars already plotted under the disc would stop its fill; the square is
+  // cleared only where that cannot touch the screen's edge.
+  if (cx - r > 0 && cx + r < state.screenMaxX && cy - r > 0 && cy + r < state.screenMaxY) {
+    SetViewPort(device, cx - r, cy - r, cx + r, cy + r, 1);
+    ClearViewPort(device);
+    SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  }
+
+  // Seen from south of the Moon's declination the phase is mirrored left to
+  // right: a waxing Moon is lit on the left, a waning one on the right.
+  // Mirroring keeps sin of the terminator angle and turns the sign of its
+  // cosine: E becomes pi - E for a waxing Moon and -E for a waning one (for
+  // which sin E < 0), so the lit part keeps its size, (1 - cos E) / 2.
+  const Real48 elongation = state.moonElongation;
+  const bool full = state.phaseWord == "Full";
+  // A new Moon is drawn as the thin phase it is: like a waxing Moon when it
+  // stands east of the Sun (sin E > 0), else like a waning one. Taken always
+  // as waning, one just past conjunction would be filled almost whole.
+  const bool waxing =
+      state.phaseWord == "Waxing" || (state.phaseWord == "New" && Sin(elongation) > 0_r);
+  Real48 terminatorAngle;
+  int fillSide;
+  if (state.latitude >= state.decDegrees[kMoon]) {
+    terminatorAngle = waxing ? elongation : elongation - kHalfTurn;
+    fillSide = waxing ? +1 : -1;
+  } else {
+    terminatorAngle = waxing ? kHalfTurn - elongation : -elongation;
+    fillSide = waxing ? -1 : +1;
+  }
+  if (full) fillSide = 0;
+
+  DrawMoonPhase(state, device, cx, cy, r, 0_r, 0_r, 0_r, terminatorAngle, fillSide, true);
+}

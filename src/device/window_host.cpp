@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -154,9 +155,18 @@ class WindowHost : public Host {
 
   bool OpenScreen(Device& device, std::string& reason) override {
     if (window_ != nullptr) return true;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      reason = SDL_GetError();
-      return false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+      // Only drivers that show something on a screen: SDL would otherwise
+      // fall back to its invisible offscreen driver when there is no
+      // display. SDL_VIDEODRIVER in the environment still overrides this.
+      const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM",
+                              SDL_HINT_DEFAULT);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        if (std::getenv("DISPLAY") == nullptr && !wayland) reason += " (DISPLAY is not set)";
+        return false;
+      }
     }
     int width = kDefaultWidth, height = kDefaultHeight;
     FitToDisplay(width, height);

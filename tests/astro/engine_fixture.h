@@ -1,0 +1,50 @@
+// A fresh observing state set as the date, time, zone and latitude
+// questions set it, and the engine run over it.
+#pragma once
+
+#include "astro/compute_ephemeris.h"
+#include "astro/time_scales.h"
+#include "shell/observing_state.h"
+
+struct Moment {
+  int year;
+  double month;  // as typed
+  double day;    // as typed, fraction kept
+  double clock;  // hh.mm
+  double zone;   // hours west of Greenwich
+  double latitude = 0;
+};
+
+inline ObservingState StateFor(const Moment& m) {
+  static const double kMagnitudes[kBodyCount + 1] = {0, -26, -11, 1, -4, 0.5, -2, 0.5, 6, 8, 12};
+  ObservingState s;
+  for (int k = 1; k <= kBodyCount; ++k) s.bodyMagnitude[k] = Real48(kMagnitudes[k]);
+  s.starCount = 3;  // a few catalogue stars before the bodies' slots
+  s.year = s.calendarYear = static_cast<int16_t>(m.year);
+  s.monthValue = Real48(m.month);
+  s.month = static_cast<int16_t>(Round(s.monthValue));
+  s.utDay = s.dayValue = Real48(m.day);
+  s.dayOfMonth = static_cast<int16_t>(Trunc(s.dayValue));
+  s.clockEntry = s.clockEntryCopy = Real48(m.clock);
+  s.hourValue = Int(s.clockEntry);
+  s.hourOfDay = static_cast<int16_t>(Trunc(s.hourValue));
+  s.minuteValue = (s.clockEntry - Int(s.clockEntry)) * 100_r;
+  s.timeZone = Real48(m.zone);
+  s.latitude = Real48(m.latitude);
+  return s;
+}
+
+// ComputeSiderealTime then ComputeEphemeris, as every caller runs them.
+inline ObservingState Computed(const Moment& m) {
+  ObservingState s = StateFor(m);
+  ComputeSiderealTime(s);
+  ComputeEphemeris(s);
+  return s;
+}
+
+inline double Degrees(Real48 radians) {
+  return radians.ToDouble() * 180.0 / 3.14159;
+}
+
+constexpr Moment kJ2000{2000, 1, 1, 12.00, 0, 34};
+constexpr Moment kFeb1989{1989, 2, 28, 20.45, 8, 34};

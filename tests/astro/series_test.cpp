@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "astro/argument_table.h"
+#include "astro/run_series.h"
+#include "astro/series_tables.h"
+#include "astro/term_combinations.h"
+#include "engine_fixture.h"
+
+namespace {
+
+struct TermCounts {
+  int body;
+  int longitude, latitude, distance;
+};
+
+// The number of terms each published series holds.
+const TermCounts kTermCounts[] = {
+    {kSun, 12, 0, 3},     {kMoon, 55, 38, 30},    {kMercury, 15, 11, 5}, {kVenus, 6, 3, 2},
+    {kMars, 23, 4, 4},    {kJupiter, 54, 12, 18}, {kSaturn, 78, 28, 25}, {kUranus, 38, 3, 13},
+    {kNeptune, 14, 4, 8}, {kPluto, 12, 10, 5},
+};
+
+TEST(SeriesTables, EachTableHoldsItsPublishedNumberOfTerms) {
+  for (const TermCounts& c : kTermCounts) {
+    EXPECT_EQ(LongitudeTerms(c.body).count, c.longitude) << c.body;
+    EXPECT_EQ(LatitudeTerms(c.body).count, c.latitude) << c.body;
+    EXPECT_EQ(DistanceTerms(c.body).count, c.distance) << c.body;
+  }
+}
+
+ObservingState SeriesAt(const Moment& m) {
+  ObservingState s = StateFor(m);
+  ComputeSiderealTime(s);
+  ComputeDayCount(s);
+  LoadArgumentTable(s);
+  ComputeFundamentalArguments(s);
+  RunSeries(s);
+  return s;
+}
+
+// The sines and cosines built by angle addition against a direct Sin and
+// Cos of each term's argument sum, for every term of every table, at dates
+// far apart. Catches a wrong sign or multiple in the combinations.
+TEST(SeriesTables, CombinationsMatchTheDirectSineAndCosine) {
+  for (const Moment& m :
+       {kJ2000, kFeb1989, Moment{1900, 3, 1, 0.0, 0}, Moment{2100, 9, 30, 6.0, 0}}) {
+    ObservingState s = SeriesAt(m);
+    using Lookup = SeriesTable (*)(int);
+    const Lookup lookups[3] = {LongitudeTerms, LatitudeTerms, DistanceTerms};
+    for (int q = 0; q < 3; ++q) {
+      for (int body = kSun; body <= kPluto; ++body) {
+        SeriesTable table = lookups[q](body);
+        const auto& compiled = CompiledTerms(static_cast<SeriesQuantity>(q), body);
+        ASSERT_EQ(static_cast<int>(compiled.size()), table.count);
+        for (int i = 0; i < table.count; ++i) {
+          const SeriesTerm& term = table.terms[i];
+          if (term.kind == kConstant) continue;
+          double angle = 0;
+          for (const ArgumentMultiple& a : term.arguments)
+            angle += a.multiplier * s.fundamentalArg[a.argument].ToDouble();
+          double direct =
+              term.coefficient.ToDouble() * (term.kind == kSin ? std::sin(angle) : std::cos(angle));
+          const CompiledTerm& c = compiled[i];
+          double built = c.coefficient.ToDouble() *
+                         (c.kind == kSin ? s.combinationSine[c.combination].ToDouble()
+                                         : s.combinationCosine[c.combination].ToDouble());
+          EXPECT_NEAR(built, direct, 1e-9 * std::fabs(term.coefficient.ToDouble()))
+              << "quantity " << q << " body " << body << " term " << i + 1;
+        }
+      }
+    }
+  }
+}
+
+// Worked values at d = 0 as written: degrees, degrees, and AU (the
+// Moon's Earth radii). Each is checked to half a unit of its last written
+// digit; 0.98, 0.47, −0.68 and 0.24 are written with two digits (at three
+// the series give 0.983, 0.466, −0.684 and 0.242).
+struct SeriesValue {
+  int body;
+  const char* longitude;
+  const char* latitude;
+  const char* distance;
+};
+
+const SeriesValue kAtJ2000[] = {
+    {kEarth, "100", nullptr, "0.98"},    {kSun, "280", "0", "0.98"},
+    {kMoon, "223", "5.17", "63.1"},      {kMercury, "254", "-3.02", "0.47"},
+    {kVenus, "183", "3.26", "0.72"},     {kMars, "359", "-1.42", "1.39"},
+    {kJupiter, "36.3", "-1.17", "4.97"}, {kSaturn, "45.7", "-2.30", "9.18"},
+    {kUranus, "316", "-0.68", "19.9"},   {kNeptune, "304", "0.24", "30.1"},
+    {kPluto, "250", "11.3", "30.3"},
+};
+
+void ExpectAsWritten(double value, const char* written, const char* what, int body) {
+  const char* point = std::strchr(written, '.');
+  int decimals = point ? static_cast<int>(std::strlen(point + 1)) : 0;
+  EXPECT_NEAR(value, std::stod(written), 0.5 * std::pow(10.0, -decimals) + 1e-9)
+      << what << " of body " << body;
+}
+
+TEST(Series, LongitudesLatitudesAndDistancesAtJ2000) {
+  ObservingState s = SeriesAt(kJ2000);
+  for (const SeriesValue& v : kAtJ2000) {
+    ExpectAsWritten(Degrees(s.seriesLongitude[v.body]), v.longitude, "longitude", v.body);
+    if (v.latitude)
+      ExpectAsWritten(Degrees(s.seriesLatitude[v.body]), v.latitude, "latitude", v.body);
+    ExpectAsWritten(s.seriesDistance[v.body].ToDouble(), v.distance, "distance", v.body);
+  }
+}
+
+TEST(Series, EarthIsTheSunHalfATurnOnAndLongitudesLieInOneTurn) {
+  for (const Moment& m : {kJ2000, kFeb1989, Moment{1950, 7, 14, 3.0, 0}}) {
+    ObservingState s = SeriesAt(m);
+    double sun = s.seriesLongitude[kSun].ToDouble();
+    double earth = s.seriesLongitude[kEarth].ToDouble();
+    double expected = sun >= 3.14159 ? 3.14159 : 2 * 3.14159 - 3.14159;
+    EXPECT_NEAR(std::fabs(sun - earth), expected, 1e-9);
+    EXPECT_EQ(s.seriesDistance[kEarth], s.seriesDistance[kSun]);
+    for (int k = kEarth; k <= kPluto; ++k) {
+      EXPECT_GE(s.seriesLongitude[k].ToDouble(), 0.0) << k;
+      EXPECT_LE(s.seriesLongitude[k].ToDouble(), 2 * 3.14159) << k;
+    }
+    EXPECT_EQ(s.seriesLatitude[kSun], 0_r);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "screens/constellation_files.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/io_error.h"
+#include "common/program_stop.h"
+
+namespace {
+
+int16_t GetInt16(const unsigned char* bytes) {
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+void PutInt16(unsigned char* bytes, int16_t value) {
+  const uint16_t bits = static_cast<uint16_t>(value);
+  bytes[0] = static_cast<unsigned char>(bits & 0xff);
+  bytes[1] = static_cast<unsigned char>(bits >> 8);
+}
+
+// Reads up to `size` bytes; stops the program on a read error.
+size_t ReadBytes(std::FILE* file, unsigned char* buffer, size_t size, const std::string& name) {
+  const size_t got = std::fread(buffer, 1, size, file);
+  if (got < size && std::ferror(file)) {
+    const int error = errno;
+    std::fclose(file);
+    StopWithIoError(IoErrorNumber(error, false), name);
+  }
+  return got;
+}
+
+}  // namespace
+
+std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName) {
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) StopWithIoError(IoErrorNumber(errno, false), fileName);
+  std::vector<ConstellationRecord> records;
+  unsigned char bytes[kConstellationRecordBytes];
+  for (;;) {
+    const size_t got = ReadBytes(file, bytes, sizeof bytes, fileName);
+    if (got == 0) break;
+    if (got < sizeof bytes) {
+      std::fclose(file);
+      StopWithIoError(kIoReadPastEnd,
+                      fileName + ": incomplete record " + std::to_string(records.size() + 1));
+    }
+    ConstellationRecord record;
+    const int length =
+        bytes[0] > kMaxConstellationNameLength ? kMaxConstellationNameLength : bytes[0];
+    record.name.assign(reinterpret_cast<const char*>(bytes + 1), static_cast<size_t>(length));
+    record.ra = GetInt16(bytes + 20);
+    record.dec = GetInt16(bytes + 22);
+    records.push_back(record);
+  }
+  std::fclose(file);
+  return records;
+}
+
+bool IsSafeOutlineName(const std::string& name) {
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  for (unsigned char c : name) {
+    if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127) return false;
+  }
+  return true;
+}
+
+bool ReadOutlineRecord(const std::string& name, OutlineRecord& record) {
+  if (!IsSafeOutlineName(name)) return false;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char bytes[kOutlineRecordBytes];
+  const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  // A directory of that name opens but cannot be read: it is no outline.
+  if (failed && error == EISDIR) return false;
+  if (failed) StopWithIoError(IoErrorNumber(error, false), name);
+  if (got < sizeof bytes) {
+    StopWithIoError(kIoReadPastEnd, name + ": shorter than one outline record");
+  }
+  for (int j = 1; j <= kMaxOutlineSegments; ++j) {
+    const int at = 2 * (j - 1);
+    record.raStart[j] = GetInt16(bytes + at);
+    record.decStart[j] = GetInt16(bytes + 100 + at);
+    record.raEnd[j] = GetInt16(bytes + 200 + at);
+    record.decEnd[j] = GetInt16(bytes + 300 + at);
+  }
+  const int16_t count = GetInt16(bytes + 400);
+  record.segmentCount = count < 0 ? 0 : (count > kMaxOutlineSegments ? kMaxOutlineSegments : count);
+  return true;
+}
+
+std::array<unsigned char, kConstellationRecordBytes> EncodeConstellationRecord(
+    const ConstellationRecord& record) {
+  std::array<unsigned char, kConstellationRecordBytes> bytes{};
+  const size_t length = record.name.size() > static_cast<size_t>(kMaxConstellationNameLength)
+                            ? kMaxConstellationNameLength
+                            : record.name.size();
+  bytes[0] = static_cast<unsigned char>(length);
+  for (size_t i = 0; i < length; ++i) bytes[1 + i] = static_cast<unsigned char>(record.name[i]);
+  PutInt16(&bytes[20], record.ra);
+  PutInt16(&bytes[22], record.dec);
+  return bytes;
+}
+
+std::array<unsigned char, kOutlineRecordBytes> EncodeOutlineRecord(const OutlineRecord& record) {
+  std::array<unsigned char, kOutlineRecordBytes> bytes{};
+  for (int j = 1; j <= kMaxOutlineSegments; ++j) {
+    const int at = 2 * (j - 1);
+    PutInt16(&bytes[at], record.raStart[j]);
+    PutInt16(&bytes[100 + at], record.decStart[j]);
+    PutInt16(&bytes[200 + at], record.raEnd[j]);
+    PutInt16(&bytes[300 + at], record.decEnd[j]);
+  }
+  PutInt16(&bytes[400], record.segmentCount);
+  return bytes;
+}

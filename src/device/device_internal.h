@@ -72,6 +72,14 @@ struct Device {
   int fillPattern = 1, fillColour = 15;
   int font = 0, fontSize = 1;
   int justifyH = 0, justifyV = 2;
+  // The clip rectangle in absolute pixels (the viewport when clipping is
+  // on, else the screen), kept in step with the viewport.
+  int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;
+  // Work space of FloodFill, kept between fills so that a small fill costs
+  // no allocation: a visit stamp per pixel and the stack of spans to scan.
+  std::vector<uint16_t> fillStamps;
+  uint16_t fillGeneration = 0;
+  std::vector<int> fillStack;
 
   // Keyboard: a pending scan code after a 0.
   int pendingScan = -1;

@@ -1,0 +1,99 @@
+// The key-script parser.
+#include "device/key_script.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "common/program_stop.h"
+#include "device/console.h"
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  int code;  // a character, or 0 with a scan code
+  int scan;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"enter", kKeyEnter, -1}, {"esc", kKeyEscape, -1}, {"backspace", kKeyBackspace, -1},
+    {"tab", kKeyTab, -1},     {"space", ' ', -1},      {"up", 0, kScanUp},
+    {"down", 0, kScanDown},   {"left", 0, kScanLeft},  {"right", 0, kScanRight},
+    {"home", 0, kScanHome},   {"end", 0, kScanEnd},    {"pgup", 0, kScanPgUp},
+    {"pgdn", 0, kScanPgDn},   {"ins", 0, kScanIns},    {"del", 0, kScanDel},
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+[[noreturn]] void BadScript(const std::string& token) {
+  throw ProgramStop{kExitBadKeyScript, "Key script: unknown {" + token + "}"};
+}
+
+void AddKey(std::vector<ScriptItem>& items, int code) {
+  ScriptItem item;
+  item.code = code;
+  items.push_back(item);
+}
+
+void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
+  const std::string lower = Lower(token);
+  if (lower.rfind("snap ", 0) == 0) {
+    ScriptItem item;
+    item.kind = ScriptItem::kSnap;
+    item.name = token.substr(5);
+    if (item.name.empty()) BadScript(token);
+    items.push_back(item);
+    return;
+  }
+  if (lower.rfind("idle ", 0) == 0) {
+    const std::string digits = token.substr(5);
+    char* end = nullptr;
+    const long ms = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || ms < 0 || ms > 1000000000L) BadScript(token);
+    ScriptItem item;
+    item.kind = ScriptItem::kIdle;
+    item.ms = static_cast<int>(ms);
+    items.push_back(item);
+    return;
+  }
+  if (lower.size() >= 2 && lower[0] == 'f') {
+    char* end = nullptr;
+    const long n = std::strtol(lower.c_str() + 1, &end, 10);
+    if (*end == '\0' && n >= 1 && n <= 10) {
+      AddKey(items, 0);
+      AddKey(items, kScanF1 + static_cast<int>(n) - 1);
+      return;
+    }
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (lower == key.name) {
+      AddKey(items, key.code);
+      if (key.scan >= 0) AddKey(items, key.scan);
+      return;
+    }
+  }
+  BadScript(token);
+}
+
+}  // namespace
+
+std::vector<ScriptItem> ParseKeyScript(const std::string& script) {
+  std::vector<ScriptItem> items;
+  for (size_t at = 0; at < script.size(); ++at) {
+    const char c = script[at];
+    if (c == '\n' || c == '\r') continue;
+    if (c == '{') {
+      const size_t close = script.find('}', at + 1);
+      if (close != std::string::npos) {
+        AddToken(items, script.substr(at + 1, close - at - 1));
+        at = close;
+        continue;
+      }
+    }
+    AddKey(items, static_cast<unsigned char>(c));
+  }
+  return items;
+}

@@ -1,0 +1,22 @@
+// The headless device's key script (syntax in device/device.h): what the
+// program will be given when it reads keys, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A script naming a key that does not exist ("{Foo}", "{idle x}") stops the
+// headless run before it starts with this exit code (the usual code for bad
+// input data, clear of the program's own codes).
+constexpr int kExitBadKeyScript = 65;
+
+struct ScriptItem {
+  enum Kind { kKey, kSnap, kIdle } kind = kKey;
+  int code = 0;      // kKey: the key code (an extended key is two items, 0 and its scan code)
+  std::string name;  // kSnap: the picture's name, without ".png"
+  int ms = 0;        // kIdle: milliseconds of virtual time without a key
+};
+
+// The items of a script; throws ProgramStop{kExitBadKeyScript, reason} for
+// an unknown {name}. A "{" without a closing "}" is typed as it stands.
+std::vector<ScriptItem> ParseKeyScript(const std::string& script);

@@ -40,7 +40,11 @@ Real48 ArcCos(Real48 x) {
 }
 
 Real48 GuardedTan(Real48 x) {
-  Real48 c = Cos(x);
-  if (c == 0_r) return Exp(20_r);
-  return Sin(x) / c;
+  return GuardedTan(SinCos(x));
+}
+
+Real48 GuardedTan(SineCosine x) {
+  static const Real48 kInfiniteTangent = Exp(20_r);
+  if (x.cosine == 0_r) return kInfiniteTangent;
+  return x.sine / x.cosine;
 }

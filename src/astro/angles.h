@@ -2,6 +2,7 @@
 // "full turn" below is 2 × 3.14159 = 6.28318 radians.
 #pragma once
 
+#include "astro/sine_cosine.h"
 #include "common/real48.h"
 
 // The engine's π.
@@ -27,3 +28,5 @@ Real48 ArcCos(Real48 x);
 
 // sin x / cos x; e^20 (about 4.85e8) when cos x is exactly 0.
 Real48 GuardedTan(Real48 x);
+// The same from a sine and cosine already at hand.
+Real48 GuardedTan(SineCosine x);

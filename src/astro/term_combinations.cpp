@@ -6,17 +6,22 @@
 #include <utility>
 
 #include "astro/series_tables.h"
+#include "astro/sine_cosine.h"
 #include "common/program_stop.h"
 
 namespace {
 
 // One combination: either a fundamental argument itself (argument > 0),
-// or left + sign × right of two earlier combinations.
+// or left + sign × right of two earlier combinations. A combination that
+// only terms read, and only as a sine (or only as a cosine), gets only
+// that one: half the operations.
 struct Step {
   int argument;
   int left;
   int right;
   int sign;
+  bool needSine = false;
+  bool needCosine = false;
 };
 
 using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by argument
@@ -90,6 +95,18 @@ struct Plan {
         for (int i = 0; i < table.count; ++i) series[q][body].push_back(Compile(table.terms[i]));
       }
     }
+    for (const auto& bodies : series)
+      for (const auto& terms : bodies)
+        for (const CompiledTerm& t : terms) {
+          if (t.kind == kSin) steps[t.combination].needSine = true;
+          if (t.kind == kCos) steps[t.combination].needCosine = true;
+        }
+    // A sum needs both functions of both its parts; parts come first.
+    for (int i = static_cast<int>(steps.size()) - 1; i >= 0; --i) {
+      Step& step = steps[i];
+      if (step.argument > 0 || !(step.needSine || step.needCosine)) continue;
+      for (int part : {step.left, step.right}) steps[part].needSine = steps[part].needCosine = true;
+    }
   }
 };
 
@@ -118,31 +135,39 @@ void EvaluateCombinations(ObservingState& s) {
   for (size_t i = 0; i < n; ++i) {
     const Step& step = plan.steps[i];
     if (step.argument > 0) {
-      sine[i] = Sin(s.fundamentalArg[step.argument]);
-      cosine[i] = Cos(s.fundamentalArg[step.argument]);
+      SineCosine sc = SinCos(s.fundamentalArg[step.argument]);
+      sine[i] = sc.sine;
+      cosine[i] = sc.cosine;
       continue;
     }
     Real48 sl = sine[step.left], cl = cosine[step.left];
     Real48 sr = sine[step.right], cr = cosine[step.right];
     if (step.sign > 0) {
-      sine[i] = sl * cr + cl * sr;
-      cosine[i] = cl * cr - sl * sr;
+      if (step.needSine) sine[i] = sl * cr + cl * sr;
+      if (step.needCosine) cosine[i] = cl * cr - sl * sr;
     } else {
-      sine[i] = sl * cr - cl * sr;
-      cosine[i] = cl * cr + sl * sr;
+      if (step.needSine) sine[i] = sl * cr - cl * sr;
+      if (step.needCosine) cosine[i] = cl * cr + sl * sr;
     }
   }
 }
 
 Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
-  Real48 sum[3];
+  // Two running sums per power of T, so that consecutive additions do not
+  // wait on each other.
+  Real48 sum[3][2];
+  int lane = 0;
   const Real48* sine = s.combinationSine.data();
   const Real48* cosine = s.combinationCosine.data();
   for (const CompiledTerm& t : CompiledTerms(quantity, body)) {
     Real48 v = t.kind == kConstant ? t.coefficient
                : t.kind == kSin    ? t.coefficient * sine[t.combination]
                                    : t.coefficient * cosine[t.combination];
-    sum[t.powerOfT] = sum[t.powerOfT] + v;
+    sum[t.powerOfT][lane] = sum[t.powerOfT][lane] + v;
+    lane ^= 1;
   }
-  return sum[0] + (sum[1] + sum[2] * s.T) * s.T;
+  Real48 constant = sum[0][0] + sum[0][1];
+  Real48 first = sum[1][0] + sum[1][1];
+  Real48 second = sum[2][0] + sum[2][1];
+  return constant + (first + second * s.T) * s.T;
 }

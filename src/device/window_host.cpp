@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device_internal.h"
 #include "device/sdl_audio.h"
 #include "device/terminal.h"
@@ -243,21 +244,48 @@ class WindowHost : public Host {
 
   long long NowMs(const Device&) const override { return static_cast<long long>(ElapsedMs()); }
 
+  // The text screen is the terminal while graphics are not started; while
+  // they are, the device core draws its output on the page instead.
   void TextClear(Device& device) override {
+    if (device.started) return;
     FollowWindow(device);
     TerminalClear(terminal_);
   }
   void TextGoto(Device& device, int column, int row) override {
+    if (device.started) return;
     FollowWindow(device);
     TerminalGoto(terminal_, column, row);
   }
   void TextWrite(Device& device, const std::string& text) override {
+    if (device.started) return;
     FollowWindow(device);
     TerminalWrite(terminal_, text);
   }
   bool TextReadLine(Device& device, std::string& line) override {
-    FollowWindow(device);
-    return TerminalReadLine(terminal_, line);
+    if (window_ == nullptr) {
+      FollowWindow(device);
+      return TerminalReadLine(terminal_, line);
+    }
+    // A line typed into the window, echoed on the page as the text screen
+    // echoes it; keys without a character are skipped.
+    line.clear();
+    for (;;) {
+      const int key = NextKey(device, true);
+      if (key == 0) {
+        NextKey(device, true);
+      } else if (key == 13) {
+        WriteText(device, "\n");
+        return true;
+      } else if (key == 8) {
+        if (!line.empty()) {
+          line.pop_back();
+          WriteText(device, "\b \b");
+        }
+      } else if (key >= 32) {
+        line.push_back(static_cast<char>(key));
+        WriteText(device, std::string(1, static_cast<char>(key)));
+      }
+    }
   }
 
  private:

@@ -1,0 +1,154 @@
+// The console host as the setup program uses it: through a pipe it writes
+// plain lines and reads lines and keys from standard input; on a terminal
+// it positions and clears with ANSI sequences.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/program_stop.h"
+#include "device/console.h"
+#include "device/device.h"
+
+namespace {
+
+// Runs `body` on a fresh console device in a child process; the child's
+// exit (or a ProgramStop) is written as "stop CODE".
+void RunConsoleChild(void (*body)(Device&)) {
+  alarm(20);                   // a child that waits for ever is ended
+  setenv("TERM", "xterm", 1);  // whatever terminal type the tests run under
+  int code = 0;
+  try {
+    DevicePtr device = CreateConsoleDevice();
+    body(*device);
+    std::fflush(stdout);
+  } catch (const ProgramStop& stop) {
+    code = stop.exitCode;
+  }
+  std::printf("stop %d\n", code);
+  std::fflush(stdout);
+  _exit(0);
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+// Standard input and output are pipes; `input` is all there is to read.
+std::string RunThroughPipes(const std::string& input, void (*body)(Device&)) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return "no pipes";
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    RunConsoleChild(body);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return "";
+  close(in[1]);
+  std::string text = ReadAll(out[0]);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return text;
+}
+
+void AskTwoQuestions(Device& device) {
+  ClrScr(device);
+  GotoXY(device, 10, 3);
+  WriteText(device, "Name: ");
+  std::string name, latitude, rest;
+  ReadLine(device, name);
+  WriteLine(device, "Hello " + name);
+  GotoXY(device, 1, 5);
+  WriteText(device, "Latitude: ");
+  ReadLine(device, latitude);
+  WriteLine(device, "[" + latitude + "]");
+  WriteLine(device, "key " + std::to_string(ReadKey(device)));
+  WriteLine(device, ReadLine(device, rest) ? "more" : "end");
+  ReadKey(device);  // nothing left: the program ends
+  WriteLine(device, "not reached");
+}
+
+TEST(ConsoleHost, ThroughPipesWritesPlainLinesAndReadsLinesAndKeys) {
+  // A DOS line end, a Unix one, then a single key and the end of input.
+  const std::string out = RunThroughPipes("Ada\r\n-33.5\nq", AskTwoQuestions);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no ANSI sequences through a pipe";
+  // Each question's line ends when the answer is read, so the prompts
+  // stay on lines of their own.
+  EXPECT_EQ(out, "Name: \nHello Ada\nLatitude: \n[-33.5]\nkey 113\nend\nstop 0\n");
+}
+
+void WriteAtPlaces(Device& device) {
+  ClrScr(device);
+  GotoXY(device, 10, 3);
+  WriteText(device, "here");
+  TextWindow(device, 41, 11, 60, 15);
+  GotoXY(device, 2, 2);
+  WriteText(device, "inside");
+}
+
+TEST(ConsoleHost, OnATerminalPositionsWithAnsiSequences) {
+  int master = -1;
+  std::fflush(stdout);
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) RunConsoleChild(WriteAtPlaces);
+  std::string out = ReadAll(master);  // ends with EIO when the child is gone
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[3;10Hhere"), std::string::npos) << out;
+  // The window's rows become the scrolling region and positions are
+  // relative to its corner.
+  EXPECT_NE(out.find("\x1b[11;15r"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[12;42Hinside"), std::string::npos) << out;
+}
+
+void ReadSevenKeyCodes(Device& device) {
+  KeyPressed(device);  // the keyboard is in single-key mode from here on
+  WriteLine(device, "ready");
+  std::string codes;
+  for (int i = 0; i < 7; ++i) codes += std::to_string(ReadKey(device)) + " ";
+  WriteLine(device, codes);
+}
+
+TEST(ConsoleHost, OnATerminalReadsCursorAndFunctionKeysAsScanCodes) {
+  int master = -1;
+  std::fflush(stdout);
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) RunConsoleChild(ReadSevenKeyCodes);
+  std::string out;
+  char c = 0;
+  while (out.find("ready") == std::string::npos && read(master, &c, 1) == 1) out += c;
+  // Up, F1 in its two spellings, and Backspace as terminals send it (DEL).
+  const std::string keys = "\x1b[A\x1bOP\x1b[11~\x7f";
+  ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  out += ReadAll(master);
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_NE(out.find("0 72 0 59 0 59 8"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// RGB pictures for comparing what the window shows with the headless
+// device's PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // width × height × 3, row by row
+
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// An 8-bit RGB or palette PNG; false when it cannot be read.
+bool ReadPng(const std::string& path, RgbImage& image);
+// A binary PPM (P6, maxval 255) as written by ImageMagick's import.
+bool ReadPpm(const std::string& path, RgbImage& image);
+
+// The 4:3 picture in the middle of a letterboxed window capture, sampled
+// at the centre of each of `width` × `height` cells.
+RgbImage SamplePicture(const RgbImage& capture, int width, int height);
+
+// The share of pixels in rows [top, bottom] whose channels all differ by
+// at most `tolerance` between two pictures of the same size.
+double MatchingShare(const RgbImage& a, const RgbImage& b, int top, int bottom, int tolerance);

@@ -1,0 +1,150 @@
+// The test card in the real window under a private X server: the window
+// must show the picture the headless device draws for the same keys, and
+// the program must receive the same key codes when the keys are typed on
+// the X keyboard.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "rgb_image.h"
+#include "xvfb_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 350;
+// Rows of the card where the received keys are echoed.
+constexpr int kKeyRowsTop = 247;
+constexpr int kKeyRowsBottom = 325;
+
+// The same keys once as a key script and once as xdotool arguments; the
+// capital needs Shift and so shows that characters come from the layout.
+const char* const kKeyScript =
+    "{snap before}ab1Z{Space}{F1}{Up}{Enter}{Backspace}{Tab}{snap card}{Esc}";
+const char* const kTypedText = "ab1Z";
+const std::vector<std::string> kPressedKeys = {"space", "F1", "Up", "Return", "BackSpace", "Tab"};
+const char* const kExpectedKeys =
+    "key 97\nkey 98\nkey 49\nkey 90\nkey 32\nkey 0\nkey 59\nkey 0\nkey 72\n"
+    "key 13\nkey 8\nkey 9\nkey 27\n";
+constexpr int kKeysBeforeEscape = 12;
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class TestCardWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vdome-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    StopChild(card_);
+    StopXvfb(server_);
+    if (!HasFailure()) {
+      fs::remove_all(dir_);
+    } else {
+      std::printf("pictures kept in %s\n", dir_.c_str());
+    }
+  }
+
+  // Runs xdotool against the private display and returns its output.
+  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 10000) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string out = dir_ + "/xdotool.out";
+    const int code = RunChild(argv, {"DISPLAY=" + server_.display}, out, timeoutMs);
+    EXPECT_EQ(code, 0) << "xdotool " << args.front();
+    return ReadTextFile(out);
+  }
+
+  // Waits until the card's standard output holds `lines` lines.
+  bool WaitForLines(const std::string& path, int lines, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (CountLines(ReadTextFile(path)) >= lines) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  std::string dir_;
+  XvfbServer server_;
+  ChildProcess card_;
+};
+
+TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
+  // The headless run: the reference picture and key codes.
+  const std::string script = dir_ + "/keys.txt";
+  std::ofstream(script) << kKeyScript;
+  const std::string headlessOut = dir_ + "/headless.out";
+  ASSERT_EQ(RunChild({VDOME_TESTCARD, "--headless", script, dir_}, {}, headlessOut, 30000), 0);
+  EXPECT_EQ(ReadTextFile(headlessOut), kExpectedKeys);
+  RgbImage before, card;
+  ASSERT_TRUE(ReadPng(dir_ + "/before.png", before));
+  ASSERT_TRUE(ReadPng(dir_ + "/card.png", card));
+  ASSERT_EQ(card.width, kPageWidth);
+  ASSERT_EQ(card.height, kPageHeight);
+
+  // The window run under its own X server.
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  const std::string windowOut = dir_ + "/window.out";
+  const std::string windowErr = dir_ + "/window.err";
+  ASSERT_TRUE(
+      StartChild(card_, {VDOME_TESTCARD}, {"DISPLAY=" + server_.display}, windowOut, windowErr));
+  std::string window =
+      XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << ReadTextFile(windowErr);
+  // No window manager runs: the keyboard follows the focus set here.
+  XDoTool({"mousemove", "--window", window, "200", "200"});
+  XDoTool({"windowfocus", window});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XDoTool({"type", "--delay", "60", kTypedText});
+  std::vector<std::string> press = {"key", "--delay", "60"};
+  press.insert(press.end(), kPressedKeys.begin(), kPressedKeys.end());
+  XDoTool(press);
+  ASSERT_TRUE(WaitForLines(windowOut, kKeysBeforeEscape, 10000)) << ReadTextFile(windowOut);
+  // The card presents at its next key wait, within a frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  const std::string capturePath = dir_ + "/capture.ppm";
+  ASSERT_EQ(RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
+                      "ppm:" + capturePath},
+                     {}, "", 30000),
+            0);
+  XDoTool({"key", "Escape"});
+  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr);
+  EXPECT_EQ(ReadTextFile(windowOut), kExpectedKeys);
+
+  RgbImage capture;
+  ASSERT_TRUE(ReadPpm(capturePath, capture));
+  EXPECT_EQ(capture.width * 3, capture.height * 4) << "the default window is 4:3";
+  const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
+  // Smooth scaling blends colours at edges, so a pixel matches within a
+  // tolerance and nearly all pixels must match.
+  constexpr int kTolerance = 40;
+  const double whole = MatchingShare(shown, card, 0, kPageHeight - 1, kTolerance);
+  const double keysShown = MatchingShare(shown, card, kKeyRowsTop, kKeyRowsBottom, kTolerance);
+  const double keysMissing = MatchingShare(shown, before, kKeyRowsTop, kKeyRowsBottom, kTolerance);
+  std::printf("matching pixels: whole card %.4f, key rows %.4f, key rows before the keys %.4f\n",
+              whole, keysShown, keysMissing);
+  EXPECT_GT(whole, 0.99);
+  EXPECT_GT(keysShown, 0.99);
+  // The echo of the keys is visible: the picture from before the keys
+  // matches the window clearly worse there.
+  EXPECT_LT(keysMissing, keysShown - 0.01);
+}
+
+}  // namespace

@@ -7,9 +7,7 @@
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-
-// Declared here until the star catalogue reader's header lands.
-void LoadStarCatalogue(ObservingState& state);
+#include "sky/star_catalogue.h"
 
 int RunVdome(ObservingState& state, Device& device) {
   ClrScr(device);

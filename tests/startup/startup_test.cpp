@@ -1,0 +1,281 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "common/program_stop.h"
+#include "device/console.h"
+#include "device/device.h"
+#include "device/graph.h"
+#include "run_folder.h"
+#include "shell/main_program.h"
+#include "shell/menu_layout.h"
+#include "shell/observing_state.h"
+
+namespace {
+
+struct AdapterCase {
+  char graphicsChoice;
+  int driver, mode, maxX, maxY, aspectX;
+  double verticalScale;
+  int frame, sun, daySky, constellation;
+};
+
+class StartGraphicsAdapters : public ::testing::TestWithParam<AdapterCase> {};
+
+TEST_P(StartGraphicsAdapters, SetsTheScreenAndColourVariables) {
+  const AdapterCase& c = GetParam();
+  DevicePtr device = CreateHeadlessDevice("", "/tmp");
+  ObservingState state;
+  state.graphicsChoice = c.graphicsChoice;
+  StartGraphics(state, *device);
+  EXPECT_EQ(state.graphDriver, c.driver);
+  EXPECT_EQ(state.graphMode, c.mode);
+  EXPECT_EQ(state.screenMaxX, c.maxX);
+  EXPECT_EQ(state.screenMaxY, c.maxY);
+  EXPECT_EQ(state.visibleMaxX, c.maxX);
+  EXPECT_EQ(state.visibleMaxY, c.maxY);
+  EXPECT_EQ(state.aspectX, c.aspectX);
+  EXPECT_EQ(state.aspectY, 10000);
+  EXPECT_EQ(state.verticalScale, Real48(c.verticalScale)) << "exactly the real quotient";
+  EXPECT_EQ(state.frameColour, c.frame);
+  EXPECT_EQ(state.sunColour, c.sun);
+  EXPECT_EQ(state.moonColour, 15);
+  EXPECT_EQ(state.daySkyColour, c.daySky);
+  EXPECT_EQ(state.constellationColour, c.constellation);
+  EXPECT_EQ(state.starColour, 15);
+  EXPECT_EQ(state.projectionScale1, 200);
+  EXPECT_EQ(GetColor(*device), c.driver == kDriverCga ? 1 : 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, StartGraphicsAdapters,
+    ::testing::Values(AdapterCase{'1', kDriverEga, 1, 639, 349, 7292, 1.0, 14, 14, 9, 14},
+                      AdapterCase{'2', kDriverCga, 4, 639, 199, 4167,
+                                  (Real48(199) / Real48(350)).ToDouble(), 15, 15, 0, 15},
+                      AdapterCase{'3', kDriverVga, 1, 639, 349, 7292,
+                                  (Real48(349) / Real48(350)).ToDouble(), 15, 15, 0, 15},
+                      // An unknown card starts as VGA.
+                      AdapterCase{'x', kDriverVga, 1, 639, 349, 7292,
+                                  (Real48(349) / Real48(350)).ToDouble(), 15, 15, 0, 15}));
+
+TEST(LayoutMenuAndDialog, FixesTheRectanglesWithTheStartUpLineHeight) {
+  struct Case {
+    char card;
+    int lineHeight, menuWidth, menuLeft, menuTop, menuRight, menuBottom;
+    int dialogLeft, dialogTop, dialogRight, dialogBottom;
+  };
+  // 69 characters of 8 pixels: width 552 + 2; height 8 + 2.
+  // EGA: H = Trunc(349 × 0.85) = 296, W = Trunc(639 × 0.63) = 402.
+  // CGA: H = Trunc(199 × 0.95) = 189.
+  for (const Case& c : {Case{'1', 10, 554, 42, 309, 596, 339, 118, 26, 520, 322},
+                        Case{'2', 10, 554, 42, 159, 596, 189, 118, 5, 520, 193}}) {
+    DevicePtr device = CreateHeadlessDevice("", "/tmp");
+    ObservingState state;
+    state.graphicsChoice = c.card;
+    StartGraphics(state, *device);
+    LayoutMenuAndDialog(state, *device);
+    EXPECT_EQ(state.menuText.size(), 69u);
+    EXPECT_EQ(state.lineHeight, c.lineHeight) << c.card;
+    EXPECT_EQ(state.menuTextWidth, c.menuWidth) << c.card;
+    EXPECT_EQ(state.menuLeft, c.menuLeft) << c.card;
+    EXPECT_EQ(state.menuTop, c.menuTop) << c.card;
+    EXPECT_EQ(state.menuRight, c.menuRight) << c.card;
+    EXPECT_EQ(state.menuBottom, c.menuBottom) << c.card;
+    EXPECT_EQ(state.dialogLeft, c.dialogLeft) << c.card;
+    EXPECT_EQ(state.dialogTop, c.dialogTop) << c.card;
+    EXPECT_EQ(state.dialogRight, c.dialogRight) << c.card;
+    EXPECT_EQ(state.dialogBottom, c.dialogBottom) << c.card;
+    EXPECT_EQ(state.menuImage.size(),
+              ImageSize(*device, c.menuLeft, c.menuTop, c.menuRight, c.menuBottom));
+    EXPECT_EQ(state.dialogImage.size(),
+              ImageSize(*device, c.dialogLeft, c.dialogTop, c.dialogRight, c.dialogBottom));
+    EXPECT_EQ(TextWidth(*device, "W"), 8) << "left at the built-in font, size 1";
+  }
+}
+
+TEST(FillBodyTables, NamesAndMagnitudes) {
+  ObservingState state;
+  FillBodyTables(state);
+  const char* names[] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                         "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
+  const double magnitudes[] = {-26, -11, 1, -4, 0.5, -2, 0.5, 6, 8, 12};
+  for (int body = 1; body <= 10; ++body) {
+    EXPECT_EQ(state.bodyName[body], names[body - 1]);
+    EXPECT_EQ(state.bodyMagnitude[body], Real48(magnitudes[body - 1]));
+  }
+}
+
+// Counts the pixels of one value in a screen rectangle of the visible page.
+int CountPixels(const Device& device, int x1, int y1, int x2, int y2, int value) {
+  const unsigned char* page = PagePixels(device, 0);
+  const int width = PageWidth(device);
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) count += page[y * width + x] == value;
+  return count;
+}
+
+struct TitleCase {
+  char card;
+  int titleColour, subtitleColour, promptColour, loadingColour;
+};
+
+class TitleScreen : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleScreen, TextsAndColoursThenTheLoadingNotice) {
+  const TitleCase& c = GetParam();
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor(c.card));
+  DevicePtr device = CreateHeadlessDevice("", folder.path());
+  ObservingState state;
+  state.graphicsChoice = c.card;
+  StartGraphics(state, *device);
+  const int maxY = state.screenMaxY;
+  const int ty = Trunc(Real48(maxY) * 0.4_r);
+  const int promptY = Trunc(Real48(maxY) * 0.9_r);
+
+  // The title is drawn, then the key wait ends the script: the picture at
+  // the wait is the title with its prompt.
+  DrawTitleBackground(state, *device);
+  EXPECT_THROW(ShowTitle(state, *device), ProgramStop);
+  EXPECT_GT(CountPixels(*device, 200, ty - 20, 440, ty + 20, c.titleColour), 200)
+      << "\"Vesper Dome\" in the triplex font";
+  EXPECT_GT(CountPixels(*device, 200, ty + 24, 440, ty + 36, c.subtitleColour), 40);
+  EXPECT_GT(CountPixels(*device, 150, promptY - 6, 490, promptY + 6, c.promptColour), 80)
+      << "[PRESS ANY KEY TO CONTINUE]";
+  EXPECT_EQ(CountPixels(*device, 0, 0, 639, 0, c.card == '2' ? 1 : 9), 640) << "the border";
+
+  // Any key (here an extended one, discarded whole) brings the notice.
+  DevicePtr device2 = CreateHeadlessDevice("{F1}", folder.path());
+  ObservingState state2;
+  state2.graphicsChoice = c.card;
+  StartGraphics(state2, *device2);
+  ShowTitle(state2, *device2);
+  EXPECT_GT(CountPixels(*device2, 150, promptY - 6, 490, promptY + 6, c.loadingColour), 80)
+      << "[STAR DATA NOW LOADING]";
+  EXPECT_FALSE(KeyPressed(*device2)) << "the F1 scan code was discarded with its key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, TitleScreen,
+                         ::testing::Values(TitleCase{'1', 12, 15, 12, 14},
+                                           TitleCase{'2', 1, 1, 1, 1},
+                                           TitleCase{'3', 15, 15, 15, 15}),
+                         [](const auto& info) { return std::string("card_") + info.param.card; });
+
+bool EventsContain(const Device& device, const std::string& what) {
+  const auto& events = DeviceEvents(device);
+  return std::any_of(events.begin(), events.end(),
+                     [&](const std::string& e) { return e.find(what) != std::string::npos; });
+}
+
+TEST(MainProgram, StartsLoadsChirpsAndEndsWithNine) {
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  DevicePtr device = CreateHeadlessDevice("x{snap loading}ab9", folder.path());
+  ObservingState state;
+  EXPECT_EQ(RunVdomeProgram(state, *device), 0);
+  EXPECT_GT(state.starCount, 1000);
+  EXPECT_EQ(state.bodyName[10], "Pluto");
+  EXPECT_TRUE(state.firstRun);
+  EXPECT_EQ(state.viewElevation, 0_r);
+  EXPECT_EQ(state.menuChoice, '9');
+  EXPECT_EQ(state.lineHeight, 10);
+  // The chirp: a pitch, 500 ms, silence.
+  const auto& events = DeviceEvents(*device);
+  auto sound = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+    return e.find(" sound ") != std::string::npos;
+  });
+  ASSERT_NE(sound, events.end());
+  const int hertz = std::stoi(sound->substr(sound->find(" sound ") + 7));
+  EXPECT_GE(hertz, 0);
+  EXPECT_LT(hertz, 2000);
+  EXPECT_TRUE(EventsContain(*device, " delay 500"));
+  EXPECT_TRUE(EventsContain(*device, " nosound"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() + "/loading.png"));
+}
+
+TEST(MainProgram, MissingFilesStopWithError2) {
+  struct Case {
+    std::vector<std::string> files;
+    const char* script;
+    bool titleTextDrawn;
+  };
+  for (const Case& c : {Case{{"vdome.xyz"}, "", false}, Case{{"mface.dat"}, "x", true}}) {
+    RunFolder folder(c.files);
+    folder.WriteConfig(ConfigFor('1'));
+    DevicePtr device = CreateHeadlessDevice(c.script, folder.path());
+    ObservingState state;
+    int code = 0;
+    try {
+      RunVdome(state, *device);
+    } catch (const ProgramStop& stop) {
+      code = stop.exitCode;
+    }
+    EXPECT_EQ(code, 2);
+    const int promptY = Trunc(349_r * 0.9_r);
+    const int loading = CountPixels(*device, 150, promptY - 6, 490, promptY + 6, 14);
+    const int titleRed = CountPixels(*device, 200, 120, 440, 160, 12);
+    if (c.titleTextDrawn) {
+      EXPECT_GT(loading, 80) << "vdome.xyz missing: the notice shows";
+      EXPECT_GT(titleRed, 200);
+    } else {
+      EXPECT_EQ(titleRed, 0) << "mface.dat missing: stopped before the title text";
+    }
+  }
+}
+
+// The real programs: the exit codes as a user sees them.
+TEST(VdomeHeadless, ExitCodesOfTheConfigurationStops) {
+  struct Case {
+    const char* name;
+    int size;  // -1: no file
+    int expected;
+  };
+  for (const Case& c : {Case{"missing", -1, 2}, Case{"short", 20, 100}, Case{"empty", 0, 100}}) {
+    RunFolder folder;
+    if (c.size >= 0) folder.WriteFile(kConfigFileName, std::string(c.size, 'x'));
+    std::string output;
+    EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x9", &output),
+              c.expected)
+        << c.name;
+    EXPECT_NE(folder.ReadFile("events.log").find("Runtime error"), std::string::npos) << c.name;
+  }
+}
+
+TEST(VdomeHeadless, AReadOnlyConfigurationStopsWith5ForAnOrdinaryUser) {
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  chmod(kConfigFileName, 0444);
+  std::string command = BinPath("vdome-headless") + " - " + folder.path();
+  if (geteuid() == 0) {
+    // Root may write any file: run as the unprivileged user "nobody".
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    chmod(folder.path().c_str(), 0777);
+    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+  }
+  EXPECT_EQ(RunCommand(command, "x9", nullptr), 5);
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "", nullptr),
+            geteuid() == 0 ? 86 : 5)
+      << "root reaches the title's key wait";
+}
+
+TEST(VdomeHeadless, NineEndsTheProgramAndAnExhaustedScriptIsReported) {
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x9", nullptr), 0);
+  EXPECT_TRUE(folder.Exists("final.png"));
+  EXPECT_TRUE(folder.Exists("events.log"));
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x", nullptr), 86);
+  EXPECT_TRUE(folder.Exists("final.png"));
+  std::string help;
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " --help", "", &help), 0);
+  EXPECT_NE(help.find("{snap NAME}"), std::string::npos);
+}
+
+}  // namespace

@@ -38,7 +38,7 @@ void UniversalTimeDate(ObservingState& s) {
   }
   if (s.utMonth == 13) {
     s.utMonth = 1;
-    s.utYear = static_cast<int16_t>(s.year + 1);
+    s.utYear = s.year + 1;
   }
 }
 

@@ -124,7 +124,7 @@ struct ObservingState {
   Real48 utHours;       // may be negative east of Greenwich in the early hours
   Real48 utDayOfMonth;  // day of the UT date (fraction of the typed day kept)
   int16_t utMonth = 1;
-  int16_t utYear = 0;
+  int32_t utYear = 0;  // wider than year: 32767 December 31 can carry into 32768
   Real48 dayOfYear;  // N, used only for the 1582 calendar switch
   // Day count of the series: utDay = day of month + UT fraction of the day.
   Real48 utDay;

@@ -1,0 +1,37 @@
+#include "device_fixture.h"
+
+#include <filesystem>
+
+std::string MakeTempDir(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vd_" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void DeviceTest::Start(int driver, int mode, const std::string& script) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  outDir = MakeTempDir(std::string(info->test_suite_name()) + "_" + info->name());
+  device = CreateHeadlessDevice(script, outDir);
+  InitGraph(*device, driver, mode, "");
+  ASSERT_EQ(GraphResult(*device), kGrOk);
+}
+
+int DeviceTest::At(int x, int y, int page) const {
+  return PagePixels(*device, page)[static_cast<size_t>(y) * PageWidth(*device) + x];
+}
+
+std::vector<std::pair<int, int>> DeviceTest::Lit(int page) const {
+  std::vector<std::pair<int, int>> lit;
+  for (int y = 0; y < PageHeight(*device); ++y)
+    for (int x = 0; x < PageWidth(*device); ++x)
+      if (At(x, y, page) != 0) lit.emplace_back(x, y);
+  return lit;
+}
+
+int DeviceTest::CountValue(int value, int page) const {
+  int count = 0;
+  const unsigned char* pixels = PagePixels(*device, page);
+  for (int i = 0; i < PageWidth(*device) * PageHeight(*device); ++i) count += pixels[i] == value;
+  return count;
+}

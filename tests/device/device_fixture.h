@@ -1,0 +1,30 @@
+// A started headless device for the device tests, and pixel helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/device.h"
+#include "device/graph.h"
+
+// A fresh folder under the test temporary directory.
+std::string MakeTempDir(const std::string& name);
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  // The headless device started in EGA mode (640 × 350, 16 colours).
+  void SetUp() override { Start(kDriverEga, 1); }
+  void Start(int driver, int mode, const std::string& script = "");
+
+  // The pixel value at absolute (x, y) of a page.
+  int At(int x, int y, int page = 0) const;
+  // Every pixel of a page that is not 0, as (x, y), row by row.
+  std::vector<std::pair<int, int>> Lit(int page = 0) const;
+  int CountValue(int value, int page = 0) const;
+
+  DevicePtr device;
+  std::string outDir;
+};

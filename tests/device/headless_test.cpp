@@ -1,0 +1,208 @@
+// The headless device: key scripts, virtual time, the events log, text
+// output over the graphics screen and PNG pictures read back.
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/program_stop.h"
+#include "device/console.h"
+#include "device/key_script.h"
+#include "device_fixture.h"
+
+using HeadlessTest = DeviceTest;
+
+namespace {
+
+// The codes ReadKey gives for a whole script, up to its end.
+std::vector<int> KeysOf(const std::string& script, const std::string& outDir) {
+  DevicePtr device = CreateHeadlessDevice(script, outDir);
+  InitGraph(*device, kDriverVga, 1, "");
+  std::vector<int> keys;
+  try {
+    for (;;) keys.push_back(ReadKey(*device));
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
+  }
+  return keys;
+}
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  unsigned At(int x, int y) const {
+    const unsigned char* p = &pixels[3 * (static_cast<size_t>(y) * width + x)];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+bool ReadPng(const std::string& path, Rgb& out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
+}
+
+}  // namespace
+
+TEST_F(HeadlessTest, EveryNamedKeyGivesItsCodes) {
+  struct Case {
+    const char* script;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"aZ9 ;", {'a', 'Z', '9', ' ', ';'}},
+      {"{Enter}{Esc}{Backspace}{Tab}{Space}", {13, 27, 8, 9, 32}},
+      {"{F1}{F2}{F3}{F4}{F5}", {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},
+      {"{F6}{F7}{F8}{F9}{F10}", {0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
+      {"{Up}{Down}{Left}{Right}", {0, 72, 0, 80, 0, 75, 0, 77}},
+      {"{Home}{End}{PgUp}{PgDn}{Ins}{Del}", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+      {"1\n2\r\n{enter}", {'1', '2', 13}},  // line breaks are ignored
+      {"{x", {'{', 'x'}},                   // no closing brace: as typed
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeysOf(c.script, outDir), c.codes) << c.script;
+}
+
+TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
+  for (const char* script : {"{Foo}", "{F11}", "{idle}", "{idle 5x}", "{snap }"}) {
+    try {
+      ParseKeyScript(script);
+      ADD_FAILURE() << script;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, kExitBadKeyScript) << script;
+    }
+  }
+}
+
+TEST_F(HeadlessTest, SnapsWriteTheVisiblePageAndExhaustionWritesFinal) {
+  Start(kDriverEga, 1, "a{snap first}b");
+  SetBkColor(*device, 1);
+  PutPixel(*device, 5, 5, 14);
+  EXPECT_EQ(ReadKey(*device), 'a');
+  PutPixel(*device, 6, 5, 12);
+  EXPECT_EQ(ReadKey(*device), 'b');
+  EXPECT_EQ(DeviceEvents(*device).back(), "0 snap first");
+  Rgb first;
+  ASSERT_TRUE(ReadPng(outDir + "/first.png", first));
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 350);
+  // The picture is taken when the program next waits for a key: as the
+  // screen is while it waits for "b".
+  EXPECT_EQ(first.At(5, 5), 0xFFFF55u);
+  EXPECT_EQ(first.At(6, 5), 0xFF5555u);
+  EXPECT_EQ(first.At(7, 5), 0x0000AAu);  // the background
+  PutPixel(*device, 7, 5, 13);
+  try {
+    ReadKey(*device);
+    FAIL() << "the used-up script did not stop the run";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
+    EXPECT_EQ(stop.exitCode, 86);
+  }
+  Rgb final;
+  ASSERT_TRUE(ReadPng(outDir + "/final.png", final));
+  EXPECT_EQ(final.At(6, 5), 0xFF5555u);
+  EXPECT_EQ(final.At(7, 5), 0xFF55FFu);
+  EXPECT_EQ(final.At(100, 100), 0x0000AAu);
+}
+
+TEST_F(HeadlessTest, IdleHoldsKeysBackForVirtualTime) {
+  Start(kDriverEga, 1, "{idle 1000}x{idle 50}y");
+  int polls = 0;
+  while (!KeyPressed(*device)) {
+    Delay(*device, 100);
+    ++polls;
+  }
+  EXPECT_EQ(polls, 10);
+  EXPECT_EQ(DeviceTimeMs(*device), 1000);
+  EXPECT_TRUE(KeyPressed(*device));  // testing does not take the key
+  EXPECT_EQ(ReadKey(*device), 'x');
+  // A waiting read sits the idle time out at once.
+  EXPECT_EQ(ReadKey(*device), 'y');
+  EXPECT_EQ(DeviceTimeMs(*device), 1050);
+}
+
+TEST_F(HeadlessTest, KeyTestsOnAUsedUpScriptEndTheRunInTheEnd) {
+  Start(kDriverEga, 1, "q");
+  EXPECT_EQ(ReadKey(*device), 'q');
+  EXPECT_FALSE(KeyPressed(*device));
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1000; ++i) KeyPressed(*device);
+      },
+      ProgramStop);
+  EXPECT_TRUE(std::filesystem::exists(outDir + "/final.png"));
+}
+
+TEST_F(HeadlessTest, SoundsWaitsAndTextAreLoggedWithVirtualTime) {
+  Sound(*device, 440);
+  Delay(*device, 500);
+  NoSound(*device);
+  Delay(*device, 100);
+  WriteText(*device, "HELLO");
+  const std::vector<std::string> expected = {"0 sound 440", "0 delay 500", "500 nosound",
+                                             "500 delay 100", "600 text HELLO"};
+  EXPECT_EQ(DeviceEvents(*device), expected);
+  const std::string path = outDir + "/events.txt";
+  ASSERT_TRUE(WriteDeviceEvents(*device, path));
+  std::ifstream in(path);
+  std::string line;
+  std::vector<std::string> read;
+  while (std::getline(in, line)) read.push_back(line);
+  EXPECT_EQ(read, expected);
+}
+
+TEST_F(HeadlessTest, RandomNumbersAreReproducibleAndBelowTheBound) {
+  DevicePtr other = CreateHeadlessDevice("", outDir);
+  for (int i = 0; i < 200; ++i) {
+    const int a = RandomInt(*device, 2000);
+    EXPECT_EQ(a, RandomInt(*other, 2000));
+    EXPECT_GE(a, 0);
+    EXPECT_LT(a, 2000);
+  }
+  EXPECT_EQ(RandomInt(*device, 0), 0);
+  EXPECT_EQ(RandomInt(*device, -5), 0);
+}
+
+TEST_F(HeadlessTest, TextScreenOutputIsDrawnOverTheVisualPageAtItsCell) {
+  SetColor(*device, 4);
+  SetViewPort(*device, 300, 300, 310, 310, 1);  // text output ignores the viewport
+  SetActivePage(*device, 1);                    // and goes to the page shown
+  GotoXY(*device, 3, 2);
+  WriteText(*device, "H");
+  bool inCell = false;
+  for (auto [x, y] : Lit(0)) {
+    EXPECT_GE(x, 16);
+    EXPECT_LT(x, 24);
+    EXPECT_GE(y, 8);
+    EXPECT_LT(y, 16);
+    EXPECT_EQ(At(x, y, 0), 15);
+    inCell = true;
+  }
+  EXPECT_TRUE(inCell);
+  EXPECT_TRUE(Lit(1).empty());
+  // A line moves to the next row's first column.
+  WriteLine(*device, "");
+  WriteText(*device, "I");
+  bool secondRow = false;
+  for (auto [x, y] : Lit(0)) secondRow |= y >= 16 && y < 24 && x < 8;
+  EXPECT_TRUE(secondRow);
+  EXPECT_EQ(GetColor(*device), 4);
+}
+
+TEST_F(HeadlessTest, ReadLineTakesTheScriptUpToEnter) {
+  Start(kDriverEga, 1, "34.05{Enter}ab{Backspace}c{Enter}x");
+  std::string line;
+  ASSERT_TRUE(ReadLine(*device, line));
+  EXPECT_EQ(line, "34.05");
+  ASSERT_TRUE(ReadLine(*device, line));
+  EXPECT_EQ(line, "ac");
+  ASSERT_TRUE(ReadLine(*device, line));
+  EXPECT_EQ(line, "x");
+  EXPECT_FALSE(ReadLine(*device, line));
+}

@@ -1,4 +1,5 @@
 // vdomecfg driven through a pipe, as a script or an installer would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -107,11 +108,27 @@ TEST(SetupProgram, AnInterruptedRunLeavesThePreviousConfigurationIntact) {
   // The input ends after the latitude: the run stops without a record.
   EXPECT_EQ(RunSetup("1\nElsewhere\n10\n", nullptr), 100);
   EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
-  // Stopped by a signal while it waits for an answer.
-  const std::string command = "cd " + folder.path() + " && (sleep 30 | " + BinPath("vdomecfg") +
-                              " >/dev/null & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid)";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status));
+  // Stopped by a signal while it waits for an answer: its input stays open.
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    close(input[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(BinPath("vdomecfg").c_str(), "vdomecfg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  const char answers[] = "1\nElsewhere\n";
+  ASSERT_EQ(write(input[1], answers, sizeof answers - 1), static_cast<ssize_t>(sizeof answers - 1));
+  usleep(300 * 1000);  // the program now waits for the latitude
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(input[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
   EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename(), kConfigFileName) << "no temporary file left behind";

@@ -1,6 +1,8 @@
 #include "device/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // About a sixth of full scale: clearly audible, not harsh.
@@ -13,8 +15,31 @@ SquareWaveSpeaker::~SquareWaveSpeaker() {
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Standard error is silenced while the sound system looks for a device:
+// on a machine without one its libraries report every driver they try,
+// and a missing speaker must change nothing the user sees.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 void SquareWaveSpeaker::Open() {
   tried_ = true;
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystemStarted_ = true;
   SDL_AudioSpec want{};

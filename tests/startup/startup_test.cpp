@@ -174,18 +174,19 @@ bool EventsContain(const Device& device, const std::string& what) {
                      [&](const std::string& e) { return e.find(what) != std::string::npos; });
 }
 
-TEST(MainProgram, StartsLoadsChirpsAndEndsWithNine) {
+// Up to the first question of the start-up dialogs, where the script ends.
+TEST(MainProgram, StartsLoadsAndChirps) {
   RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
-  DevicePtr device = CreateHeadlessDevice("x{snap loading}ab9", folder.path());
+  DevicePtr device = CreateHeadlessDevice("x{snap loading}", folder.path());
   ObservingState state;
-  EXPECT_EQ(RunVdomeProgram(state, *device), 0);
+  EXPECT_EQ(RunVdomeProgram(state, *device), kExitScriptExhausted);
   EXPECT_GT(state.starCount, 1000);
   EXPECT_EQ(state.bodyName[10], "Pluto");
   EXPECT_TRUE(state.firstRun);
   EXPECT_EQ(state.viewElevation, 0_r);
-  EXPECT_EQ(state.menuChoice, '9');
-  EXPECT_EQ(state.lineHeight, 10);
+  EXPECT_EQ(state.menuChoice, '0');
+  EXPECT_EQ(state.lineHeight, 10) << "the start-up layout";
   // The chirp: a pitch, 500 ms, silence.
   const auto& events = DeviceEvents(*device);
   auto sound = std::find_if(events.begin(), events.end(), [](const std::string& e) {
@@ -268,7 +269,12 @@ TEST(VdomeHeadless, AReadOnlyConfigurationStopsWith5ForAnOrdinaryUser) {
 TEST(VdomeHeadless, NineEndsTheProgramAndAnExhaustedScriptIsReported) {
   RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
-  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x9", nullptr), 0);
+  // The title key, mode 1, the default place facing north, a date and time.
+  const std::string answered =
+      "x111"
+      "1989{Enter}2{Enter}28{Enter}20.45{Enter}";
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), answered + "9", nullptr),
+            0);
   EXPECT_TRUE(folder.Exists("final.png"));
   EXPECT_TRUE(folder.Exists("events.log"));
   EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x", nullptr), 86);

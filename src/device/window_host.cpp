@@ -164,7 +164,7 @@ class WindowHost : public Host {
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM",
                               SDL_HINT_DEFAULT);
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        reason = SDL_GetError();
+        reason = std::string("No window can be opened: ") + SDL_GetError();
         if (std::getenv("DISPLAY") == nullptr && !wayland) reason += " (DISPLAY is not set)";
         return false;
       }
@@ -178,7 +178,7 @@ class WindowHost : public Host {
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
-      reason = SDL_GetError();
+      reason = std::string("No window can be opened: ") + SDL_GetError();
       CloseWindow();
       return false;
     }

@@ -1,0 +1,132 @@
+// vdome in the real window under a private X server: the title, the key
+// that ends it, the start-up answered on the X keyboard and "9" ending the
+// program; the window shows what the headless runner draws for the same
+// keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "common/config_record.h"
+#include "rgb_image.h"
+#include "xvfb_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 350;
+constexpr int kTolerance = 40;  // smooth scaling blends colours at edges
+
+class VdomeWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vdome-window-run-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
+      if (entry.is_regular_file() && entry.path().filename() != "README") {
+        fs::copy_file(entry.path(), fs::path(dir_) / entry.path().filename());
+      }
+    }
+    ConfigRecord record;
+    record.graphicsChoice = '1';
+    record.cardSetting1 = 2;
+    record.cricketSounds = 'n';
+    record.defaultLatitude = 34.05_r;
+    record.defaultLocationName = "Home";
+    record.defaultTimeZone = 8;
+    const auto bytes = EncodeConfigRecord(record);
+    std::ofstream(fs::path(dir_) / kConfigFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  void TearDown() override {
+    StopChild(vdome_);
+    StopXvfb(server_);
+    if (!HasFailure()) {
+      fs::remove_all(dir_);
+    } else {
+      std::printf("pictures kept in %s\n", dir_.c_str());
+    }
+  }
+
+  void XDoTool(const std::vector<std::string>& args, std::string* output = nullptr) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string out = dir_ + "/xdotool.out";
+    EXPECT_EQ(RunChild(argv, {"DISPLAY=" + server_.display}, out, 20000), 0) << args.front();
+    if (output) *output = ReadTextFile(out);
+  }
+
+  // Captures the window until it matches `expected` or the time is up;
+  // returns the best share of matching pixels.
+  double WaitForPicture(const RgbImage& expected, const std::string& name, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    double best = 0;
+    do {
+      const std::string path = dir_ + "/" + name + ".ppm";
+      if (RunChild({"import", "-display", server_.display, "-window", window_, "-depth", "8",
+                    "ppm:" + path},
+                   {}, "", 30000) == 0) {
+        RgbImage capture;
+        if (ReadPpm(path, capture)) {
+          const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
+          best = std::max(best, MatchingShare(shown, expected, 0, kPageHeight - 1, kTolerance));
+          if (best > 0.99) break;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return best;
+  }
+
+  std::string dir_;
+  XvfbServer server_;
+  ChildProcess vdome_;
+  std::string window_;
+};
+
+TEST_F(VdomeWindow, TitleKeyStartUpAndNineAsInTheHeadlessRunner) {
+  const std::string script = dir_ + "/keys.txt";
+  std::ofstream(script) << "{snap title}x{snap loading}";
+  ASSERT_EQ(RunChild({"sh", "-c", "cd " + dir_ + " && exec " + VDOME_HEADLESS + " keys.txt ."}, {},
+                     "", 60000),
+            86)
+      << "the headless run ends at the first question";
+  RgbImage title, loading;
+  ASSERT_TRUE(ReadPng(dir_ + "/title.png", title));
+  ASSERT_TRUE(ReadPng(dir_ + "/loading.png", loading));
+
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  ASSERT_TRUE(StartChild(vdome_, {"sh", "-c", "cd " + dir_ + " && exec " + VDOME},
+                         {"DISPLAY=" + server_.display}, dir_ + "/vdome.out", dir_ + "/vdome.err"));
+  XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, &window_);
+  window_ = window_.substr(0, window_.find('\n'));
+  ASSERT_FALSE(window_.empty()) << ReadTextFile(dir_ + "/vdome.err");
+  XDoTool({"mousemove", "--window", window_, "200", "200"});
+  XDoTool({"windowfocus", window_});
+
+  EXPECT_GT(WaitForPicture(title, "title", 10000), 0.99) << "the title screen";
+  XDoTool({"type", "x"});
+  EXPECT_GT(WaitForPicture(loading, "loading", 10000), 0.99)
+      << "the loading notice and the first question";
+  EXPECT_LT(WaitForPicture(title, "not-title", 0), 0.99) << "the key changed the picture";
+
+  // Mode 1, the default place facing north, a date and time, then "9".
+  XDoTool({"type", "--delay", "50", "111"});
+  for (const char* answer : {"1989", "2", "28", "20.45"}) {
+    XDoTool({"type", "--delay", "50", answer});
+    XDoTool({"key", "Return"});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the sky and its tone
+  XDoTool({"type", "9"});
+  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ int ExitCodeOf(int status) {
 
 bool StartChild(ChildProcess& child, const std::vector<std::string>& argv,
                 const std::vector<std::string>& environment, const std::string& stdoutPath,
-                const std::string& stderrPath) {
+                const std::string& stderrPath, const std::string& workingDirectory) {
   std::vector<std::string> envText;
   for (char** e = environ; *e != nullptr; ++e) envText.emplace_back(*e);
   for (const std::string& added : environment) {
@@ -47,6 +47,9 @@ bool StartChild(ChildProcess& child, const std::vector<std::string>& argv,
                                    outFlags, 0644);
   posix_spawn_file_actions_addopen(&files, 2, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
                                    outFlags, 0644);
+  if (!workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&files, workingDirectory.c_str());
+  }
   pid_t pid = -1;
   int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&files);

@@ -14,11 +14,12 @@ struct ChildProcess {
 
 // Starts `argv` (argv[0] is looked up in PATH) with `environment` added to
 // this process's environment ("NAME=VALUE" each), standard input from
-// /dev/null and standard output and error into the named files (empty:
-// /dev/null). False when it cannot be started.
+// /dev/null, standard output and error into the named files (empty:
+// /dev/null), in `workingDirectory` (empty: this one). False when it cannot
+// be started.
 bool StartChild(ChildProcess& child, const std::vector<std::string>& argv,
                 const std::vector<std::string>& environment, const std::string& stdoutPath,
-                const std::string& stderrPath);
+                const std::string& stderrPath, const std::string& workingDirectory = "");
 
 // Waits up to `timeoutMs` for the child to end; its exit code, 128 + the
 // signal when a signal ended it, or -1 when it overran (it is then killed).

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
+#include "close_window.h"
 #include "rgb_image.h"
 #include "xvfb_server.h"
 
@@ -47,6 +49,8 @@ class TestCardWindow : public ::testing::Test {
     char pattern[] = "/tmp/vdome-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    windowOut_ = dir_ + "/window.out";
+    windowErr_ = dir_ + "/window.err";
   }
   void TearDown() override {
     StopChild(card_);
@@ -78,7 +82,34 @@ class TestCardWindow : public ::testing::Test {
     return false;
   }
 
+  // Starts the card in a window on a private X server; its window id.
+  std::string StartCardWindow() {
+    std::string reason;
+    if (!StartXvfb(server_, 1280, 1024, 15000, reason)) {
+      ADD_FAILURE() << reason;
+      return "";
+    }
+    if (!StartChild(card_, {VDOME_TESTCARD}, {"DISPLAY=" + server_.display}, windowOut_, windowErr_,
+                    dir_)) {
+      ADD_FAILURE() << "the card did not start";
+      return "";
+    }
+    std::string window =
+        XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
+    window = window.substr(0, window.find('\n'));
+    if (window.empty()) {
+      ADD_FAILURE() << "no window: " << ReadTextFile(windowErr_);
+      return "";
+    }
+    // No window manager runs: the keyboard follows the focus set here.
+    XDoTool({"mousemove", "--window", window, "200", "200"});
+    XDoTool({"windowfocus", window});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return window;
+  }
+
   std::string dir_;
+  std::string windowOut_, windowErr_;
   XvfbServer server_;
   ChildProcess card_;
 };
@@ -97,25 +128,13 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   ASSERT_EQ(card.height, kPageHeight);
 
   // The window run under its own X server.
-  std::string reason;
-  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
-  const std::string windowOut = dir_ + "/window.out";
-  const std::string windowErr = dir_ + "/window.err";
-  ASSERT_TRUE(
-      StartChild(card_, {VDOME_TESTCARD}, {"DISPLAY=" + server_.display}, windowOut, windowErr));
-  std::string window =
-      XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
-  window = window.substr(0, window.find('\n'));
-  ASSERT_FALSE(window.empty()) << ReadTextFile(windowErr);
-  // No window manager runs: the keyboard follows the focus set here.
-  XDoTool({"mousemove", "--window", window, "200", "200"});
-  XDoTool({"windowfocus", window});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string window = StartCardWindow();
+  ASSERT_FALSE(window.empty());
   XDoTool({"type", "--delay", "60", kTypedText});
   std::vector<std::string> press = {"key", "--delay", "60"};
   press.insert(press.end(), kPressedKeys.begin(), kPressedKeys.end());
   XDoTool(press);
-  ASSERT_TRUE(WaitForLines(windowOut, kKeysBeforeEscape, 10000)) << ReadTextFile(windowOut);
+  ASSERT_TRUE(WaitForLines(windowOut_, kKeysBeforeEscape, 10000)) << ReadTextFile(windowOut_);
   // The card presents at its next key wait, within a frame.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -124,9 +143,23 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
                       "ppm:" + capturePath},
                      {}, "", 30000),
             0);
+  // The window's own keys: a picture, full screen on and off; none of them
+  // reaches the program.
+  XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return"});
   XDoTool({"key", "Escape"});
-  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr);
-  EXPECT_EQ(ReadTextFile(windowOut), kExpectedKeys);
+  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
+  EXPECT_EQ(ReadTextFile(windowOut_), kExpectedKeys);
+  // PrintScreen wrote the visible page, named by date and time, into the
+  // program's current directory: the headless picture exactly.
+  std::string picture;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vdome-", 0) == 0 && entry.path().extension() == ".png") picture = name;
+  }
+  ASSERT_TRUE(std::regex_match(picture, std::regex(R"(vdome-\d{8}-\d{6}\.png)"))) << picture;
+  RgbImage saved;
+  ASSERT_TRUE(ReadPng(dir_ + "/" + picture, saved));
+  EXPECT_EQ(saved.rgb, card.rgb);
 
   RgbImage capture;
   ASSERT_TRUE(ReadPpm(capturePath, capture));
@@ -145,6 +178,15 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   // The echo of the keys is visible: the picture from before the keys
   // matches the window clearly worse there.
   EXPECT_LT(keysMissing, keysShown - 0.01);
+}
+
+TEST_F(TestCardWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+  const std::string window = StartCardWindow();
+  ASSERT_FALSE(window.empty());
+  // The card is waiting for a key: the wait must notice the close.
+  ASSERT_TRUE(CloseXWindow(server_.display, window));
+  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
+  EXPECT_EQ(ReadTextFile(windowOut_), "");
 }
 
 }  // namespace

@@ -21,17 +21,21 @@ long long OutlineX(long long rx, long long ry, long long y) {
   return std::llround(static_cast<double>(rx) * std::sqrt(std::max(0.0, 1.0 - t * t)));
 }
 
-void PlotMirrored(Device& device, long long cx, long long cy, long long x, long long y,
-                  int colour) {
-  auto plot = [&](long long px, long long py) {
-    if (px >= device.clipX1 && px <= device.clipX2 && py >= device.clipY1 && py <= device.clipY2)
-      ActivePixels(device)[static_cast<size_t>(py) * device.width + static_cast<size_t>(px)] =
-          static_cast<uint8_t>(colour);
-  };
-  plot(cx + x, cy + y);
-  plot(cx - x, cy + y);
-  plot(cx + x, cy - y);
-  plot(cx - x, cy - y);
+// The runs of one quadrant, row 0 (the centre row) to row ry.
+const std::vector<int>& OutlineRuns(Device& device, int rx, int ry) {
+  if (device.circleRx != rx || device.circleRy != ry) {
+    std::vector<int>& runs = device.circleRuns;
+    runs.clear();
+    for (int row = 0; row <= ry; ++row) {
+      const long long outer = OutlineX(rx, ry, row);
+      const long long inner = row == ry ? 0 : std::min(outer, OutlineX(rx, ry, row + 1) + 1);
+      runs.push_back(static_cast<int>(inner));
+      runs.push_back(static_cast<int>(outer));
+    }
+    device.circleRx = rx;
+    device.circleRy = ry;
+  }
+  return device.circleRuns;
 }
 
 }  // namespace
@@ -39,22 +43,34 @@ void PlotMirrored(Device& device, long long cx, long long cy, long long x, long 
 void Circle(Device& device, int x, int y, int radius) {
   RequireStarted(device);
   if (radius < 0) return;
-  int xasp = 0, yasp = 0;
-  GetAspectRatio(device, xasp, yasp);
   const long long rx = radius;
-  const long long ry = std::llround(static_cast<double>(radius) * xasp / yasp);
+  const long long ry = (static_cast<long long>(radius) * device.aspectX + 5000) / 10000;
   const long long cx = static_cast<long long>(x) + device.viewport.x1;
   const long long cy = static_cast<long long>(y) + device.viewport.y1;
+  const int clipX1 = device.clipX1, clipX2 = device.clipX2;
+  const int clipY1 = device.clipY1, clipY2 = device.clipY2;
   // Entirely outside the clip rectangle: nothing to draw.
-  if (cx + rx < device.clipX1 || cx - rx > device.clipX2 || cy + ry < device.clipY1 ||
-      cy - ry > device.clipY2)
-    return;
+  if (cx + rx < clipX1 || cx - rx > clipX2 || cy + ry < clipY1 || cy - ry > clipY2) return;
+  // An outline far larger than the page is no circle the screen can show.
+  if (rx > (1 << 20)) return;
   MarkDrawn(device);
+  const std::vector<int>& runs = OutlineRuns(device, static_cast<int>(rx), static_cast<int>(ry));
+  uint8_t* pixels = ActivePixels(device);
+  const uint8_t value = static_cast<uint8_t>(device.colour);
+  const size_t width = static_cast<size_t>(device.width);
+  const bool inside =
+      cx - rx >= clipX1 && cx + rx <= clipX2 && cy - ry >= clipY1 && cy + ry <= clipY2;
+  auto plot = [&](long long px, long long py) {
+    if (inside || (px >= clipX1 && px <= clipX2 && py >= clipY1 && py <= clipY2))
+      pixels[static_cast<size_t>(py) * width + static_cast<size_t>(px)] = value;
+  };
   // Circles are always solid, whatever the line style.
   for (long long row = 0; row <= ry; ++row) {
-    const long long outer = OutlineX(rx, ry, row);
-    const long long inner = row == ry ? 0 : std::min(outer, OutlineX(rx, ry, row + 1) + 1);
-    for (long long px = inner; px <= outer; ++px)
-      PlotMirrored(device, cx, cy, px, row, device.colour);
+    for (long long px = runs[2 * row]; px <= runs[2 * row + 1]; ++px) {
+      plot(cx + px, cy + row);
+      plot(cx - px, cy + row);
+      plot(cx + px, cy - row);
+      plot(cx - px, cy - row);
+    }
   }
 }

@@ -80,6 +80,13 @@ struct Device {
   std::vector<uint16_t> fillStamps;
   uint16_t fillGeneration = 0;
   std::vector<int> fillStack;
+  // The pixel shape of the mode (xasp of GetAspectRatio, yasp = 10000),
+  // and the outline of the last circle drawn (its radii and, per row from
+  // the centre, the first and last x of its run), kept because a sky
+  // draws hundreds of circles of a few sizes.
+  int aspectX = 10000;
+  int circleRx = -1, circleRy = -1;
+  std::vector<int> circleRuns;
 
   // Keyboard: a pending scan code after a 0.
   int pendingScan = -1;

@@ -77,6 +77,9 @@ void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/
     device.pages[page].assign(page < spec->pageCount ? pixels : 0, 0);
   device.fillStamps.assign(pixels, 0);
   device.fillGeneration = 0;
+  // The pixel's width over its height when the mode fills a 4:3 screen.
+  device.aspectX = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * spec->height / spec->width));
+  device.circleRx = device.circleRy = -1;
   ResetDrawingState(device);
 
   std::string reason;
@@ -125,8 +128,7 @@ int GetMaxColor(Device& device) {
 
 void GetAspectRatio(Device& device, int& xasp, int& yasp) {
   RequireStarted(device);
-  // The pixel's width over its height when the mode fills a 4:3 screen.
-  xasp = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * device.height / device.width));
+  xasp = device.aspectX;
   yasp = 10000;
 }
 

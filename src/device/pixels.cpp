@@ -5,8 +5,12 @@
 
 void PutPixel(Device& device, int x, int y, int colour) {
   RequireStarted(device);
+  x += device.viewport.x1;
+  y += device.viewport.y1;
+  if (!InClip(device, x, y)) return;
+  ActivePixels(device)[static_cast<size_t>(y) * device.width + x] =
+      static_cast<uint8_t>(MapColour(device, colour));
   MarkDrawn(device);
-  PlotClipped(device, x + device.viewport.x1, y + device.viewport.y1, MapColour(device, colour));
 }
 
 int GetPixel(Device& device, int x, int y) {

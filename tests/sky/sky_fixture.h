@@ -1,0 +1,119 @@
+// A fresh state on a headless screen, and sky slots made by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "device/device.h"
+#include "device/graph.h"
+#include "shell/observing_state.h"
+#include "shell/startup.h"
+
+// graphicsChoice '1' EGA, '2' CGA, '3' VGA.
+struct SkyScreen {
+  ObservingState state;
+  DevicePtr device;
+
+  explicit SkyScreen(char graphicsChoice = '1') {
+    device = CreateHeadlessDevice("", ::testing::TempDir());
+    state.graphicsChoice = graphicsChoice;
+    StartGraphics(state, *device);
+    FillBodyTables(state);
+  }
+
+  Device& dev() { return *device; }
+
+  int Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= PageWidth(*device) || y >= PageHeight(*device)) return -1;
+    return PagePixels(*device, 0)[y * PageWidth(*device) + x];
+  }
+
+  int CountPixels(int colour) const {
+    const unsigned char* p = PagePixels(*device, 0);
+    const int n = PageWidth(*device) * PageHeight(*device);
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += p[i] == colour;
+    return count;
+  }
+
+  int CountNonZero() const {
+    const unsigned char* p = PagePixels(*device, 0);
+    const int n = PageWidth(*device) * PageHeight(*device);
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += p[i] != 0;
+    return count;
+  }
+};
+
+// The slot convention of the catalogue: x = 3 cos δ cos α, y = -3 sin δ,
+// z = -3 cos δ sin α (computed in double, exact angles).
+inline void PlaceSlot(ObservingState& state, int slot, double raHours, double decDegrees,
+                      double magnitude) {
+  const double a = raHours * 15.0 * M_PI / 180.0;
+  const double d = decDegrees * M_PI / 180.0;
+  state.starX[slot] = 3.0 * std::cos(d) * std::cos(a);
+  state.starY[slot] = -3.0 * std::sin(d);
+  state.starZ[slot] = -3.0 * std::cos(d) * std::sin(a);
+  state.starMagnitude[slot] = magnitude;
+}
+
+// The right ascension (hours) and declination (degrees) of the point at
+// altitude h and azimuth A (degrees, from north through east) for an
+// observer at latitude phi when the local sidereal time is lst hours.
+inline void HorizonToEquatorial(double phi, double lst, double altitude, double azimuth,
+                                double& raHours, double& decDegrees) {
+  const double r = M_PI / 180.0;
+  const double h = altitude * r, A = azimuth * r, p = phi * r;
+  const double sinDec = std::sin(p) * std::sin(h) + std::cos(p) * std::cos(h) * std::cos(A);
+  const double dec = std::asin(sinDec);
+  // Hour angle, west positive.
+  const double H = std::atan2(-std::sin(A) * std::cos(h),
+                              std::cos(p) * std::sin(h) - std::sin(p) * std::cos(h) * std::cos(A));
+  raHours = lst - H / r / 15.0;
+  decDegrees = dec / r;
+}
+
+constexpr double kDeg = M_PI / 180.0;
+
+// Screen point of a slot at altitude h and azimuth A (degrees, from north
+// through east), computed in the observer's frame directly (double, exact
+// angles): x = 3S cos h sin(A - F), y = -3S sin h, z = -3S cos h cos(A - F),
+// turned up by the elevation, in perspective from 5000, y times the aspect.
+struct Expected {
+  double x;  // before rounding, relative to the screen centre column
+  double y;  // before rounding, relative to projectionCentreY
+  bool front;
+  double z;  // depth after the elevation turn; the front side is z < 0
+};
+
+inline Expected FromHorizon(double altitude, double azimuth, double facingAngle, double elevation,
+                            double aspect) {
+  const double S = 200.0;
+  const double F = facingAngle - 90.0;
+  const double h = altitude * kDeg, d = (azimuth - F) * kDeg, e = elevation * kDeg;
+  const double x = 3 * S * std::cos(h) * std::sin(d);
+  double y = -3 * S * std::sin(h);
+  double z = -3 * S * std::cos(h) * std::cos(d);
+  const double ty = y * std::cos(e) - z * std::sin(e);
+  const double tz = y * std::sin(e) + z * std::cos(e);
+  y = ty;
+  z = tz;
+  const double k = 5000.0 / (5000.0 - z);
+  return {x * k, y * k * aspect, z < 0, z};
+}
+
+// Altitude and azimuth (degrees, azimuth from north through east) of a
+// point of right ascension ra (hours) and declination dec (degrees), for
+// latitude phi at local sidereal time lst (hours).
+inline void EquatorialToHorizon(double phi, double lst, double ra, double dec, double& altitude,
+                                double& azimuth) {
+  const double H = (lst - ra) * 15.0 * kDeg, d = dec * kDeg, p = phi * kDeg;
+  const double sinH = std::sin(p) * std::sin(d) + std::cos(p) * std::cos(d) * std::cos(H);
+  altitude = std::asin(sinH) / kDeg;
+  azimuth = std::atan2(-std::cos(d) * std::sin(H),
+                       std::sin(d) * std::cos(p) - std::cos(d) * std::cos(H) * std::sin(p)) /
+            kDeg;
+  if (azimuth < 0) azimuth += 360.0;
+}

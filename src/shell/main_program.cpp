@@ -4,9 +4,13 @@
 #include "device/console.h"
 #include "device/graph.h"
 #include "shell/configuration.h"
+#include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
+#include "shell/periodic_mode.h"
 #include "shell/startup.h"
+#include "shell/startup_dialogs.h"
+#include "sky/sky_drawing.h"
 #include "sky/star_catalogue.h"
 
 int RunVdome(ObservingState& state, Device& device) {
@@ -23,9 +27,20 @@ int RunVdome(ObservingState& state, Device& device) {
   LayoutMenuAndDialog(state, device);
 
   // --- Steps 11-16: the start-up dialogs, the first sky and the main loop.
-  // Until they exist, keys are read until "9".
+  // The questions are asked in the dialog box over the title screen.
+  RunStartupDialogs(state, device);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  ClearViewPort(device);
+  DrawSky(state, device);
+  // The first picture leaves this copy to us; every later one makes it.
+  GetImage(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
+           state.menuImage.data());
+  state.firstRun = false;
+  if (state.viewingMode == '2') RunPeriodicUpdates(state, device);
   do {
-    state.menuChoice = static_cast<char>(ReadKey(device));
+    ClearChangeFlags(state);
+    RunMenu(state, device);
+    if (state.viewingMode == '2') RunPeriodicUpdates(state, device);
   } while (state.menuChoice != '9');
   // --- End of steps 11-16.
 

@@ -1,0 +1,39 @@
+// The periodic clock: one advance for an ordinary and for a huge interval.
+// Whole days leave the clock in at most about 130 exact steps, so the huge
+// interval costs about as little as the ordinary one.
+#include <benchmark/benchmark.h>
+
+#include "shell/observing_state.h"
+#include "shell/periodic_mode.h"
+
+namespace {
+
+void AdvanceClockBy(benchmark::State& bench, Real48 interval) {
+  ObservingState state;
+  state.calendarYear = state.year = 1989;
+  state.month = 2;
+  state.updateInterval = interval;
+  for (auto _ : bench) {
+    state.month = 2;
+    state.dayValue = 28_r;
+    state.clockEntry = 20.45_r;
+    AdvanceClock(state);
+    benchmark::DoNotOptimize(state.clockEntry);
+  }
+}
+
+void BM_AdvanceClockTwoHours(benchmark::State& bench) {
+  AdvanceClockBy(bench, 2_r);
+}
+void BM_AdvanceClockFortyDays(benchmark::State& bench) {
+  AdvanceClockBy(bench, 960_r);
+}
+void BM_AdvanceClockHuge(benchmark::State& bench) {
+  AdvanceClockBy(bench, 1e30_r);
+}
+
+BENCHMARK(BM_AdvanceClockTwoHours);
+BENCHMARK(BM_AdvanceClockFortyDays);
+BENCHMARK(BM_AdvanceClockHuge);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "screen_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "device/graph.h"
+#include "shell/menu_layout.h"
+#include "shell/startup.h"
+
+Screen::Screen(const std::string& keys, char graphicsChoice) {
+  char pattern[] = "/tmp/vdome-shell-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  outDir_ = pattern;
+  device_ = CreateHeadlessDevice(keys, outDir_);
+  state.graphicsChoice = graphicsChoice;
+  StartGraphics(state, *device_);
+  LayoutMenuAndDialog(state, *device_);
+  // As the main program leaves it before the dialogs.
+  state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
+  state.defaultLocationName = "Home";
+  state.defaultLatitude = 34.05_r;
+  state.defaultTimeZone = 8;
+}
+
+Screen::~Screen() {
+  device_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(outDir_, ignored);
+}
+
+int Screen::CountEvents(const std::string& word) const {
+  int count = 0;
+  for (const std::string& event : DeviceEvents(*device_)) {
+    if (event.find(word) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+int Screen::CountPixelsOnPage(int page, int x1, int y1, int x2, int y2, int colour) const {
+  const int width = PageWidth(*device_);
+  const unsigned char* pixels = PagePixels(*device_, page);
+  int count = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (pixels[y * width + x] == colour) ++count;
+    }
+  }
+  return count;
+}
+
+int Screen::CountPixels(int x1, int y1, int x2, int y2, int colour) {
+  int count = 0;
+  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), 1);
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (GetPixel(*device_, x, y) == colour) ++count;
+    }
+  }
+  return count;
+}
+
+bool Screen::ShowsTextAt(int x, int y, const std::string& text) {
+  DevicePtr reference = CreateHeadlessDevice("", outDir_);
+  InitGraph(*reference, state.graphDriver, state.graphMode, "");
+  SetTextStyle(*reference, kDefaultFont, 0, 1);
+  SetTextJustify(*reference, 0, 2);
+  SetColor(*reference, 15);
+  OutTextXY(*reference, x, y, text);
+  const int w = TextWidth(*reference, text), h = TextHeight(*reference, text);
+  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), 1);
+  int inked = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const bool want = GetPixel(*reference, column, row) == White();
+      const bool have = GetPixel(*device_, column, row) == White();
+      if (want != have) return false;
+      if (want) ++inked;
+    }
+  }
+  return inked > 0;
+}
+
+int Screen::White() {
+  return GetMaxColor(*device_);
+}
+
+int Screen::LineStep() const {
+  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
+}
+
+int Screen::InnerLineY(int line) const {
+  return state.dialogTop + 6 + line * LineStep();
+}

@@ -1,0 +1,331 @@
+// The whole program on the headless device: the start-up answered, the
+// first sky with the menu bar, the menu keys, the periodic mode, the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/program_stop.h"
+#include "device/console.h"
+#include "device/device.h"
+#include "device/graph.h"
+#include "png_image.h"
+#include "run_data.h"
+#include "shell/main_program.h"
+#include "shell/observing_state.h"
+#include "shell/periodic_mode.h"
+
+namespace {
+
+// The title key, mode 1, the default place, then a date and time.
+const std::string kTitleKey = "x";
+const std::string kDate = "1989{Enter}2{Enter}28{Enter}20.45{Enter}";
+
+struct ProgramRun {
+  ShellRunFolder folder;
+  DevicePtr device;
+  ObservingState state;
+  int exitCode = -1;
+
+  ProgramRun(const std::string& keys, char graphicsChoice = '1', char crickets = 'n') {
+    ConfigRecord config = ConfigFor(graphicsChoice);
+    config.cricketSounds = crickets;
+    folder.WriteConfig(config);
+    device = CreateHeadlessDevice(keys, folder.path());
+    try {
+      exitCode = RunVdome(state, *device);
+    } catch (const ProgramStop& stop) {
+      exitCode = stop.exitCode;
+    }
+  }
+
+  int Count(int page, int x1, int y1, int x2, int y2, int colour) const {
+    const int width = PageWidth(*device);
+    const unsigned char* pixels = PagePixels(*device, page);
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += pixels[y * width + x] == colour;
+    return n;
+  }
+  int Events(const std::string& word) const {
+    int n = 0;
+    for (const std::string& e : DeviceEvents(*device)) n += e.find(word) != std::string::npos;
+    return n;
+  }
+  // Events that end with `tail` (" delay 5" and not " delay 500").
+  int EventsEnding(const std::string& tail) const {
+    int n = 0;
+    for (const std::string& e : DeviceEvents(*device)) {
+      n += e.size() >= tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    return n;
+  }
+  RgbImage Snapshot(const std::string& name) const {
+    RgbImage image;
+    ReadPng(folder.path() + "/" + name + ".png", image);
+    return image;
+  }
+};
+
+// The menu bar on a page: its top edge in the frame colour and text on the
+// two rows where its lines begin, nothing white between them.
+bool MenuBarOn(const ProgramRun& run, int page) {
+  const ObservingState& s = run.state;
+  const int frame = s.frameColour;
+  return run.Count(page, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, frame) ==
+             s.menuRight - s.menuLeft + 1 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 5, s.menuRight - 1, s.menuTop + 5, 15) > 0 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 13, s.menuRight - 1, s.menuTop + 13, 15) ==
+             0 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 14, s.menuRight - 1, s.menuTop + 14, 15) > 0;
+}
+
+struct StartCase {
+  const char* name;
+  char graphicsChoice;
+  std::string answers;  // after the title key
+  Real48 latitude, azimuth, zone;
+  int menuTop;
+};
+
+class StartUpTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUpTest, EndsOnTheSkyWithTheMenuBar) {
+  const StartCase& c = GetParam();
+  ProgramRun run(kTitleKey + c.answers);
+  EXPECT_EQ(run.exitCode, kExitScriptExhausted);  // waiting for a menu key
+  const ObservingState& s = run.state;
+  EXPECT_FALSE(s.firstRun);
+  EXPECT_EQ(s.latitude, c.latitude);
+  EXPECT_EQ(s.horizonAzimuth, c.azimuth);
+  EXPECT_EQ(s.timeZone, c.zone);
+  EXPECT_EQ(s.calendarYear, 1989);
+  EXPECT_EQ(s.menuTop, c.menuTop);
+  EXPECT_EQ(s.lineHeight, 8);
+  EXPECT_TRUE(MenuBarOn(run, 0));
+  // The dialog box is gone: its yellow double frame was cleared away.
+  EXPECT_LT(run.Count(0, s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, 14),
+            (s.dialogRight - s.dialogLeft) / 2);
+}
+
+const StartCase kStartCases[] = {
+    {"DefaultPlaceFacingNorth", '1', "111" + kDate, 34.05_r, 90_r, 8_r, 309},
+    {"DefaultPlaceFacingSouth", '1', "112" + kDate, 34.05_r, -90_r, 8_r, 309},
+    {"DefaultPlaceFacingEast", '1', "113" + kDate, 34.05_r, -180_r, 8_r, 309},
+    {"TypedLatitudeAndZoneFacingWest", '1', "1251.5{Enter}4" + kDate + "-1{Enter}", 51.5_r, 0_r,
+     -1_r, 309},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, StartUpTest, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpTest, CgaLayout) {
+  ProgramRun run(kTitleKey + "111" + kDate, '2');
+  EXPECT_EQ(run.exitCode, kExitScriptExhausted);
+  EXPECT_EQ(run.state.menuLeft, 42);
+  EXPECT_EQ(run.state.menuTop, 159);
+  EXPECT_EQ(run.state.menuRight, 596);
+  EXPECT_EQ(run.state.menuBottom, 189);
+  EXPECT_EQ(run.state.lineHeight, 8);
+}
+
+TEST(MenuRunTest, OneHidesTheBarAndNineEndsWithExitZero) {
+  ProgramRun hidden(kTitleKey + "111" + kDate + "1ab");
+  EXPECT_EQ(hidden.exitCode, kExitScriptExhausted);
+  EXPECT_FALSE(MenuBarOn(hidden, 0));
+  const ObservingState& s = hidden.state;
+  // No trace of the frame: the sky is back over the whole rectangle.
+  EXPECT_LT(hidden.Count(0, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, s.frameColour),
+            (s.menuRight - s.menuLeft) / 2);
+
+  ProgramRun shown(kTitleKey + "111" + kDate + "1ab{Esc}x3");
+  EXPECT_EQ(shown.exitCode, kExitScriptExhausted);
+  EXPECT_TRUE(MenuBarOn(shown, 0));
+
+  ProgramRun ended(kTitleKey + "111" + kDate + "1{Esc}859");
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(ended.state.menuChoice, '9');
+  EXPECT_FALSE(GraphStarted(*ended.device));
+}
+
+// --- The periodic mode -------------------------------------------------------
+
+// Mode 2 with an interval, the default place facing north, then a date and
+// 20.45 as the time.
+std::string Periodic(const std::string& interval, const std::string& year,
+                     const std::string& clock = "20.45") {
+  return kTitleKey + "2" + interval + "{Enter}11" + year + "{Enter}2{Enter}28{Enter}" + clock +
+         "{Enter}";
+}
+
+// The date box's outer frame, (209, 5) to (429, 29), is drawn before the
+// sky: a star may cover a few of its pixels.
+constexpr int kDateBoxEdge = 2 * 221 - 20;
+
+bool DateBoxOn(const ProgramRun& run, int page) {
+  return run.Count(page, 209, 5, 429, 5, 14) + run.Count(page, 209, 29, 429, 29, 14) >=
+             kDateBoxEdge &&
+         run.Count(page, 208, 5, 208, 5, 14) == 0;
+}
+
+// Every pixel of `text` drawn at (x, y) in the built-in font is white on
+// the page (stars may add further white pixels around it).
+bool TextInked(const ProgramRun& run, int page, int x, int y, const std::string& text) {
+  DevicePtr reference = CreateHeadlessDevice("", run.folder.path());
+  InitGraph(*reference, run.state.graphDriver, run.state.graphMode, "");
+  SetColor(*reference, 15);
+  OutTextXY(*reference, x, y, text);
+  const int width = PageWidth(*reference);
+  const unsigned char* want = PagePixels(*reference, 0);
+  const unsigned char* have = PagePixels(*run.device, page);
+  int inked = 0;
+  for (int i = 0; i < width * PageHeight(*reference); ++i) {
+    if (want[i] == 15) {
+      if (have[i] != 15) return false;
+      ++inked;
+    }
+  }
+  return inked > 0;
+}
+
+// The same on a snapshot: every pixel of the text shows white.
+bool TextInked(const ProgramRun& run, const RgbImage& image, int x, int y,
+               const std::string& text) {
+  DevicePtr reference = CreateHeadlessDevice("", run.folder.path());
+  InitGraph(*reference, run.state.graphDriver, run.state.graphMode, "");
+  SetColor(*reference, 15);
+  OutTextXY(*reference, x, y, text);
+  const unsigned white = DisplayedColour(*reference, 15);
+  const int width = PageWidth(*reference);
+  const unsigned char* want = PagePixels(*reference, 0);
+  if (image.width != width) return false;
+  int inked = 0;
+  for (int i = 0; i < width * PageHeight(*reference); ++i) {
+    if (want[i] == 15) {
+      if (image.At(i % width, i / width) != white) return false;
+      ++inked;
+    }
+  }
+  return inked > 0;
+}
+
+bool DateBoxOn(const ProgramRun& run, const RgbImage& image) {
+  const unsigned yellow = DisplayedColour(*run.device, 14);
+  if (image.width != PageWidth(*run.device)) return false;
+  int edge = 0;
+  for (int x = 209; x <= 429; ++x) edge += (image.At(x, 5) == yellow) + (image.At(x, 29) == yellow);
+  return edge >= kDateBoxEdge && image.At(208, 5) != yellow && image.At(430, 5) != yellow;
+}
+
+TEST(PeriodicRunTest, FirstPictureIsOneIntervalAfterTheStartUpAndEscapeEndsAfterIt) {
+  ProgramRun run(Periodic("2", "1989") + "{snap first}{Esc}");
+  EXPECT_EQ(run.exitCode, kExitScriptExhausted);  // at the menu
+  EXPECT_EQ(run.state.viewingMode, '1');
+  EXPECT_EQ(run.state.clockEntry, 20.45_r + 2_r);  // exactly one picture
+  EXPECT_EQ(run.state.month, 2);
+  EXPECT_EQ(run.state.dayValue, 28_r);
+  const RgbImage first = run.Snapshot("first");
+  EXPECT_TRUE(DateBoxOn(run, first));
+  EXPECT_TRUE(TextInked(run, first, 319 - 88, 13, "February 28 1989 22:00"));
+  EXPECT_EQ(run.Events("snap first"), 1);
+  EXPECT_TRUE(MenuBarOn(run, 1));  // the last sky, with the menu over it, on the page shown
+}
+
+struct CarryCase {
+  const char* name;
+  const char* year;
+  int month, day;
+};
+
+class PeriodicCarryTest : public ::testing::TestWithParam<CarryCase> {};
+
+TEST_P(PeriodicCarryTest, SecondPictureCarriesIntoMarchOnlyWhenFebruaryIsOver) {
+  const CarryCase& c = GetParam();
+  ProgramRun run(Periodic("2", c.year) + "a{snap second}{Esc}");
+  EXPECT_EQ(run.exitCode, kExitScriptExhausted);
+  EXPECT_EQ(run.state.clockEntry, 20.45_r + 2_r + 2_r - 24_r);
+  EXPECT_EQ(run.state.month, c.month);
+  EXPECT_EQ(Trunc(run.state.dayValue), c.day);
+  // The key after the first picture wrote its date over the shown page,
+  // in the text cells of column 1 and column 75 of row 1.
+  EXPECT_EQ(run.Events(" text 2/28"), 1);
+  EXPECT_EQ(run.Events(" text 22:00"), 1);
+  EXPECT_TRUE(TextInked(run, 1, 0, 0, "2/28"));
+  EXPECT_TRUE(TextInked(run, 1, 74 * 8, 0, "22:00"));
+  // The second picture, as shown.
+  const std::string date =
+      std::string(c.month == 3 ? "March 1" : "February 29") + " " + c.year + " 0:00";
+  const RgbImage second = run.Snapshot("second");
+  EXPECT_TRUE(DateBoxOn(run, second));
+  EXPECT_TRUE(TextInked(run, second, 319 - static_cast<int>(date.size()) * 4, 13, date));
+}
+
+INSTANTIATE_TEST_SUITE_P(Years, PeriodicCarryTest,
+                         ::testing::Values(CarryCase{"NotDivisibleByFour", "1989", 3, 1},
+                                           CarryCase{"DivisibleByFour", "1992", 2, 29}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeriodicRunTest, PicturesAlternateBetweenThePagesAndFOneHidesTheBox) {
+  // Three pictures: page 1, page 0, page 1; then the last sky on page 1.
+  ProgramRun shown(Periodic("2", "1989") + "aa{Esc}");
+  ProgramRun hidden(Periodic("2", "1989") + "{F1}{F1}{Esc}");
+  EXPECT_TRUE(DateBoxOn(shown, 0)) << "the second picture, on page 0, has its box";
+  EXPECT_FALSE(DateBoxOn(hidden, 0)) << "after F1 the second picture has none";
+  EXPECT_EQ(shown.state.clockEntry, hidden.state.clockEntry);
+  EXPECT_EQ(hidden.state.updateKey, kKeyEscape);
+  // F1 is any other key: it too writes the date on the text screen.
+  EXPECT_EQ(hidden.Events(" text 2/28"), 1);
+}
+
+TEST(PeriodicRunTest, CricketsAtNightOnlyWhenWanted) {
+  // One run of the chirps is 2 × 60 bursts of 8 tones of 5 ms.
+  auto chirps = [](const std::string& keys, char crickets) {
+    ProgramRun run(keys, '1', crickets);
+    EXPECT_EQ(run.exitCode, kExitScriptExhausted);
+    return run.EventsEnding(" delay 5");
+  };
+  // Night: the start-up picture, the first periodic one and the last sky
+  // chirp; a key adds its own chirps and another picture.
+  const int perRun = chirps(Periodic("2", "1989") + "{Esc}", 'y') / 3;
+  EXPECT_GT(perRun, 0);
+  EXPECT_EQ(chirps(Periodic("2", "1989") + "a{Esc}", 'y'), 5 * perRun);
+  EXPECT_EQ(chirps(Periodic("2", "1989") + "a{Esc}", 'n'), 0);
+  EXPECT_EQ(chirps(Periodic("2", "1989", "10") + "a{Esc}", 'y'), 0) << "by day";
+}
+
+TEST(PeriodicRunTest, HugeIntervalEndsAndKeepsARealDate) {
+  ProgramRun run(Periodic("1E30", "1989") + "aaa{Esc}9");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_GE(run.state.clockEntry, 0_r);
+  EXPECT_LT(run.state.clockEntry, 24_r);
+  EXPECT_LE(run.state.dayValue.ToDouble(), kLargestDayValue);
+}
+
+// --- The runner program --------------------------------------------------------
+
+TEST(HeadlessRunnerTest, StartUpAnsweredThenNineEndsWithExitZero) {
+  ShellRunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  const std::string keys = kTitleKey + "111" + kDate + "{snap sky}89";
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), keys, nullptr), 0);
+  RgbImage sky, last;
+  ASSERT_TRUE(ReadPng(folder.path() + "/sky.png", sky));
+  ASSERT_TRUE(ReadPng(folder.path() + "/final.png", last));
+  // "8" only drew the bar again, "9" ended at once: the same picture.
+  EXPECT_EQ(sky.rgb, last.rgb);
+  // The bar's top edge, one colour from end to end, not the black sky.
+  const unsigned edge = sky.At(42, 309);
+  EXPECT_NE(edge, 0u);
+  for (int x = 42; x <= 596; ++x) ASSERT_EQ(sky.At(x, 309), edge) << x;
+}
+
+TEST(HeadlessRunnerTest, HugeIntervalRunsAndEnds) {
+  ShellRunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(),
+                       Periodic("1E30", "1989") + "a{Esc}9", nullptr),
+            0);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The real window under a private X server: the start-up typed with
+// xdotool, the sky with its menu bar shown as the headless runner draws it
+// for the same keys, and "9" ending the program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "png_image.h"
+#include "run_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The same start-up both ways: the title key, mode 1, the default place,
+// facing north, 28 February 1989 at 20.45.
+const char* const kHeadlessKeys = "x1111989{Enter}2{Enter}28{Enter}20.45{Enter}";
+const char* const kTypedKeys = "x 1 1 1 1 9 8 9 Return 2 Return 2 8 Return 2 0 period 4 5 Return";
+
+bool Have(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int FreeDisplay() {
+  for (int n = 90; n < 200; ++n) {
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+      return n;
+    }
+  }
+  return -1;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits up to `seconds` for the child; -1 when it is still running.
+int WaitExit(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (WaitExit(pid, 5) < 0) {
+    kill(pid, SIGKILL);
+    WaitExit(pid, 5);
+  }
+}
+
+std::string Shell(const std::string& command, const std::string& display) {
+  return RunCommand("env DISPLAY=" + display + " " + command, "", nullptr) == 0 ? "ok" : "";
+}
+
+std::string Output(const std::string& command, const std::string& display) {
+  std::string out;
+  if (RunCommand("env DISPLAY=" + display + " " + command, "", &out) != 0) return "";
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  const size_t lastLine = out.rfind('\n');
+  return lastLine == std::string::npos ? out : out.substr(lastLine + 1);
+}
+
+// Mean difference per channel (0 … 255) of two images of one size.
+double MeanDifference(const RgbImage& a, const RgbImage& b) {
+  if (a.width != b.width || a.height != b.height) return 255;
+  double sum = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+  return sum / static_cast<double>(a.rgb.size());
+}
+
+// The headless picture for a key script: final.png when the script ends.
+RgbImage HeadlessPicture(const ShellRunFolder& folder, const std::string& keys,
+                         const std::string& name) {
+  const std::string outDir = folder.path() + "/" + name;
+  fs::create_directory(outDir);
+  RunCommand(BinPath("vdome-headless") + " - " + outDir, keys, nullptr);
+  RgbImage image;
+  ReadPng(outDir + "/final.png", image);
+  return image;
+}
+
+TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
+    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  ShellRunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  const RgbImage sky = HeadlessPicture(folder, kHeadlessKeys, "sky");
+  const RgbImage title = HeadlessPicture(folder, "", "title");
+  ASSERT_EQ(sky.width, 640);
+  ASSERT_EQ(title.width, 640);
+
+  const int n = FreeDisplay();
+  ASSERT_GE(n, 0);
+  const std::string display = ":" + std::to_string(n);
+  const pid_t server =
+      Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
+  pid_t program = -1;
+  struct Cleanup {
+    pid_t& a;
+    pid_t b;
+    ~Cleanup() {
+      Stop(a);
+      Stop(b);
+    }
+  } cleanup{program, server};
+  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) << "Xvfb did not start";
+
+  program = Spawn({BinPath("vdome")}, display);
+  const std::string window =
+      Output("timeout 20 xdotool search --sync --onlyvisible --name 'Vesper Dome'", display);
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  Shell("xdotool windowfocus --sync " + window, display);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_FALSE(Shell(std::string("xdotool key --delay 60 ") + kTypedKeys, display).empty());
+
+  // The picture inside the window's 4:3 area, brought to the page's size.
+  const std::string shot = folder.path() + "/shot.png";
+  const std::string small = folder.path() + "/small.png";
+  double toSky = 255, toTitle = 0;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (Shell("import -window " + window + " " + shot, display).empty()) continue;
+    RgbImage full;
+    if (!ReadPng(shot, full)) continue;
+    int w = full.width, h = full.width * 3 / 4;
+    if (h > full.height) {
+      h = full.height;
+      w = full.height * 4 / 3;
+    }
+    const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" +
+                             std::to_string((full.width - w) / 2) + "+" +
+                             std::to_string((full.height - h) / 2);
+    if (Shell("convert " + shot + " -crop " + crop + " +repage -resize 640x350! " + small, display)
+            .empty()) {
+      continue;
+    }
+    RgbImage picture;
+    if (!ReadPng(small, picture)) continue;
+    toSky = MeanDifference(picture, sky);
+    toTitle = MeanDifference(picture, title);
+    if (toSky < 4 && toSky * 4 < toTitle) break;
+  }
+  EXPECT_LT(toSky, 4) << "the window does not show the headless sky";
+  EXPECT_LT(toSky * 4, toTitle) << "the comparison cannot tell the sky from the title";
+
+  Shell("xdotool key 9", display);
+  EXPECT_EQ(WaitExit(program, 20), 0);
+  program = -1;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,32 @@ double MatchingShare(const RgbImage& a, const RgbImage& b, int top, int bottom, 
       const uint8_t* q = b.At(x, y);
       bool same = true;
       for (int c = 0; c < 3; ++c) same = same && std::abs(p[c] - q[c]) <= tolerance;
+      matching += same ? 1 : 0;
+      ++total;
+    }
+  }
+  return total == 0 ? 0.0 : static_cast<double>(matching) / static_cast<double>(total);
+}
+
+double BlendMatchingShare(const RgbImage& shown, const RgbImage& reference, int top, int bottom,
+                          int tolerance) {
+  long matching = 0, total = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      bool same = true;
+      for (int c = 0; c < 3; ++c) {
+        int low = 255, high = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = std::clamp(x + dx, 0, reference.width - 1);
+            const int ny = std::clamp(y + dy, 0, reference.height - 1);
+            low = std::min<int>(low, reference.At(nx, ny)[c]);
+            high = std::max<int>(high, reference.At(nx, ny)[c]);
+          }
+        }
+        const int v = shown.At(x, y)[c];
+        same = same && v >= low - tolerance && v <= high + tolerance;
+      }
       matching += same ? 1 : 0;
       ++total;
     }

@@ -25,3 +25,11 @@ RgbImage SamplePicture(const RgbImage& capture, int width, int height);
 // The share of pixels in rows [top, bottom] whose channels all differ by
 // at most `tolerance` between two pictures of the same size.
 double MatchingShare(const RgbImage& a, const RgbImage& b, int top, int bottom, int tolerance);
+
+// The same for a picture scaled smoothly by a factor that is no whole
+// number: a pixel of `shown` matches when each channel lies, within the
+// tolerance, between the least and the greatest value of that channel in
+// the 3 × 3 neighbourhood of the same pixel of `reference` (a blend of
+// neighbours always does).
+double BlendMatchingShare(const RgbImage& shown, const RgbImage& reference, int top, int bottom,
+                          int tolerance);

@@ -43,6 +43,18 @@ int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The picture moved `dx` pixels to the right (black comes in at the left).
+RgbImage Shifted(const RgbImage& image, int dx) {
+  RgbImage out = image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t* d = &out.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+      for (int c = 0; c < 3; ++c) d[c] = x >= dx ? image.At(x - dx, y)[c] : 0;
+    }
+  }
+  return out;
+}
+
 class TestCardWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,6 +190,49 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   // The echo of the keys is visible: the picture from before the keys
   // matches the window clearly worse there.
   EXPECT_LT(keysMissing, keysShown - 0.01);
+}
+
+TEST_F(TestCardWindow, AResizedWindowShowsThePictureAt4To3BetweenBlackBars) {
+  const std::string script = dir_ + "/keys.txt";
+  std::ofstream(script) << "{snap before}{Esc}";
+  ASSERT_EQ(RunChild({VDOME_TESTCARD, "--headless", script, dir_}, {}, "", 30000), 0);
+  RgbImage before;
+  ASSERT_TRUE(ReadPng(dir_ + "/before.png", before));
+
+  const std::string window = StartCardWindow();
+  ASSERT_FALSE(window.empty());
+  // Wider than 4:3, and no whole multiple of the page in either direction.
+  XDoTool({"windowsize", window, "1000", "500"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A key makes the card wait again, so the new size is surely presented.
+  XDoTool({"key", "x"});
+  ASSERT_TRUE(WaitForLines(windowOut_, 1, 10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string capturePath = dir_ + "/capture.ppm";
+  ASSERT_EQ(RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
+                      "ppm:" + capturePath},
+                     {}, "", 30000),
+            0);
+  RgbImage capture;
+  ASSERT_TRUE(ReadPpm(capturePath, capture));
+  ASSERT_EQ(capture.width, 1000);
+  ASSERT_EQ(capture.height, 500);
+  // The 4:3 picture is 666 wide, centred: bars of 167 columns each side.
+  for (int y = 0; y < 500; y += 7) {
+    for (int x : {0, 100, 165, 834, 900, 999}) {
+      const uint8_t* p = capture.At(x, y);
+      ASSERT_EQ(p[0] + p[1] + p[2], 0) << "bar pixel " << x << "," << y;
+    }
+  }
+  const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
+  // Above the echoed keys the picture is the card without keys, blended
+  // by the smooth scaling; a picture of another card does not match.
+  const double share = BlendMatchingShare(shown, before, 0, kKeyRowsTop - 2, 24);
+  const double shifted = BlendMatchingShare(shown, Shifted(before, 4), 0, kKeyRowsTop - 2, 24);
+  std::printf("matching pixels above the keys: %.4f, of the card 4 pixels to the right: %.4f\n",
+              share, shifted);
+  EXPECT_GT(share, 0.99);
+  EXPECT_LT(shifted, share - 0.02);
 }
 
 TEST_F(TestCardWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {

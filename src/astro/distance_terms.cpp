@@ -1,7 +1,10 @@
-// Distance series: astronomical units, the Moon's in Earth radii. The first term is the mean
-// distance; the Earth's distance is the Sun's. Low-precision series of the form of Van Flandern and
-// Pulkkinen (1979). Each row: coefficient, power of T, sin/cos/constant, multiples of the
-// fundamental arguments.
+// Distance series: astronomical units, the Moon's in Earth radii. The
+// first term of each is the mean distance. The Sun's distance from the
+// Earth is also the Earth's from the Sun.
+//
+// Low-precision series of the form of Van Flandern and Pulkkinen (1979).
+// Each row: coefficient, power of T, sin / cos / constant, and the
+// multiples of the fundamental arguments.
 #include "astro/series_tables.h"
 
 namespace {

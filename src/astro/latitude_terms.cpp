@@ -1,6 +1,10 @@
-// Latitude series in arcseconds (ecliptic latitude, no mean value added). Moon geocentric, planets
-// heliocentric. Low-precision series of the form of Van Flandern and Pulkkinen (1979). Each row:
-// coefficient, power of T, sin/cos/constant, multiples of the fundamental arguments.
+// Latitude series, arcseconds: the ecliptic latitude itself, no mean value
+// added. The Moon's is geocentric, the planets' heliocentric; the Sun has
+// none (it lies in the ecliptic).
+//
+// Low-precision series of the form of Van Flandern and Pulkkinen (1979).
+// Each row: coefficient, power of T, sin / cos / constant, and the
+// multiples of the fundamental arguments.
 #include "astro/series_tables.h"
 
 namespace {

@@ -1,7 +1,11 @@
-// Longitude series in arcseconds, added to each body's mean longitude (Sun Ls, Moon Lm, planets L1
-// … L9). Sun and Moon geocentric, planets heliocentric; mean equinox of date. Low-precision series
-// of the form of Van Flandern and Pulkkinen (1979). Each row: coefficient, power of T,
-// sin/cos/constant, multiples of the fundamental arguments.
+// Longitude series, arcseconds, added to each body's mean longitude (Sun
+// Ls, Moon Lm, the planets L1 … L9). The Sun's and the Moon's are
+// geocentric, the planets' heliocentric; mean equinox of date.
+//
+// Low-precision series of the form of Van Flandern and Pulkkinen (1979).
+// Each row: coefficient, power of T, sin / cos / constant, and the
+// multiples of the fundamental arguments: {-4586_r, 0, kSin, {{1, kGm},
+// {-2, kDm}}} is −4586″ sin(Gm − 2Dm).
 #include "astro/series_tables.h"
 
 namespace {

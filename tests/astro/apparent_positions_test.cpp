@@ -92,4 +92,20 @@ TEST(PlaceBodyInSky, AFullCatalogueStillLeavesTheBodiesTheirSlots) {
   EXPECT_NE(s.starX[kSkySlots], 0_r);
 }
 
+// A slot number past the arrays is not written (it would land in the
+// next array's first slots).
+TEST(PlaceBodyInSky, NoSlotPastTheArrays) {
+  ObservingState s;
+  s.starCount = kMaxStars + 5;
+  s.raHours[kPluto] = 1_r;
+  s.decDegrees[kPluto] = 10_r;
+  PlaceBodyInSky(s, kPluto);
+  for (int i = 0; i <= 5; ++i) {
+    EXPECT_EQ(s.starY[i], 0_r) << i;
+    EXPECT_EQ(s.starZ[i], 0_r) << i;
+    EXPECT_EQ(s.starMagnitude[i], 0_r) << i;
+  }
+  EXPECT_EQ(s.starCount, kMaxStars + 5);
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ void DrawTextScreenOutput(Device& device, const std::string& text) {
       } else if (c != '\a') {
         const int x = (device.windowLeft + device.textColumn - 2) * kCell;
         const int y = (device.windowTop + device.textRow - 2) * kCell;
-        DrawBitmapText(device, x, y, std::string(1, c), 1, kTextColour, 0);
+        DrawBitmapText(device, x, y, std::string(1, c), 1, MapColour(device, kTextColour), 0);
         if (++device.textColumn > WindowWidth(device)) NewTextLine(device);
       }
     }

@@ -122,9 +122,9 @@ void DrawBitmapText(Device& device, int x, int y, const std::string& text, int s
 void SetTextStyle(Device& device, int font, int /*direction*/, int size) {
   RequireStarted(device);
   // Text always runs horizontally; a font that does not exist is the
-  // bitmap font.
+  // bitmap font; sizes run from 1 to 10 as in the classic interface.
   device.font = font == kTriplexFont || font == kSmallFont ? font : kDefaultFont;
-  device.fontSize = std::max(size, 1);
+  device.fontSize = std::clamp(size, 1, 10);
 }
 
 void SetTextJustify(Device& device, int horizontal, int vertical) {

@@ -193,6 +193,12 @@ TEST_F(HeadlessTest, TextScreenOutputIsDrawnOverTheVisualPageAtItsCell) {
   for (auto [x, y] : Lit(0)) secondRow |= y >= 16 && y < 24 && x < 8;
   EXPECT_TRUE(secondRow);
   EXPECT_EQ(GetColor(*device), 4);
+
+  // In the two-colour mode the text is colour 1, as all drawing there.
+  Start(kDriverCga, 4);
+  WriteText(*device, "X");
+  ASSERT_FALSE(Lit().empty());
+  for (auto [x, y] : Lit()) EXPECT_EQ(At(x, y), 1);
 }
 
 TEST_F(HeadlessTest, ReadLineTakesTheScriptUpToEnter) {

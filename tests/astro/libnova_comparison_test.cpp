@@ -16,6 +16,7 @@
 #include <libnova/pluto.h>
 #include <libnova/precession.h>
 #include <libnova/saturn.h>
+#include <libnova/sidereal_time.h>
 #include <libnova/solar.h>
 #include <libnova/uranus.h>
 #include <libnova/venus.h>
@@ -106,6 +107,30 @@ TEST(LibnovaComparison, AllTenBodiesFrom1900To2100) {
     double largest = e.back();
     std::printf("| %s | %.2f | %.2f |\n", kName[k], median, largest);
     EXPECT_LE(largest, kBoundArcmin[k]) << kName[k];
+  }
+}
+
+// The calendar and sidereal time against libnova's at the same moments,
+// in zones across the world: the Julian Day to a second, the day count
+// to the Julian Day, and the local sidereal time (Greenwich mean sidereal
+// time minus the zone) to a second of time.
+TEST(LibnovaComparison, JulianDayAndSiderealTimeFrom1900To2100) {
+  const int kMoments = 300;
+  for (int i = 0; i < kMoments; ++i) {
+    double jd = 2415020.5 + (i + 0.5) / kMoments * 73414.0 + 0.37 * std::sin(i * 1.7);
+    double zone = (i % 25) - 12;
+    ln_date date;
+    ln_get_date(jd - zone / 24, &date);  // the local date and clock
+    double clock = date.hours + date.minutes / 100.0;
+    ObservingState s = Computed({date.years, static_cast<double>(date.months),
+                                 static_cast<double>(date.days), clock, zone, 0});
+    double expected = ln_get_julian_day(&date) + zone / 24 - date.seconds / 86400;
+    EXPECT_NEAR(s.julianDay.ToDouble(), expected, 2e-5) << i;
+    EXPECT_NEAR(s.d.ToDouble(), s.julianDay.ToDouble() - 2451545.0, 2e-5) << i;
+    double lst = ln_get_mean_sidereal_time(s.julianDay.ToDouble()) - zone;
+    lst -= 24 * std::floor(lst / 24);
+    double difference = std::fabs(s.localSiderealTime.ToDouble() - lst);
+    EXPECT_LT(std::min(difference, 24 - difference), 1.0 / 3600) << i;
   }
 }
 

@@ -76,10 +76,9 @@ struct Device {
   // on, else the screen), kept in step with the viewport.
   int clipX1 = 0, clipY1 = 0, clipX2 = -1, clipY2 = -1;
   // Work space of FloodFill, kept between fills so that a small fill costs
-  // no allocation: a visit stamp per pixel and the stack of spans to scan.
-  std::vector<uint16_t> fillStamps;
-  uint16_t fillGeneration = 0;
+  // no allocation: the stack of seeds and the spans filled.
   std::vector<int> fillStack;
+  std::vector<int> fillSpans;
   // The pixel shape of the mode (xasp of GetAspectRatio, yasp = 10000),
   // and the outline of the last circle drawn (its radii and, per row from
   // the centre, the first and last x of its run), kept because a sky

@@ -3,14 +3,21 @@
 // colour.
 //
 // A span fill with its own stack (no recursion, so a whole-page fill
-// cannot overflow the program's stack). Each pixel filled is stamped with
-// the fill's generation number, so a region that already holds pixels of
-// the fill colour is still filled completely and no pixel is visited
-// twice, and nothing needs clearing between fills.
-#include <algorithm>
+// cannot overflow the program's stack). While it runs, the pixels reached
+// hold a marker value that no drawing uses (colours are 0-15), so one
+// read tells border, reached and open apart, a region that already holds
+// pixels of the fill colour is still filled completely, and no pixel is
+// visited twice. The spans reached are then set to the fill colour.
+#include <cstring>
 
 #include "device/graph.h"
 #include "device/raster.h"
+
+namespace {
+
+constexpr uint8_t kReached = 0x80;
+
+}  // namespace
 
 void FloodFill(Device& device, int x, int y, int border) {
   RequireStarted(device);
@@ -23,43 +30,41 @@ void FloodFill(Device& device, int x, int y, int border) {
   if (pixels[static_cast<size_t>(y) * width + x] == borderValue) return;
   // Pattern 0 is the empty fill: the background.
   const uint8_t fillValue = static_cast<uint8_t>(device.fillPattern == 0 ? 0 : device.fillColour);
-
-  if (++device.fillGeneration == 0) {
-    std::fill(device.fillStamps.begin(), device.fillStamps.end(), 0);
-    device.fillGeneration = 1;
-  }
-  const uint16_t generation = device.fillGeneration;
-  uint16_t* stamps = device.fillStamps.data();
-  auto fillable = [&](size_t at) { return pixels[at] != borderValue && stamps[at] != generation; };
+  auto open = [&](size_t at) { return pixels[at] != borderValue && pixels[at] != kReached; };
 
   const int cx1 = device.clipX1, cx2 = device.clipX2, cy1 = device.clipY1, cy2 = device.clipY2;
   std::vector<int>& stack = device.fillStack;
+  std::vector<int>& spans = device.fillSpans;  // row start, left, right
   stack.clear();
+  spans.clear();
   stack.push_back(y * width + x);
   MarkDrawn(device);
   while (!stack.empty()) {
     const int seed = stack.back();
     stack.pop_back();
-    if (!fillable(static_cast<size_t>(seed))) continue;
+    if (!open(static_cast<size_t>(seed))) continue;
     const int sy = seed / width, sx = seed % width;
     const size_t row = static_cast<size_t>(sy) * width;
     int left = sx, right = sx;
-    while (left > cx1 && fillable(row + left - 1)) --left;
-    while (right < cx2 && fillable(row + right + 1)) ++right;
-    for (int i = left; i <= right; ++i) {
-      pixels[row + i] = fillValue;
-      stamps[row + i] = generation;
-    }
-    // One seed for every run of fillable pixels above and below the span.
+    while (left > cx1 && open(row + left - 1)) --left;
+    while (right < cx2 && open(row + right + 1)) ++right;
+    std::memset(pixels + row + left, kReached, static_cast<size_t>(right - left + 1));
+    spans.push_back(static_cast<int>(row));
+    spans.push_back(left);
+    spans.push_back(right);
+    // One seed for every run of open pixels above and below the span.
     for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
       if (ny < cy1 || ny > cy2) continue;
       const size_t next = static_cast<size_t>(ny) * width;
       bool inRun = false;
       for (int i = left; i <= right; ++i) {
-        const bool open = fillable(next + i);
-        if (open && !inRun) stack.push_back(ny * width + i);
-        inRun = open;
+        const bool isOpen = open(next + i);
+        if (isOpen && !inRun) stack.push_back(ny * width + i);
+        inRun = isOpen;
       }
     }
   }
+  for (size_t i = 0; i < spans.size(); i += 3)
+    std::memset(pixels + spans[i] + spans[i + 1], fillValue,
+                static_cast<size_t>(spans[i + 2] - spans[i + 1] + 1));
 }

@@ -75,8 +75,6 @@ void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/
   const size_t pixels = static_cast<size_t>(spec->width) * spec->height;
   for (int page = 0; page < 2; ++page)
     device.pages[page].assign(page < spec->pageCount ? pixels : 0, 0);
-  device.fillStamps.assign(pixels, 0);
-  device.fillGeneration = 0;
   // The pixel's width over its height when the mode fills a 4:3 screen.
   device.aspectX = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * spec->height / spec->width));
   device.circleRx = device.circleRy = -1;

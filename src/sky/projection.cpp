@@ -61,17 +61,50 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
   return centre;
 }
 
-SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+namespace {
+
+// The rotation matrix of a picture, entry by entry as the projection
+// evaluates it from the stored sines and cosines (a colatitude, b sidereal
+// angle, c facing). Each entry is the same Real48 value whether it is
+// formed once per picture or for every point.
+struct SkyRotation {
+  Real48 xx, xy, xz;  // x / S from X0, Y0, Z0
+  Real48 yx, yy, yz;
+  Real48 zx, zy, zz;
+  // The scales and the pixel shape as reals, converted once.
+  Real48 scaleX, scaleY, scaleZ;
+  Real48 aspectX, aspectY;
+};
+
+SkyRotation RotationOf(const ObservingState& state) {
   const Real48 ca = state.cosColatitude, sa = state.sinColatitude;
   const Real48 cb = state.cosSidereal, sb = state.sinSidereal;
   const Real48 cc = state.cosFacing, sc = state.sinFacing;
+  // A turn by b about the polar axis, a tilt by a, a turn by c about the
+  // vertical.
+  SkyRotation r;
+  r.xx = cb * ca * cc - sb * sc;
+  r.xy = -sa * cc;
+  r.xz = cc * ca * sb + cb * sc;
+  r.yx = cb * sa;
+  r.yy = ca;
+  r.yz = sa * sb;
+  r.zx = -cb * ca * sc - sb * cc;
+  r.zy = sa * sc;
+  r.zz = -sc * ca * sb + cb * cc;
+  r.scaleX = state.projectionScale1;
+  r.scaleY = state.projectionScale2;
+  r.scaleZ = state.projectionScale3;
+  r.aspectX = state.aspectX;
+  r.aspectY = state.aspectY;
+  return r;
+}
 
-  // Turn by b about the polar axis, tilt by a, turn by c about the vertical.
-  Real48 x = (x0 * (cb * ca * cc - sb * sc) + y0 * (-sa * cc) + z0 * (cc * ca * sb + cb * sc)) *
-             Real48(state.projectionScale1);
-  Real48 y = (x0 * (cb * sa) + y0 * ca + z0 * (sa * sb)) * Real48(state.projectionScale2);
-  Real48 z = (x0 * (-cb * ca * sc - sb * cc) + y0 * (sa * sc) + z0 * (-sc * ca * sb + cb * cc)) *
-             Real48(state.projectionScale3);
+SkyPoint ProjectRotated(const ObservingState& state, const SkyRotation& r, Real48 x0, Real48 y0,
+                        Real48 z0) {
+  Real48 x = (x0 * r.xx + y0 * r.xy + z0 * r.xz) * r.scaleX;
+  Real48 y = (x0 * r.yx + y0 * r.yy + z0 * r.yz) * r.scaleY;
+  Real48 z = (x0 * r.zx + y0 * r.zy + z0 * r.zz) * r.scaleZ;
 
   // Tilt the view up about the horizontal screen axis.
   if (state.viewElevation != 0_r) {
@@ -89,11 +122,17 @@ SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 
   const Real48 px = x + x * z / depth;
   Real48 py = y + y * z / depth;
   // The device's pixels are not square; y is scaled to keep the sky round.
-  py = Real48(state.aspectX) * py / Real48(state.aspectY);
+  py = r.aspectX * py / r.aspectY;
 
   point.x = static_cast<int16_t>(Round(px) + state.screenMaxX / 2);
   point.y = static_cast<int16_t>(state.projectionCentreY + Round(py));
   return point;
+}
+
+}  // namespace
+
+SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+  return ProjectRotated(state, RotationOf(state), x0, y0, z0);
 }
 
 void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
@@ -106,13 +145,15 @@ void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 s
   // beyond them; no accepted catalogue gives one.
   if (n <= 0 || n > kSkySlots || centre <= 0) return;
 
+  const SkyRotation rotation = RotationOf(state);
   const int firstBody = state.starCount + 1;
   const int lastBody = state.starCount + kBodyCount;
   int plotted = 0;
   int bodiesSeen = 0;
 
   auto processSlot = [&](int i) {
-    const SkyPoint point = ProjectPoint(state, state.starX[i], state.starY[i], state.starZ[i]);
+    const SkyPoint point =
+        ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i]);
     if (i >= firstBody && i <= lastBody) {
       const int k = i - state.starCount;
       ++bodiesSeen;

@@ -87,13 +87,20 @@ std::string Output(const std::string& command, const std::string& display) {
   return lastLine == std::string::npos ? out : out.substr(lastLine + 1);
 }
 
-// Mean difference per channel (0 … 255) of two images of one size.
-double MeanDifference(const RgbImage& a, const RgbImage& b) {
+// Mean difference per channel (0 … 255) of two images of one size, over
+// the rows y1 … y2 (all rows by default).
+double MeanDifference(const RgbImage& a, const RgbImage& b, int y1 = 0, int y2 = -1) {
   if (a.width != b.width || a.height != b.height) return 255;
+  if (y2 < 0) y2 = a.height - 1;
   double sum = 0;
-  for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
-  return sum / static_cast<double>(a.rgb.size());
+  const size_t from = static_cast<size_t>(y1) * a.width * 3;
+  const size_t to = static_cast<size_t>(y2 + 1) * a.width * 3;
+  for (size_t i = from; i < to; ++i) sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+  return sum / static_cast<double>(to - from);
 }
+
+// The rows of the menu bar on the 350-line screen.
+constexpr int kMenuTop = 309, kMenuBottom = 339;
 
 // The headless picture for a key script: final.png when the script ends.
 RgbImage HeadlessPicture(const ShellRunFolder& folder, const std::string& keys,
@@ -114,6 +121,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   folder.WriteConfig(ConfigFor('1'));
   const RgbImage sky = HeadlessPicture(folder, kHeadlessKeys, "sky");
   const RgbImage title = HeadlessPicture(folder, "", "title");
+  const RgbImage noBar = HeadlessPicture(folder, std::string(kHeadlessKeys) + "1", "nobar");
   ASSERT_EQ(sky.width, 640);
   ASSERT_EQ(title.width, 640);
 
@@ -147,7 +155,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   // The picture inside the window's 4:3 area, brought to the page's size.
   const std::string shot = folder.path() + "/shot.png";
   const std::string small = folder.path() + "/small.png";
-  double toSky = 255, toTitle = 0;
+  double toSky = 255, toTitle = 0, barToSky = 255, barToNoBar = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (Shell("import -window " + window + " " + shot, display).empty()) continue;
@@ -169,10 +177,18 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
     if (!ReadPng(small, picture)) continue;
     toSky = MeanDifference(picture, sky);
     toTitle = MeanDifference(picture, title);
-    if (toSky < 4 && toSky * 4 < toTitle) break;
+    barToSky = MeanDifference(picture, sky, kMenuTop, kMenuBottom);
+    barToNoBar = MeanDifference(picture, noBar, kMenuTop, kMenuBottom);
+    if (toSky < 4 && toSky * 4 < toTitle && barToSky * 3 < barToNoBar) break;
   }
+  RecordProperty("meanDifferenceToSky", std::to_string(toSky));
+  RecordProperty("meanDifferenceToTitle", std::to_string(toTitle));
   EXPECT_LT(toSky, 4) << "the window does not show the headless sky";
   EXPECT_LT(toSky * 4, toTitle) << "the comparison cannot tell the sky from the title";
+  RecordProperty("menuBarDifferenceToSky", std::to_string(barToSky));
+  RecordProperty("menuBarDifferenceWithoutBar", std::to_string(barToNoBar));
+  EXPECT_LT(barToSky * 3, barToNoBar)
+      << "the menu bar is not shown as the headless runner shows it";
 
   Shell("xdotool key 9", display);
   EXPECT_EQ(WaitExit(program, 20), 0);

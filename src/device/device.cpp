@@ -122,6 +122,11 @@ void DeviceDeleter::operator()(Device* device) const {
 }
 
 void LogEvent(Device& device, const std::string& what) {
+  // A window left running for hours in the periodic mode logs its sounds
+  // without end; the log keeps the most recent events only.
+  constexpr size_t kMostEvents = 200000;
+  if (device.events.size() >= kMostEvents)
+    device.events.erase(device.events.begin(), device.events.begin() + kMostEvents / 2);
   const long long now = device.host ? device.host->NowMs(device) : 0;
   device.events.push_back(std::to_string(now) + " " + what);
 }

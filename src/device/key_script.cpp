@@ -44,7 +44,10 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
     ScriptItem item;
     item.kind = ScriptItem::kSnap;
     item.name = token.substr(5);
-    if (item.name.empty()) BadScript(token);
+    // A picture's name is a file name inside the output folder.
+    if (item.name.empty() || item.name.find_first_of("/\\") != std::string::npos ||
+        item.name == "." || item.name == "..")
+      BadScript(token);
     items.push_back(item);
     return;
   }

@@ -69,7 +69,8 @@ TEST_F(HeadlessTest, EveryNamedKeyGivesItsCodes) {
 }
 
 TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
-  for (const char* script : {"{Foo}", "{F11}", "{idle}", "{idle 5x}", "{snap }"}) {
+  for (const char* script :
+       {"{Foo}", "{F11}", "{F0}", "{idle}", "{idle 5x}", "{snap }", "{snap ../up}", "{snap a/b}"}) {
     try {
       ParseKeyScript(script);
       ADD_FAILURE() << script;

@@ -182,26 +182,40 @@ TEST(MonthLengthTest, EveryFourthYearHasTwentyNineFebruaryDays) {
   for (int m : {1, 3, 5, 7, 8, 10, 12}) EXPECT_EQ(MonthLength(m, 1989), 31);
 }
 
+struct DateBoxCase {
+  const char* monthName;
+  Real48 day;
+  int year;
+  Real48 clock;
+  const char* text;  // as the box shows it: whole day, whole hour, ":00"
+};
+
 TEST(DateBoxTest, FramedBoxWithTheDateCentred) {
+  const DateBoxCase cases[] = {
+      {"March", 1.75_r, 1989, 0.45_r, "March 1 1989 0:00"},
+      {"May", 3_r, 1989, 20.45_r + 0.5_r, "May 3 1989 20:00"},  // 20 h 95 min
+      {"April", 40_r, 1989, 12_r, "April 40 1989 12:00"},
+  };
   for (char graphicsChoice : {'1', '3'}) {
-    Screen screen("", graphicsChoice);
-    ObservingState& s = screen.state;
-    s.monthName = "March";
-    s.dayValue = 1.75_r;
-    s.year = 1989;
-    s.clockEntry = 0.45_r;
-    DrawDateBox(s, screen.device());
-    // With the 8×8 font on 640 pixels: (209, 5) to (429, 29), yellow.
-    EXPECT_EQ(screen.CountPixels(209, 5, 429, 5, 14), 221);
-    EXPECT_EQ(screen.CountPixels(209, 29, 429, 29, 14), 221);
-    EXPECT_EQ(screen.CountPixels(214, 10, 424, 10, 14), 211);
-    EXPECT_EQ(screen.CountPixels(208, 0, 208, 40, 14), 0);
-    // "March 1 1989 0:00" centred on the inner viewport (215, 11)-(423, 23).
-    const std::string text = "March 1 1989 0:00";
-    const int w = TextWidth(screen.device(), text);
-    const int cx = 215 + (429 - 6 - 209 - 6) / 2;  // (x2 - 6 - x1 - 6) div 2 into the viewport
-    EXPECT_TRUE(screen.ShowsTextAt(cx - w / 2, 17 - 4, text));
-    EXPECT_EQ(GetColor(screen.device()), 15);
+    for (const DateBoxCase& c : cases) {
+      Screen screen("", graphicsChoice);
+      ObservingState& s = screen.state;
+      s.monthName = c.monthName;
+      s.dayValue = c.day;
+      s.year = static_cast<int16_t>(c.year);
+      s.clockEntry = c.clock;
+      DrawDateBox(s, screen.device());
+      // With the 8×8 font on 640 pixels: (209, 5) to (429, 29), yellow.
+      EXPECT_EQ(screen.CountPixels(209, 5, 429, 5, 14), 221);
+      EXPECT_EQ(screen.CountPixels(209, 29, 429, 29, 14), 221);
+      EXPECT_EQ(screen.CountPixels(214, 10, 424, 10, 14), 211);
+      EXPECT_EQ(screen.CountPixels(208, 0, 208, 40, 14), 0);
+      // Centred on the inner viewport (215, 11)-(423, 23).
+      const int w = TextWidth(screen.device(), c.text);
+      const int cx = 215 + (429 - 6 - 209 - 6) / 2;  // (x2 - 6 - x1 - 6) div 2 into it
+      EXPECT_TRUE(screen.ShowsTextAt(cx - w / 2, 17 - 4, c.text)) << c.text;
+      EXPECT_EQ(GetColor(screen.device()), 15);
+    }
   }
 }
 

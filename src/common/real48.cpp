@@ -52,39 +52,24 @@ double RoundToReal48(double nearest, int errorSign) {
   return r;
 }
 
+using real48_detail::ProductError;
+using real48_detail::SumError;
 int Sign(double e) {
-  return (e > 0) - (e < 0);
-}
-
-// Error-free transformations (Knuth's TwoSum, Dekker's product).
-double TwoSumError(double a, double b, double s) {
-  double bb = s - a;
-  return (a - (s - bb)) + (b - bb);
-}
-void Split(double a, double& hi, double& lo) {
-  double c = 134217729.0 * a;  // 2^27 + 1
-  hi = c - (c - a);
-  lo = a - hi;
-}
-double TwoProductError(double a, double b, double p) {
-  double ah, al, bh, bl;
-  Split(a, ah, al);
-  Split(b, bh, bl);
-  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  return real48_detail::SignOf(e);
 }
 
 // Real48 operands are below 2^127, so their double products and sums stay
 // finite and the error terms above are exact.
 double Add(double a, double b) {
   double s = a + b;
-  return RoundToReal48(s, Sign(TwoSumError(a, b, s)));
+  return RoundToReal48(s, Sign(SumError(a, b, s)));
 }
 double Multiply(double a, double b) {
   double p = a * b;
   if (p == 0 || !std::isfinite(p)) return RoundToReal48(p, 0);
   // Dekker's split needs headroom; scale large products down first.
   if (std::fabs(p) > 0x1p900 || std::fabs(p) < 0x1p-900) return RoundToReal48(p, 0);
-  return RoundToReal48(p, Sign(TwoProductError(a, b, p)));
+  return RoundToReal48(p, Sign(ProductError(a, b, p)));
 }
 double Divide(double a, double b) {
   if (b == 0) StopFloat(200, "Division by zero");
@@ -92,7 +77,7 @@ double Divide(double a, double b) {
   if (q == 0 || !std::isfinite(q)) return RoundToReal48(q, 0);
   // exact quotient - q has the sign of (a - q*b) / b.
   double p = q * b;
-  double remainder = (a - p) - TwoProductError(q, b, p);
+  double remainder = (a - p) - ProductError(q, b, p);
   return RoundToReal48(q, Sign(remainder) * Sign(b));
 }
 
@@ -108,29 +93,14 @@ double FromLong(long double x) {
 
 Real48::Real48(double d) : v_(RoundToReal48(d, 0)) {}
 
-Real48 operator+(Real48 a, Real48 b) {
-  return Real48::FromExact(Add(a.v_, b.v_));
+double real48_detail::AddCarefully(double a, double b) {
+  return Add(a, b);
 }
-Real48 operator-(Real48 a, Real48 b) {
-  return Real48::FromExact(Add(a.v_, -b.v_));
+double real48_detail::MultiplyCarefully(double a, double b) {
+  return Multiply(a, b);
 }
-Real48 operator*(Real48 a, Real48 b) {
-  return Real48::FromExact(Multiply(a.v_, b.v_));
-}
-Real48 operator/(Real48 a, Real48 b) {
-  return Real48::FromExact(Divide(a.v_, b.v_));
-}
-Real48& Real48::operator+=(Real48 b) {
-  return *this = *this + b;
-}
-Real48& Real48::operator-=(Real48 b) {
-  return *this = *this - b;
-}
-Real48& Real48::operator*=(Real48 b) {
-  return *this = *this * b;
-}
-Real48& Real48::operator/=(Real48 b) {
-  return *this = *this / b;
+double real48_detail::DivideCarefully(double a, double b) {
+  return Divide(a, b);
 }
 
 std::array<uint8_t, 6> EncodeReal48(Real48 x) {
@@ -170,7 +140,7 @@ Real48 Sqrt(Real48 x) {
   if (a == 0) return Real48();
   double s = std::sqrt(a);
   double p = s * s;
-  double excess = (a - p) - TwoProductError(s, s, p);  // a - s*s, exact
+  double excess = (a - p) - ProductError(s, s, p);  // a - s*s, exact
   return Real48::FromExact(RoundToReal48(s, Sign(excess)));
 }
 

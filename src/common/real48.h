@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -45,10 +46,10 @@ class Real48 {
   }
 
   Real48 operator-() const { return FromExact(-v_); }
-  Real48& operator+=(Real48 b);
-  Real48& operator-=(Real48 b);
-  Real48& operator*=(Real48 b);
-  Real48& operator/=(Real48 b);
+  Real48& operator+=(Real48 b) { return *this = *this + b; }
+  Real48& operator-=(Real48 b) { return *this = *this - b; }
+  Real48& operator*=(Real48 b) { return *this = *this * b; }
+  Real48& operator/=(Real48 b) { return *this = *this / b; }
 
   friend Real48 operator+(Real48 a, Real48 b);
   friend Real48 operator-(Real48 a, Real48 b);
@@ -61,6 +62,103 @@ class Real48 {
  private:
   double v_;
 };
+
+// --- Arithmetic --------------------------------------------------------------
+//
+// The operators are inline: the double result of an operation on two
+// Real48 values is rounded to 40 bits with a few integer instructions. Only
+// a double that lies exactly half-way between two Real48 values, or whose
+// exponent is at the edge of the format's range, takes the careful path,
+// which also looks at the exact error of the double operation.
+
+namespace real48_detail {
+double AddCarefully(double a, double b);
+double MultiplyCarefully(double a, double b);
+double DivideCarefully(double a, double b);
+
+// Biased double exponents of the Real48 range that need no range check
+// after rounding: 2^-128 up to (not including) 2^125.
+constexpr uint64_t kFastExponentLow = 1023 - 128;
+constexpr uint64_t kFastExponentHigh = 1023 + 125;
+
+// Rounds `nearest`, the double nearest to an exact result, to 40
+// significant bits. Where `nearest` lies exactly half-way between two
+// Real48 values, `errorSign()` (the sign of exact - nearest, computed only
+// then) decides; a true tie goes to even. False at the edges of the range,
+// which the careful path handles.
+template <typename ErrorSign>
+inline bool RoundQuickly(double nearest, double& rounded, ErrorSign errorSign) {
+  uint64_t bits = std::bit_cast<uint64_t>(nearest);
+  const uint64_t exponent = (bits >> 52) & 0x7FF;
+  if (exponent - kFastExponentLow > kFastExponentHigh - kFastExponentLow) return false;
+  if ((bits & 0x1FFF) == 0x1000) [[unlikely]] {
+    const int e = errorSign();
+    const uint64_t up = e == 0 ? (bits >> 13) & 1 : uint64_t{(e > 0) == (nearest > 0)};
+    bits = (bits & ~uint64_t{0x1FFF}) + (up << 13);
+  } else {
+    bits += 0x0FFF + ((bits >> 13) & 1);
+    bits &= ~uint64_t{0x1FFF};
+  }
+  rounded = std::bit_cast<double>(bits);
+  return true;
+}
+
+inline int SignOf(double e) {
+  return (e > 0) - (e < 0);
+}
+
+// Error-free transformations: the exact error of a double sum (Knuth) and
+// product (Dekker, with Veltkamp's split).
+inline double SumError(double a, double b, double s) {
+  const double bb = s - a;
+  return (a - (s - bb)) + (b - bb);
+}
+inline void Split(double a, double& hi, double& lo) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  hi = c - (c - a);
+  lo = a - hi;
+}
+inline double ProductError(double a, double b, double p) {
+  double ah, al, bh, bl;
+  Split(a, ah, al);
+  Split(b, bh, bl);
+  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+}  // namespace real48_detail
+
+inline Real48 operator+(Real48 a, Real48 b) {
+  using namespace real48_detail;
+  double r;
+  const double s = a.v_ + b.v_;
+  if (RoundQuickly(s, r, [&] { return SignOf(SumError(a.v_, b.v_, s)); }))
+    return Real48::FromExact(r);
+  return Real48::FromExact(AddCarefully(a.v_, b.v_));
+}
+inline Real48 operator-(Real48 a, Real48 b) {
+  return a + (-b);
+}
+inline Real48 operator*(Real48 a, Real48 b) {
+  using namespace real48_detail;
+  double r;
+  const double p = a.v_ * b.v_;
+  if (RoundQuickly(p, r, [&] { return SignOf(ProductError(a.v_, b.v_, p)); }))
+    return Real48::FromExact(r);
+  return Real48::FromExact(MultiplyCarefully(a.v_, b.v_));
+}
+inline Real48 operator/(Real48 a, Real48 b) {
+  using namespace real48_detail;
+  double r;
+  if (b.v_ != 0) {
+    const double q = a.v_ / b.v_;
+    // exact - q has the sign of (a - q b) / b.
+    auto errorSign = [&] {
+      const double p = q * b.v_;
+      return SignOf((a.v_ - p) - ProductError(q, b.v_, p)) * SignOf(b.v_);
+    };
+    if (RoundQuickly(q, r, errorSign)) return Real48::FromExact(r);
+  }
+  return Real48::FromExact(DivideCarefully(a.v_, b.v_));
+}
 
 // --- Constants -------------------------------------------------------------
 

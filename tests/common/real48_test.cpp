@@ -188,3 +188,27 @@ TEST(Real48, TranscendentalsAreNearestToTheTrueValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The inline operators must give exactly what the careful path gives, over
+// the whole range of the format (the careful path is checked above).
+TEST(Real48, QuickRoundingAgreesWithTheCarefulPath) {
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> exponent(-126, 124);
+  std::uniform_int_distribution<long long> mantissa(1LL << 39, (1LL << 40) - 1);
+  auto random = [&] {
+    double v = std::ldexp(static_cast<double>(mantissa(rng)), exponent(rng) / 2 - 39);
+    return Real48::FromExact(rng() & 1 ? -v : v);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const Real48 a = random(), b = random();
+    ASSERT_EQ((a + b).ToDouble(), real48_detail::AddCarefully(a.ToDouble(), b.ToDouble())) << i;
+    ASSERT_EQ((a - b).ToDouble(), real48_detail::AddCarefully(a.ToDouble(), -b.ToDouble())) << i;
+    ASSERT_EQ((a * b).ToDouble(), real48_detail::MultiplyCarefully(a.ToDouble(), b.ToDouble()))
+        << i;
+    ASSERT_EQ((a / b).ToDouble(), real48_detail::DivideCarefully(a.ToDouble(), b.ToDouble())) << i;
+  }
+}
+
+}  // namespace

@@ -100,22 +100,24 @@ SkyRotation RotationOf(const ObservingState& state) {
   return r;
 }
 
-SkyPoint ProjectRotated(const ObservingState& state, const SkyRotation& r, Real48 x0, Real48 y0,
-                        Real48 z0) {
-  Real48 x = (x0 * r.xx + y0 * r.xy + z0 * r.xz) * r.scaleX;
-  Real48 y = (x0 * r.yx + y0 * r.yy + z0 * r.yz) * r.scaleY;
+// Projects one point. Its depth is found first; when `behindToo` is false
+// a point behind the observer is left there (the result is false and only
+// point.front is set), since nothing else of it is needed.
+bool ProjectRotated(const ObservingState& state, const SkyRotation& r, Real48 x0, Real48 y0,
+                    Real48 z0, bool behindToo, SkyPoint& point) {
   Real48 z = (x0 * r.zx + y0 * r.zy + z0 * r.zz) * r.scaleZ;
-
+  Real48 y;
   // Tilt the view up about the horizontal screen axis.
-  if (state.viewElevation != 0_r) {
-    const Real48 turnedY = y * state.cosElevation - z * state.sinElevation;
-    const Real48 turnedZ = y * state.sinElevation + z * state.cosElevation;
-    y = turnedY;
-    z = turnedZ;
+  const bool tilted = state.viewElevation != 0_r;
+  if (tilted) {
+    const Real48 flatY = (x0 * r.yx + y0 * r.yy + z0 * r.yz) * r.scaleY;
+    y = flatY * state.cosElevation - z * state.sinElevation;
+    z = flatY * state.sinElevation + z * state.cosElevation;
   }
-
-  SkyPoint point;
   point.front = z < 0_r;
+  if (!point.front && !behindToo) return false;
+  if (!tilted) y = (x0 * r.yx + y0 * r.yy + z0 * r.yz) * r.scaleY;
+  const Real48 x = (x0 * r.xx + y0 * r.xy + z0 * r.xz) * r.scaleX;
 
   // Perspective: distances from the centre shrink by 5000 / (5000 - z).
   const Real48 depth = kViewDistance - z;
@@ -126,13 +128,15 @@ SkyPoint ProjectRotated(const ObservingState& state, const SkyRotation& r, Real4
 
   point.x = static_cast<int16_t>(Round(px) + state.screenMaxX / 2);
   point.y = static_cast<int16_t>(state.projectionCentreY + Round(py));
-  return point;
+  return true;
 }
 
 }  // namespace
 
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
-  return ProjectRotated(state, RotationOf(state), x0, y0, z0);
+  SkyPoint point;
+  ProjectRotated(state, RotationOf(state), x0, y0, z0, true, point);
+  return point;
 }
 
 void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
@@ -152,9 +156,14 @@ void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 s
   int bodiesSeen = 0;
 
   auto processSlot = [&](int i) {
-    const SkyPoint point =
-        ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i]);
-    if (i >= firstBody && i <= lastBody) {
+    const bool body = i >= firstBody && i <= lastBody;
+    // A star behind the observer is neither drawn nor reported, and about
+    // half the sweep is such stars; a body is reported either way.
+    SkyPoint point;
+    if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i], body,
+                        point))
+      return;
+    if (body) {
       const int k = i - state.starCount;
       ++bodiesSeen;
       state.bodyScreenX[k] = point.x;

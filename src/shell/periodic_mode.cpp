@@ -14,13 +14,13 @@
 namespace {
 
 // Sizes the date box: the widest date and hour it is meant to hold.
-const char *const kDateBoxTemplate = "February 28  1989   20:45";
+const char* const kDateBoxTemplate = "February 28  1989   20:45";
 
-bool CricketsWanted(const ObservingState &state) {
+bool CricketsWanted(const ObservingState& state) {
   return state.cricketSounds == 'Y' || state.cricketSounds == 'y';
 }
 
-bool AtNight(const ObservingState &state) {
+bool AtNight(const ObservingState& state) {
   return state.clockEntry >= 20_r || state.clockEntry <= 5_r;
 }
 
@@ -31,32 +31,28 @@ bool AtNight(const ObservingState &state) {
 // what subtracting 24 at a time would leave, in at most about 130 steps
 // however large the clock.
 Real48 ClockWithoutWholeDays(Real48 clock) {
-  if (clock < 24_r)
-    return clock;
+  if (clock < 24_r) return clock;
   Real48 chunk = 24_r;
   const Real48 half = clock / 2_r;
-  while (chunk <= half)
-    chunk = chunk * 2_r;
+  while (chunk <= half) chunk = chunk * 2_r;
   while (clock >= 24_r) {
-    while (chunk > clock)
-      chunk = chunk / 2_r;
+    while (chunk > clock) chunk = chunk / 2_r;
     clock = clock - chunk;
   }
   return clock;
 }
 
-void WriteDateOnTextScreen(ObservingState &state, Device &device) {
+void WriteDateOnTextScreen(ObservingState& state, Device& device) {
   TextWindow(device, 1, 1, 79, 10);
   GotoXY(device, 1, 1);
-  WriteText(device,
-            FormatInt(state.month) + "/" + FormatReal48(state.dayValue, 2, 0));
+  WriteText(device, FormatInt(state.month) + "/" + FormatReal48(state.dayValue, 2, 0));
   GotoXY(device, 75, 1);
   WriteText(device, FormatInt(Trunc(state.clockEntry)) + ":00");
 }
 
-} // namespace
+}  // namespace
 
-void RunPeriodicUpdates(ObservingState &state, Device &device) {
+void RunPeriodicUpdates(ObservingState& state, Device& device) {
   state.updateKey = 'x';
   int drawingPage = 1;
   for (;;) {
@@ -73,36 +69,33 @@ void RunPeriodicUpdates(ObservingState &state, Device &device) {
     // Drawn where it cannot be seen, then shown whole.
     SetActivePage(device, drawingPage);
     ClearViewPort(device);
-    if (state.updateKey != ';')
-      DrawDateBox(state, device);
+    if (state.updateKey != ';') DrawDateBox(state, device);
     DrawSky(state, device);
     SetVisualPage(device, drawingPage);
     drawingPage = 1 - drawingPage;
 
     // No pause: the interval is sky time per picture.
-    if (!KeyPressed(device))
-      continue;
+    if (!KeyPressed(device)) continue;
     int key = ReadKey(device);
-    if (key == 0)
-      key = ReadKey(device); // an extended key: its scan code
+    if (key == 0) key = ReadKey(device);  // an extended key: its scan code
     state.updateKey = static_cast<char>(key);
-    if (key == kKeyEscape)
-      break;
+    if (key == kKeyEscape) break;
     WriteDateOnTextScreen(state, device);
-    if (CricketsWanted(state) && AtNight(state))
-      PlayCrickets(state, device);
+    if (CricketsWanted(state) && AtNight(state)) PlayCrickets(state, device);
   }
   ClearViewPort(device);
   DrawSky(state, device);
   state.viewingMode = '1';
 }
 
-void AdvanceClock(ObservingState &state) {
+void AdvanceClock(ObservingState& state) {
   state.clockEntry = state.clockEntry + state.updateInterval;
-  if (state.clockEntry < 24_r)
-    return;
+  if (state.clockEntry < 24_r) return;
   const Real48 days = Int(state.clockEntry / 24_r);
   state.clockEntry = ClockWithoutWholeDays(state.clockEntry);
+  // Past the largest day the date would leave the range in which the date
+  // box shows it exactly and the sidereal time can be formed (its square
+  // of the centuries overflows for days near 1e23).
   const Real48 largest = Real48::FromExact(kLargestDayValue);
   if (days > largest - state.dayValue) {
     state.dayValue = largest;
@@ -110,11 +103,10 @@ void AdvanceClock(ObservingState &state) {
     state.dayValue = state.dayValue + days;
   }
   const int16_t length = MonthLength(state.month, state.year);
-  if (state.dayValue > Real48(length))
-    NextMonth(state, length);
+  if (state.dayValue > Real48(length)) NextMonth(state, length);
 }
 
-void NextMonth(ObservingState &state, int16_t length) {
+void NextMonth(ObservingState& state, int16_t length) {
   state.month = static_cast<int16_t>(state.month + 1);
   if (state.month == 13) {
     state.month = 1;
@@ -125,19 +117,19 @@ void NextMonth(ObservingState &state, int16_t length) {
 
 int16_t MonthLength(int month, int year) {
   switch (month) {
-  case 4:
-  case 6:
-  case 9:
-  case 11:
-    return 30;
-  case 2:
-    return year % 4 == 0 ? 29 : 28;
-  default:
-    return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return year % 4 == 0 ? 29 : 28;
+    default:
+      return 31;
   }
 }
 
-void DrawDateBox(ObservingState &state, Device &device) {
+void DrawDateBox(ObservingState& state, Device& device) {
   const int w = TextWidth(device, kDateBoxTemplate);
   const int h = TextHeight(device, kDateBoxTemplate);
   const int x1 = state.screenMaxX / 2 - w / 2 - 10;
@@ -145,8 +137,7 @@ void DrawDateBox(ObservingState &state, Device &device) {
   const int x2 = state.screenMaxX / 2 + w / 2 + 10;
   const int y2 = 3 * h + 5;
 
-  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga)
-    SetColor(device, 14);
+  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga) SetColor(device, 14);
   Rectangle(device, x1, y1, x2, y2);
   Rectangle(device, x1 + 5, y1 + 5, x2 - 5, y2 - 5);
   SetColor(device, 15);
@@ -156,8 +147,7 @@ void DrawDateBox(ObservingState &state, Device &device) {
   MoveTo(device, (x2 - 6 - x1 - 6) / 2, (y2 - 6 - y1 - 6) / 2);
   SetTextStyle(device, kDefaultFont, 0, 1);
   SetTextJustify(device, 1, 1);
-  OutText(device, state.monthName + " " + FormatInt(Trunc(state.dayValue)) +
-                      " " + FormatInt(state.year) + " " +
-                      FormatInt(Trunc(state.clockEntry)) + ":00");
+  OutText(device, state.monthName + " " + FormatInt(Trunc(state.dayValue)) + " " +
+                      FormatInt(state.year) + " " + FormatInt(Trunc(state.clockEntry)) + ":00");
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
 }

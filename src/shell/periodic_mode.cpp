@@ -95,7 +95,7 @@ void AdvanceClock(ObservingState& state) {
   state.clockEntry = ClockWithoutWholeDays(state.clockEntry);
   // Past the largest day the date would leave the range in which the date
   // box shows it exactly and the sidereal time can be formed (its square
-  // of the centuries overflows for days near 1e23).
+  // of the centuries overflows for days beyond about 5e23).
   const Real48 largest = Real48::FromExact(kLargestDayValue);
   if (days > largest - state.dayValue) {
     state.dayValue = largest;

@@ -154,9 +154,10 @@ TEST(MenuRunTest, OneHidesTheBarAndNineEndsWithExitZero) {
 // Mode 2 with an interval, the default place facing north, then a date and
 // 20.45 as the time.
 std::string Periodic(const std::string& interval, const std::string& year,
-                     const std::string& clock = "20.45") {
-  return kTitleKey + "2" + interval + "{Enter}11" + year + "{Enter}2{Enter}28{Enter}" + clock +
-         "{Enter}";
+                     const std::string& clock = "20.45", const std::string& month = "2",
+                     const std::string& day = "28") {
+  return kTitleKey + "2" + interval + "{Enter}11" + year + "{Enter}" + month + "{Enter}" + day +
+         "{Enter}" + clock + "{Enter}";
 }
 
 // The date box's outer frame, (209, 5) to (429, 29), is drawn before the
@@ -264,6 +265,44 @@ TEST_P(PeriodicCarryTest, SecondPictureCarriesIntoMarchOnlyWhenFebruaryIsOver) {
 INSTANTIATE_TEST_SUITE_P(Years, PeriodicCarryTest,
                          ::testing::Values(CarryCase{"NotDivisibleByFour", "1989", 3, 1},
                                            CarryCase{"DivisibleByFour", "1992", 2, 29}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PictureCase {
+  const char* name;
+  const char *interval, *year, *month, *day, *clock;
+  int picture;       // the periodic picture looked at, from 1
+  const char* text;  // what its date box shows
+};
+
+class PeriodicPictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PeriodicPictureTest, DateBoxOfTheNthPicture) {
+  const PictureCase& c = GetParam();
+  // A key after each earlier picture, a snapshot after the one wanted.
+  std::string keys = Periodic(c.interval, c.year, c.clock, c.month, c.day);
+  for (int i = 1; i < c.picture; ++i) keys += "a";
+  ProgramRun run(keys + "{snap shot}{Esc}");
+  EXPECT_EQ(run.exitCode, kExitScriptExhausted);
+  const RgbImage shot = run.Snapshot("shot");
+  const std::string text = c.text;
+  EXPECT_TRUE(DateBoxOn(run, shot));
+  EXPECT_TRUE(TextInked(run, shot, 319 - static_cast<int>(text.size()) * 4, 13, text)) << text;
+}
+
+const PictureCase kPictureCases[] = {
+    {"TwoHoursFirst", "2", "1989", "2", "28", "20.45", 1, "February 28 1989 22:00"},
+    {"TwoHoursCarry1989", "2", "1989", "2", "28", "20.45", 2, "March 1 1989 0:00"},
+    {"TwoHoursLeapDay1992", "2", "1992", "2", "28", "20.45", 2, "February 29 1992 0:00"},
+    {"YearCarry", "2", "1989", "12", "31", "23", 1, "January 1 1990 1:00"},
+    {"FortyDaysFirst", "960", "1989", "1", "10", "12", 1, "February 19 1989 12:00"},
+    {"FortyDaysSecond", "960", "1989", "1", "10", "12", 2, "March 31 1989 12:00"},
+    {"FortyDaysThird", "960", "1989", "1", "10", "12", 3, "April 40 1989 12:00"},
+    {"DailyThroughLeapDay", "24", "1991", "12", "31", "21", 60, "February 29 1992 21:00"},
+    {"DailyAfterLeapDay", "24", "1991", "12", "31", "21", 61, "March 1 1992 21:00"},
+    {"HalfAnHourInHundredths", "0.5", "1989", "2", "28", "20.45", 1, "February 28 1989 20:00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PeriodicPictureTest, ::testing::ValuesIn(kPictureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PeriodicRunTest, PicturesAlternateBetweenThePagesAndFOneHidesTheBox) {

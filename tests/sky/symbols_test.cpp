@@ -121,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
         MoonCase{40, 10, "New", -0.1, 0, 0.0}, MoonCase{-30, 10, "New", 0.1, 0, 0.0},
         MoonCase{-30, 10, "New", -0.1, 0, 0.0}));
 
+// A new Moon is filled too: the thin lit part between the terminator and
+// the limb on the side of the Sun, not just outlined.
+TEST(MoonSymbolNewTest, TheSliverIsFilledOnTheSunsSide) {
+  for (double elongation : {0.6, -0.6}) {
+    SkyScreen screen('1');
+    ObservingState& s = screen.state;
+    s.latitude = 40_r;
+    s.decDegrees[kMoon] = 10_r;
+    s.phaseWord = "New";
+    s.moonElongation = Real48(elongation);
+    s.bodyScreenX[kMoon] = 320;
+    s.bodyScreenY[kMoon] = 175;
+    DrawMoonSymbol(s, screen.dev());
+    // The terminator crosses the middle row at 15 cos 0.6 = 12.4 pixels.
+    const int side = elongation > 0 ? 1 : -1;  // east of the Sun: lit on the right
+    EXPECT_EQ(screen.Pixel(320 + 13 * side, 175), 15) << elongation;
+    EXPECT_EQ(screen.Pixel(320 + 11 * side, 175), 0) << elongation;
+    EXPECT_EQ(screen.Pixel(320 - 13 * side, 175), 0) << elongation;
+  }
+}
+
 TEST(MoonSymbolClearingTest, SquareClearedOnlyStrictlyInsideTheScreen) {
   for (int cx : {320, 15, 16, 624}) {
     SkyScreen screen('1');

@@ -78,8 +78,8 @@ char ReadChoice(Device& device, const std::string& accepted) {
 // One typed answer on the current line after `echoWidthText`. `convert`
 // stores the converted value into its variable and tells whether it
 // converted; `check` says whether the stored value is accepted. A value
-// that `silentRetry` refuses is asked again with no message. Rejections
-// flash one line below the answer.
+// for which `silentRetry` holds is asked again with no message and its
+// echo left standing. Other rejections flash one line below the answer.
 template <typename Convert, typename Check, typename SilentRetry>
 void ReadValidAnswer(ObservingState& state, Device& device, const char* echoWidthText,
                      int maxLength, Convert convert, Check check, SilentRetry silentRetry) {

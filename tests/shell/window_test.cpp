@@ -2,6 +2,7 @@
 // xdotool, the sky with its menu bar shown as the headless runner draws it
 // for the same keys, and "9" ending the program.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,16 +30,6 @@ bool Have(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-int FreeDisplay() {
-  for (int n = 90; n < 200; ++n) {
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      return n;
-    }
-  }
-  return -1;
-}
-
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -50,6 +41,33 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
     execvp(args[0], args.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Starts a private X server on a display number it picks itself (so that
+// servers started at the same time never collide); fills `display`.
+pid_t StartServer(std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  pollfd wait{fds[0], POLLIN, 0};
+  char c = 0;
+  while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0 &&
+         read(fds[0], &c, 1) == 1) {
+    number += c;
+  }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (!number.empty()) display = ":" + number;
   return pid;
 }
 
@@ -125,11 +143,8 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   ASSERT_EQ(sky.width, 640);
   ASSERT_EQ(title.width, 640);
 
-  const int n = FreeDisplay();
-  ASSERT_GE(n, 0);
-  const std::string display = ":" + std::to_string(n);
-  const pid_t server =
-      Spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "");
+  std::string display;
+  const pid_t server = StartServer(display);
   pid_t program = -1;
   struct Cleanup {
     pid_t& a;
@@ -139,10 +154,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
       Stop(b);
     }
   } cleanup{program, server};
-  for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) << "Xvfb did not start";
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
   program = Spawn({BinPath("vdome")}, display);
   const std::string window =

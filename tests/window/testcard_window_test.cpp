@@ -28,16 +28,63 @@ constexpr int kPageHeight = 350;
 constexpr int kKeyRowsTop = 247;
 constexpr int kKeyRowsBottom = 325;
 
-// The same keys once as a key script and once as xdotool arguments; the
-// capital needs Shift and so shows that characters come from the layout.
-const char* const kKeyScript =
-    "{snap before}ab1Z{Space}{F1}{Up}{Enter}{Backspace}{Tab}{snap card}{Esc}";
+// Each key once as the key script writes it, as xdotool presses it, and
+// as the codes the program must receive.
+struct KeyCase {
+  const char* script;
+  const char* xKey;
+  std::vector<int> codes;
+};
+const std::vector<KeyCase> kKeyCases = {
+    {"{Space}", "space", {32}},
+    {"{Enter}", "Return", {13}},
+    {"{Backspace}", "BackSpace", {8}},
+    {"{Tab}", "Tab", {9}},
+    {"{F1}", "F1", {0, 59}},
+    {"{F10}", "F10", {0, 68}},
+    {"{Up}", "Up", {0, 72}},
+    {"{Down}", "Down", {0, 80}},
+    {"{Left}", "Left", {0, 75}},
+    {"{Right}", "Right", {0, 77}},
+    {"{Home}", "Home", {0, 71}},
+    {"{End}", "End", {0, 79}},
+    {"{PgUp}", "Prior", {0, 73}},
+    {"{PgDn}", "Next", {0, 81}},
+    {"{Ins}", "Insert", {0, 82}},
+    {"{Del}", "Delete", {0, 83}},
+    // The keypad without Num Lock is the cursor block.
+    {"{Home}", "KP_Home", {0, 71}},
+};
+// Typed first; the capital needs Shift and so shows that characters come
+// from the keyboard layout.
 const char* const kTypedText = "ab1Z";
-const std::vector<std::string> kPressedKeys = {"space", "F1", "Up", "Return", "BackSpace", "Tab"};
-const char* const kExpectedKeys =
-    "key 97\nkey 98\nkey 49\nkey 90\nkey 32\nkey 0\nkey 59\nkey 0\nkey 72\n"
-    "key 13\nkey 8\nkey 9\nkey 27\n";
-constexpr int kKeysBeforeEscape = 12;
+const std::vector<int> kTypedCodes = {97, 98, 49, 90};
+
+std::string KeyScript() {
+  std::string script = std::string("{snap before}") + kTypedText;
+  for (const KeyCase& key : kKeyCases) script += key.script;
+  return script + "{snap card}{Esc}";
+}
+
+std::vector<std::string> PressedXKeys() {
+  std::vector<std::string> keys;
+  for (const KeyCase& key : kKeyCases) keys.push_back(key.xKey);
+  return keys;
+}
+
+std::vector<int> CodesBeforeEscape() {
+  std::vector<int> codes = kTypedCodes;
+  for (const KeyCase& key : kKeyCases)
+    codes.insert(codes.end(), key.codes.begin(), key.codes.end());
+  return codes;
+}
+
+// What the card prints: one "key CODE" line per key, Escape (27) last.
+std::string ExpectedKeyLines() {
+  std::string lines;
+  for (int code : CodesBeforeEscape()) lines += "key " + std::to_string(code) + "\n";
+  return lines + "key 27\n";
+}
 
 int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -129,10 +176,10 @@ class TestCardWindow : public ::testing::Test {
 TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   // The headless run: the reference picture and key codes.
   const std::string script = dir_ + "/keys.txt";
-  std::ofstream(script) << kKeyScript;
+  std::ofstream(script) << KeyScript();
   const std::string headlessOut = dir_ + "/headless.out";
   ASSERT_EQ(RunChild({VDOME_TESTCARD, "--headless", script, dir_}, {}, headlessOut, 30000), 0);
-  EXPECT_EQ(ReadTextFile(headlessOut), kExpectedKeys);
+  EXPECT_EQ(ReadTextFile(headlessOut), ExpectedKeyLines());
   RgbImage before, card;
   ASSERT_TRUE(ReadPng(dir_ + "/before.png", before));
   ASSERT_TRUE(ReadPng(dir_ + "/card.png", card));
@@ -144,9 +191,11 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   ASSERT_FALSE(window.empty());
   XDoTool({"type", "--delay", "60", kTypedText});
   std::vector<std::string> press = {"key", "--delay", "60"};
-  press.insert(press.end(), kPressedKeys.begin(), kPressedKeys.end());
+  const std::vector<std::string> keys = PressedXKeys();
+  press.insert(press.end(), keys.begin(), keys.end());
   XDoTool(press);
-  ASSERT_TRUE(WaitForLines(windowOut_, kKeysBeforeEscape, 10000)) << ReadTextFile(windowOut_);
+  const int codes = static_cast<int>(CodesBeforeEscape().size());
+  ASSERT_TRUE(WaitForLines(windowOut_, codes, 10000)) << ReadTextFile(windowOut_);
   // The card presents at its next key wait, within a frame.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -160,7 +209,7 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return"});
   XDoTool({"key", "Escape"});
   EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
-  EXPECT_EQ(ReadTextFile(windowOut_), kExpectedKeys);
+  EXPECT_EQ(ReadTextFile(windowOut_), ExpectedKeyLines());
   // PrintScreen wrote the visible page, named by date and time, into the
   // program's current directory: the headless picture exactly.
   std::string picture;

@@ -1,5 +1,7 @@
 #include "sky/symbols.h"
 
+#include <algorithm>
+
 #include "device/graph.h"
 #include "screens/moon_phase.h"
 
@@ -20,7 +22,18 @@ void DrawSunSymbol(ObservingState& state, Device& device) {
   SetColor(device, state.sunColour);
   SetFillStyle(device, kSolidFill, state.sunColour);
   Circle(device, state.symbolCentreX, state.symbolCentreY, r);
-  FloodFill(device, state.symbolCentreX, state.symbolCentreY, state.sunColour);
+  // The fill starts at the centre. A Sun whose centre lies beyond the
+  // screen's edge (it stands at the side of the view) is filled from the
+  // screen point nearest the centre, when that lies well inside the disc,
+  // so that its visible part shows as a disc and not as a bare arc.
+  int seedX = std::clamp<int>(state.symbolCentreX, 0, state.screenMaxX);
+  int seedY = std::clamp<int>(state.symbolCentreY, 0, state.screenMaxY);
+  // Inside the ellipse of half-axes r - 1 and r × aspect - 1, in pixels.
+  const long a = r - 1;
+  const long b = Trunc(Real48(r) * Real48(state.aspectX) / Real48(state.aspectY)) - 1;
+  const long dx = seedX - state.symbolCentreX, dy = seedY - state.symbolCentreY;
+  const bool seedInside = dx * dx * b * b + dy * dy * a * a < a * a * b * b;
+  if (seedInside) FloodFill(device, seedX, seedY, state.sunColour);
   SetColor(device, 15);
 }
 

@@ -36,7 +36,7 @@ TEST(SunSymbolTest, FilledDiscInTheSunColour) {
   EXPECT_EQ(GetColor(screen.dev()), 15);
 }
 
-TEST(SunSymbolTest, CentreBeyondTheEdgeDrawsOnlyWhatReachesIntoTheScreen) {
+TEST(SunSymbolTest, CentreBeyondTheEdgeShowsTheFilledPartOnTheScreen) {
   SkyScreen screen('3');
   ObservingState& s = screen.state;
   s.bodyScreenX[kSun] = -5;
@@ -44,8 +44,22 @@ TEST(SunSymbolTest, CentreBeyondTheEdgeDrawsOnlyWhatReachesIntoTheScreen) {
   DrawSunSymbol(s, screen.dev());
   EXPECT_EQ(s.symbolCentreX, -5);
   EXPECT_EQ(screen.Pixel(10, 100), s.sunColour);  // the rim at x = -5 + 15
+  for (int x = 0; x <= 9; ++x) EXPECT_EQ(screen.Pixel(x, 100), s.sunColour) << x;
+  EXPECT_EQ(screen.Pixel(0, 92), s.sunColour);
   for (int y = 0; y <= s.screenMaxY; ++y)
     for (int x = 11; x <= s.screenMaxX; ++x) ASSERT_EQ(screen.Pixel(x, y), 0) << x << " " << y;
+}
+
+TEST(SunSymbolTest, AtACornerOnlyTheRimShowsWhenNoScreenPointIsWellInside) {
+  // The screen point nearest the centre, (0, 0), lies outside the disc:
+  // no fill, which would run over the corner outside the rim.
+  SkyScreen screen('1');
+  ObservingState& s = screen.state;
+  s.bodyScreenX[kSun] = -13;
+  s.bodyScreenY[kSun] = -9;
+  DrawSunSymbol(s, screen.dev());
+  EXPECT_EQ(screen.Pixel(0, 0), 0);
+  EXPECT_LT(screen.CountNonZero(), 12);
 }
 
 // The Moon symbol for every row of the phase table: which side is lit and

@@ -270,9 +270,9 @@ class WindowHost : public Host {
     // echoes it; keys without a character are skipped.
     line.clear();
     for (;;) {
-      const int key = NextKey(device, true);
+      const int key = ReadKey(device);  // a key KeyPressed saw comes first
       if (key == 0) {
-        NextKey(device, true);
+        ReadKey(device);
       } else if (key == 13) {
         WriteText(device, "\n");
         return true;

@@ -10,6 +10,8 @@
 
 #include "common/program_stop.h"
 #include "constellation_maker.h"
+#include "device/device.h"
+#include "device/graph.h"
 #include "temp_directory.h"
 
 namespace {
@@ -372,6 +374,79 @@ TEST_F(CommittedConstellations, TileTheWholeSky) {
     once += inside == 1;
   }
   EXPECT_GE(once, points * 995 / 1000) << once << " of " << points;
+}
+
+// The outlines traced as the finder traces them, one dot per degree of
+// the changing coordinate, onto a chart of the whole sky (right ascension
+// across from 0 h at the left, declination up), written as a picture.
+TEST_F(CommittedConstellations, TracedDotsOfNeighboursRunTogether) {
+  struct Dot {
+    double ra, dec;
+    size_t owner;
+  };
+  std::vector<Dot> dots;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    const OutlineRecord& r = outlines[i];
+    for (int j = 1; j <= r.segmentCount; ++j) {
+      const double a1 = r.raStart[j] / 1000.0, d1 = r.decStart[j] / 1000.0;
+      const double a2 = r.raEnd[j] / 1000.0, d2 = r.decEnd[j] / 1000.0;
+      const bool alongDec = d1 == d2;
+      const double extent = alongDec ? a2 - a1 : d2 - d1;
+      const int m = static_cast<int>(std::lround(std::fabs(extent) * 180 / M_PI));
+      for (int k = 1; k <= m; ++k) {
+        dots.push_back(alongDec ? Dot{a1 + extent / m * k, d1, i}
+                                : Dot{a1, d1 + extent / m * k, i});
+      }
+    }
+  }
+  ASSERT_GT(dots.size(), 5000u);
+  // Every boundary is shared, so nearly every dot has a dot of another
+  // constellation close by.
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  for (size_t k = 0; k < dots.size(); ++k)
+    cells[{static_cast<int>(std::floor(dots[k].ra / kDegree)),
+           static_cast<int>(std::floor(dots[k].dec / kDegree))}]
+        .push_back(k);
+  size_t near = 0;
+  for (const Dot& dot : dots) {
+    const int ci = static_cast<int>(std::floor(dot.ra / kDegree)),
+              cj = static_cast<int>(std::floor(dot.dec / kDegree));
+    bool found = false;
+    for (int di = -2; di <= 2 && !found; ++di)
+      for (int dj = -1; dj <= 1 && !found; ++dj) {
+        const int wrapped = (ci + di + 360) % 360;
+        const auto it = cells.find({wrapped, cj + dj});
+        if (it == cells.end()) continue;
+        for (size_t k : it->second) {
+          const Dot& other = dots[k];
+          if (other.owner == dot.owner) continue;
+          const double c = std::sin(dot.dec) * std::sin(other.dec) +
+                           std::cos(dot.dec) * std::cos(other.dec) * std::cos(dot.ra - other.ra);
+          if (std::acos(std::min(1.0, c)) < 0.8 * kDegree) {
+            found = true;
+            break;
+          }
+        }
+      }
+    near += found;
+  }
+  EXPECT_GE(near, dots.size() * 95 / 100) << near << " of " << dots.size();
+
+  TempDirectory dir;
+  DevicePtr device = CreateHeadlessDevice("", dir.path().string());
+  InitGraph(*device, kDriverEga, 1, "");
+  for (const Dot& dot : dots) {
+    PutPixel(*device, static_cast<int>(std::lround(639 - dot.ra / (2 * M_PI) * 639)),
+             static_cast<int>(std::lround(174 - dot.dec / (M_PI / 2) * 174)), 14);
+  }
+  for (const ConstellationRecord& r : records) {
+    const int x = static_cast<int>(std::lround(639 - r.ra / 1000.0 / (2 * M_PI) * 639));
+    const int y = static_cast<int>(std::lround(174 - r.dec / 1000.0 / (M_PI / 2) * 174));
+    SetColor(*device, 12);
+    Line(*device, x - 2, y, x + 2, y);
+    Line(*device, x, y - 2, x, y + 2);
+  }
+  EXPECT_TRUE(WritePagePng(*device, 0, std::string(VDOME_TEST_OUTPUT) + "/constellations.png"));
 }
 
 TEST(CommittedData, ConstellationFilesRegenerateToTheSameBytes) {

@@ -17,7 +17,7 @@ Screen::Screen(const std::string& keys, char graphicsChoice) {
   state.graphicsChoice = graphicsChoice;
   StartGraphics(state, *device_);
   LayoutMenuAndDialog(state, *device_);
-  // As the main program leaves it before the dialogs.
+  // As OpenDialogBox sets it, for tests that measure lines without the box.
   state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
   state.defaultLocationName = "Home";
   state.defaultLatitude = 34.05_r;

@@ -26,8 +26,8 @@ void DrawSunSymbol(ObservingState& state, Device& device) {
   // screen's edge (it stands at the side of the view) is filled from the
   // screen point nearest the centre, when that lies well inside the disc,
   // so that its visible part shows as a disc and not as a bare arc.
-  int seedX = std::clamp<int>(state.symbolCentreX, 0, state.screenMaxX);
-  int seedY = std::clamp<int>(state.symbolCentreY, 0, state.screenMaxY);
+  const int seedX = std::clamp<int>(state.symbolCentreX, 0, state.screenMaxX);
+  const int seedY = std::clamp<int>(state.symbolCentreY, 0, state.screenMaxY);
   // Inside the ellipse of half-axes r - 1 and r × aspect - 1, in pixels.
   const long a = r - 1;
   const long b = Trunc(Real48(r) * Real48(state.aspectX) / Real48(state.aspectY)) - 1;

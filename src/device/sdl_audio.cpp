@@ -46,8 +46,8 @@ void SquareWaveSpeaker::Open() {
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  // Short buffers so a 5 ms chirp is heard as one.
-  want.samples = 512;
+  // Buffers of about 6 ms, the length of the shortest tones.
+  want.samples = 256;
   want.callback = [](void* self, Uint8* stream, int bytes) { Fill(self, stream, bytes); };
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -61,7 +61,10 @@ void SquareWaveSpeaker::Fill(void* self, uint8_t* stream, int bytes) {
   auto* speaker = static_cast<SquareWaveSpeaker*>(self);
   auto* samples = reinterpret_cast<int16_t*>(stream);
   const int count = bytes / static_cast<int>(sizeof(int16_t));
-  const int hertz = speaker->hertz_.load(std::memory_order_relaxed);
+  const int started = speaker->startedHertz_.exchange(0, std::memory_order_relaxed);
+  int hertz = speaker->hertz_.load(std::memory_order_relaxed);
+  // A tone that began and ended between two buffers plays for one buffer.
+  if (hertz == 0) hertz = started;
   const long long rate = speaker->sampleRate_;
   if (hertz <= 0 || rate <= 0 || hertz * 2 > rate) {
     // Silence, and above the Nyquist limit a square wave is only noise.
@@ -83,6 +86,7 @@ void SquareWaveSpeaker::Fill(void* self, uint8_t* stream, int bytes) {
 void SquareWaveSpeaker::Sound(int hertz) {
   if (!tried_ && hertz > 0) Open();
   hertz_.store(hertz > 0 ? hertz : 0, std::memory_order_relaxed);
+  if (hertz > 0) startedHertz_.store(hertz, std::memory_order_relaxed);
 }
 
 void SquareWaveSpeaker::NoSound() {

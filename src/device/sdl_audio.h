@@ -32,8 +32,11 @@ class SquareWaveSpeaker {
   bool subsystemStarted_ = false;
   uint32_t deviceId_ = 0;
   int sampleRate_ = 0;
-  // Written by the program's thread, read by SDL's audio thread.
+  // Written by the program's thread, read by SDL's audio thread: the tone
+  // now, and the last tone started since the audio thread last looked, so
+  // that a tone shorter than one buffer (a 5 ms chirp) is still heard.
   std::atomic<int> hertz_{0};
+  std::atomic<int> startedHertz_{0};
   // Phase of the wave in samples times the frequency (audio thread only).
   long long phase_ = 0;
 };

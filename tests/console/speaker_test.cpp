@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,21 +29,34 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
   return samples;
 }
 
-TEST(Speaker, PlaysASquareWaveOfTheFrequencyThenSilence) {
-  // SDL's disk driver writes what would be played (signed 16-bit mono at
-  // 44100 Hz, as the speaker asks for) into a file, in real time.
+// Runs `play` on a console device whose sound goes to SDL's disk driver,
+// which writes what would be heard (signed 16-bit mono at 44100 Hz, as the
+// speaker asks for) into a file in real time; those samples.
+std::vector<int16_t> Record(void (*play)(Device&)) {
   const std::string path = "/tmp/vdome-speaker-" + std::to_string(getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   {
     DevicePtr device = CreateConsoleDevice();
-    Sound(*device, 1000);
-    Delay(*device, 300);
-    NoSound(*device);
-    Delay(*device, 200);
+    play(*device);
   }
-  const std::vector<int16_t> samples = ReadSamples(path);
+  std::vector<int16_t> samples = ReadSamples(path);
   std::remove(path.c_str());
+  return samples;
+}
+
+int SoundingSamples(const std::vector<int16_t>& samples) {
+  return static_cast<int>(
+      std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }));
+}
+
+TEST(Speaker, PlaysASquareWaveOfTheFrequencyThenSilence) {
+  const std::vector<int16_t> samples = Record([](Device& device) {
+    Sound(device, 1000);
+    Delay(device, 300);
+    NoSound(device);
+    Delay(device, 200);
+  });
   ASSERT_GT(samples.size(), 44100u / 10);
 
   int peak = 0, sounding = 0, flips = 0;
@@ -62,6 +76,19 @@ TEST(Speaker, PlaysASquareWaveOfTheFrequencyThenSilence) {
   // about its 300 ms) and the end was silent.
   EXPECT_NEAR(sounding / 44.1, 300.0, 150.0);
   EXPECT_EQ(samples.back(), 0);
+}
+
+TEST(Speaker, ATonePassedBeforeTheSoundSystemLooksIsStillHeard) {
+  // A chirp of the start-up kind: a tone set and stopped at once.
+  const std::vector<int16_t> samples = Record([](Device& device) {
+    Sound(device, 1500);
+    NoSound(device);
+    Delay(device, 100);
+  });
+  const int sounding = SoundingSamples(samples);
+  // One buffer's worth: a few milliseconds, not nothing and not more.
+  EXPECT_GT(sounding, 44);
+  EXPECT_LT(sounding, 44 * 30);
 }
 
 TEST(Speaker, WithoutAnAudioDeviceIsSilentAndWaitsKeepTheirLength) {

@@ -375,6 +375,9 @@ class WindowHost : public Host {
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0) {
       bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      // The program has no use for the mouse; on the full screen its
+      // pointer would only sit in the sky.
+      SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
       windowChanged_ = true;
       return;
     }

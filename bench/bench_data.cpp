@@ -1,0 +1,73 @@
+// Reading the data files as the program does: the star catalogue at
+// start-up, the Moon view's outlines each time the view is shown, and the
+// constellation finder's names and one outline per traced constellation.
+// Each should cost well under a millisecond, far below a key press.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "device/device.h"
+#include "device/graph.h"
+#include "screens/constellation_files.h"
+#include "screens/outline_file.h"
+#include "shell/observing_state.h"
+#include "sky/star_catalogue.h"
+
+namespace {
+
+// Runs the body with the committed data/ as the current directory.
+class InDataDirectory {
+ public:
+  InDataDirectory() : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(std::string(VDOME_SOURCE_DIR) + "/data");
+  }
+  ~InDataDirectory() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+void BM_LoadStarCatalogue(benchmark::State& bench) {
+  InDataDirectory here;
+  ObservingState state;
+  for (auto _ : bench) {
+    LoadStarCatalogue(state);
+    benchmark::DoNotOptimize(state.starX[1]);
+  }
+}
+BENCHMARK(BM_LoadStarCatalogue);
+
+void BM_DrawMoonOutlines(benchmark::State& bench) {
+  InDataDirectory here;
+  DevicePtr device = CreateHeadlessDevice("", std::filesystem::temp_directory_path().string());
+  InitGraph(*device, kDriverEga, 1, "");
+  ObservingState state;
+  state.screenMaxX = 639;
+  state.screenMaxY = 349;
+  state.dialogLeft = 118;
+  state.dialogTop = 26;
+  state.dialogRight = 520;
+  state.dialogBottom = 322;
+  SetViewPort(*device, 118, 26, 520, 322, 1);
+  SetColor(*device, 0);
+  for (auto _ : bench) {
+    OutlineMapping mapping = MoonViewMapping(state);
+    DrawOutlineFile(state, *device, "moon.dat", mapping);
+  }
+}
+BENCHMARK(BM_DrawMoonOutlines);
+
+void BM_ReadConstellationFiles(benchmark::State& bench) {
+  InDataDirectory here;
+  for (auto _ : bench) {
+    int segments = 0;
+    for (const ConstellationRecord& record : ReadConstellationNames("vdome.cnm")) {
+      OutlineRecord outline;
+      if (ReadOutlineRecord(record.name, outline)) segments += outline.segmentCount;
+    }
+    benchmark::DoNotOptimize(segments);
+  }
+}
+BENCHMARK(BM_ReadConstellationFiles);
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -373,6 +374,7 @@ TEST_F(CommittedConstellations, TileTheWholeSky) {
     ++points;
     once += inside == 1;
   }
+  std::printf("%d of %d points of the sphere lie in exactly one outline\n", once, points);
   EXPECT_GE(once, points * 995 / 1000) << once << " of " << points;
 }
 
@@ -422,7 +424,7 @@ TEST_F(CommittedConstellations, TracedDotsOfNeighboursRunTogether) {
           if (other.owner == dot.owner) continue;
           const double c = std::sin(dot.dec) * std::sin(other.dec) +
                            std::cos(dot.dec) * std::cos(other.dec) * std::cos(dot.ra - other.ra);
-          if (std::acos(std::min(1.0, c)) < 0.8 * kDegree) {
+          if (std::acos(std::min(1.0, c)) < 0.6 * kDegree) {
             found = true;
             break;
           }
@@ -430,7 +432,8 @@ TEST_F(CommittedConstellations, TracedDotsOfNeighboursRunTogether) {
       }
     near += found;
   }
-  EXPECT_GE(near, dots.size() * 95 / 100) << near << " of " << dots.size();
+  std::printf("%zu of %zu traced dots have a neighbour's dot within 0.6 deg\n", near, dots.size());
+  EXPECT_GE(near, dots.size() * 99 / 100) << near << " of " << dots.size();
 
   TempDirectory dir;
   DevicePtr device = CreateHeadlessDevice("", dir.path().string());

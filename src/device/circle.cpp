@@ -1,11 +1,12 @@
 // Circles, corrected for the pixel shape so that they are round on a 4:3
 // screen: the horizontal radius is r, the vertical one r × xasp / yasp.
 //
-// The outline is built a row at a time from the centre row up: in row y
-// the outline's x is the nearest pixel to the true ellipse, and the run
-// from there to just beyond the next row's x is drawn, so neighbouring
-// rows always touch and the outline is closed and stops a 4-connected
-// fill. The four quadrants are mirror images, pixel for pixel.
+// The outline of one quadrant comes from the midpoint ellipse algorithm:
+// along the flat part it steps x and picks the nearest row, along the steep
+// part it steps y and picks the nearest column, so the outline is one pixel
+// thin, without spikes at the top or the sides, and closed (8-connected,
+// which stops a 4-connected fill). It is kept as one run of columns per
+// row; the four quadrants are mirror images, pixel for pixel.
 #include <algorithm>
 #include <cmath>
 
@@ -14,28 +15,53 @@
 
 namespace {
 
-// Half-width of the outline in row y of an ellipse with radii rx, ry.
-long long OutlineX(long long rx, long long ry, long long y) {
-  if (ry == 0) return rx;
-  const double t = static_cast<double>(y) / static_cast<double>(ry);
-  return std::llround(static_cast<double>(rx) * std::sqrt(std::max(0.0, 1.0 - t * t)));
-}
-
-// The runs of one quadrant, row 0 (the centre row) to row ry.
+// The runs of one quadrant, row 0 (the centre row) to row ry: for each row
+// the first and last column of the outline.
 const std::vector<int>& OutlineRuns(Device& device, int rx, int ry) {
-  if (device.circleRx != rx || device.circleRy != ry) {
-    std::vector<int>& runs = device.circleRuns;
-    runs.clear();
-    for (int row = 0; row <= ry; ++row) {
-      const long long outer = OutlineX(rx, ry, row);
-      const long long inner = row == ry ? 0 : std::min(outer, OutlineX(rx, ry, row + 1) + 1);
-      runs.push_back(static_cast<int>(inner));
-      runs.push_back(static_cast<int>(outer));
+  if (device.circleRx == rx && device.circleRy == ry) return device.circleRuns;
+  std::vector<int>& runs = device.circleRuns;
+  runs.assign(2 * (static_cast<size_t>(ry) + 1), -1);
+  auto plot = [&](long long x, long long y) {
+    int& first = runs[2 * y];
+    int& last = runs[2 * y + 1];
+    if (first < 0 || x < first) first = static_cast<int>(x);
+    if (x > last) last = static_cast<int>(x);
+  };
+  if (rx == 0 || ry == 0) {
+    for (long long y = 0; y <= ry; ++y) plot(rx, y);
+    if (ry == 0) runs[0] = 0;  // a flat ellipse is a line through the centre
+  } else {
+    const double a2 = static_cast<double>(rx) * rx;
+    const double b2 = static_cast<double>(ry) * ry;
+    long long x = 0, y = ry;
+    // Flat part: the slope is below 1 while b² x < a² y.
+    double d = b2 - a2 * ry + a2 / 4;
+    while (b2 * x < a2 * y) {
+      plot(x, y);
+      ++x;
+      if (d < 0) {
+        d += b2 * (2 * x + 1);
+      } else {
+        --y;
+        d += b2 * (2 * x + 1) - 2 * a2 * y;
+      }
     }
-    device.circleRx = rx;
-    device.circleRy = ry;
+    // Steep part, down to the centre row.
+    d = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - a2 * b2;
+    while (y >= 0) {
+      plot(x, y);
+      --y;
+      if (d > 0) {
+        d += a2 * (1 - 2 * y);
+      } else {
+        ++x;
+        d += b2 * (2 * x) + a2 * (1 - 2 * y);
+      }
+    }
   }
-  return device.circleRuns;
+  device.circleRx = rx;
+  device.circleRy = ry;
+  return runs;
 }
 
 }  // namespace

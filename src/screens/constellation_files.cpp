@@ -18,26 +18,22 @@ void PutInt16(unsigned char* bytes, int16_t value) {
   bytes[1] = static_cast<unsigned char>(bits >> 8);
 }
 
-// Reads up to `size` bytes; stops the program on a read error.
-size_t ReadBytes(std::FILE* file, unsigned char* buffer, size_t size, const std::string& name) {
-  const size_t got = std::fread(buffer, 1, size, file);
-  if (got < size && std::ferror(file)) {
-    const int error = errno;
-    std::fclose(file);
-    StopWithIoError(IoErrorNumber(error, false), name);
-  }
-  return got;
-}
-
 }  // namespace
 
 std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName) {
+  // A names file that is missing or cannot be read at all is answered as
+  // not found; errors after the first record keep their own numbers.
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) StopWithIoError(IoErrorNumber(errno, false), fileName);
+  if (file == nullptr) StopWithIoError(kIoFileNotFound, fileName);
   std::vector<ConstellationRecord> records;
   unsigned char bytes[kConstellationRecordBytes];
   for (;;) {
-    const size_t got = ReadBytes(file, bytes, sizeof bytes, fileName);
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    if (got < sizeof bytes && std::ferror(file)) {
+      const int error = errno;
+      std::fclose(file);
+      StopWithIoError(records.empty() ? kIoFileNotFound : IoErrorNumber(error, false), fileName);
+    }
     if (got == 0) break;
     if (got < sizeof bytes) {
       std::fclose(file);

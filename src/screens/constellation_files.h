@@ -45,8 +45,8 @@ struct OutlineRecord {
 
 // Every record of the file, in file order. A stored length above 19 is
 // taken as 19, the characters the record has room for. Stops the program
-// (ProgramStop) with 2 when the file is missing (5 when it may not be
-// read) and with 100 at an incomplete last record.
+// (ProgramStop) with 2 when the file is missing or cannot be read, and
+// with 100 at an incomplete last record.
 std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName);
 
 // True when `name` may be opened as a file of the current directory: not

@@ -91,9 +91,15 @@ int16_t OutlineLineValue(const std::string& line) {
 
 void DrawOutlineFile(ObservingState& /*state*/, Device& device, const std::string& fileName,
                      OutlineMapping& mapping) {
+  // A file that is missing or cannot be read at all (a folder of that
+  // name) is answered as not found, before anything is drawn.
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) StopWithIoError(IoErrorNumber(errno, false), fileName);
+  if (file == nullptr) StopWithIoError(kIoFileNotFound, fileName);
   OutlineText text(file);
+  if (text.AtEnd() && std::ferror(file)) {
+    std::fclose(file);
+    StopWithIoError(kIoFileNotFound, fileName);
+  }
 
   const int a = OutlineLineValue(text.ReadLine());
   const int b = OutlineLineValue(text.ReadLine());

@@ -66,7 +66,7 @@ int16_t OutlineLineValue(const std::string& line);
 // polylines in the current colour through the mapping, and closes it.
 // A line of x with no y line after it, at the very end of the file, draws
 // nothing. Stops the program (ProgramStop) with 2 when the file is missing
-// (5 when it may not be read).
+// or cannot be read, before anything is drawn.
 void DrawOutlineFile(ObservingState& state, Device& device, const std::string& fileName,
                      OutlineMapping& mapping);
 

@@ -63,6 +63,8 @@ TEST(ReadConstellationNames, StopsWithTheRunTimeErrorNumbers) {
   {
     TempDirectory dir;
     EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoFileNotFound);
+    std::filesystem::create_directory("vdome.cnm");  // there, but no file to read
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoFileNotFound);
   }
   {
     TempDirectory dir;

@@ -189,19 +189,27 @@ TEST_F(OutlineDrawing, FirstVertexAloneOrALoneLastLineDrawsNothing) {
   }
 }
 
-TEST_F(OutlineDrawing, MissingFileStopsWithErrorTwo) {
-  try {
-    DrawMoonFace(state, *device);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode, kIoFileNotFound);
-  }
-  OutlineMapping m = MoonViewMapping(state);
-  try {
-    DrawOutlineFile(state, *device, "moon.dat", m);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exitCode, kIoFileNotFound);
+TEST_F(OutlineDrawing, MissingOrUnreadableFileStopsWithErrorTwo) {
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder of that name" : "missing");
+    if (folder) {
+      std::filesystem::create_directory("mface.dat");
+      std::filesystem::create_directory("moon.dat");
+    }
+    try {
+      DrawMoonFace(state, *device);
+      FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, kIoFileNotFound);
+    }
+    OutlineMapping m = MoonViewMapping(state);
+    try {
+      DrawOutlineFile(state, *device, "moon.dat", m);
+      FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, kIoFileNotFound);
+    }
+    EXPECT_EQ(LitCount(), 0);
   }
 }
 

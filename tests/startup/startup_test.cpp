@@ -149,7 +149,10 @@ TEST_P(TitleScreen, TextsAndColoursThenTheLoadingNotice) {
   EXPECT_GT(CountPixels(*device, 200, ty + 24, 440, ty + 36, c.subtitleColour), 40);
   EXPECT_GT(CountPixels(*device, 150, promptY - 6, 490, promptY + 6, c.promptColour), 80)
       << "[PRESS ANY KEY TO CONTINUE]";
-  EXPECT_EQ(CountPixels(*device, 0, 0, 639, 0, c.card == '2' ? 1 : 9), 640) << "the border";
+  // The border; a random title star may land on it.
+  const int border = CountPixels(*device, 0, 0, 639, 0, c.card == '2' ? 1 : 9);
+  EXPECT_EQ(border + (c.card == '2' ? 0 : CountPixels(*device, 0, 0, 639, 0, 15)), 640);
+  EXPECT_GT(border, 630);
 
   // Any key (here an extended one, discarded whole) brings the notice.
   DevicePtr device2 = CreateHeadlessDevice("{F1}", folder.path());

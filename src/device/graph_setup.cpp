@@ -22,8 +22,8 @@ constexpr ModeSpec kModes[] = {
 };
 
 const ModeSpec* FindMode(int driver, int mode) {
-  for (const ModeSpec& spec : kModes)
-    if (spec.driver == driver && spec.mode == mode) return &spec;
+  for (const ModeSpec& modeInfo : kModes)
+    if (modeInfo.driver == driver && modeInfo.mode == mode) return &modeInfo;
   return nullptr;
 }
 
@@ -61,22 +61,22 @@ void StopNotStarted() {
 }
 
 void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/) {
-  const ModeSpec* spec = FindMode(driver, mode);
-  if (spec == nullptr) {
+  const ModeSpec* modeInfo = FindMode(driver, mode);
+  if (modeInfo == nullptr) {
     device.graphResult = kGrInvalidMode;
     return;
   }
   device.driver = driver;
   device.mode = mode;
-  device.width = spec->width;
-  device.height = spec->height;
-  device.pageCount = spec->pageCount;
-  device.maxColour = spec->maxColour;
-  const size_t pixels = static_cast<size_t>(spec->width) * spec->height;
+  device.width = modeInfo->width;
+  device.height = modeInfo->height;
+  device.pageCount = modeInfo->pageCount;
+  device.maxColour = modeInfo->maxColour;
+  const size_t pixels = static_cast<size_t>(modeInfo->width) * modeInfo->height;
   for (int page = 0; page < 2; ++page)
-    device.pages[page].assign(page < spec->pageCount ? pixels : 0, 0);
+    device.pages[page].assign(page < modeInfo->pageCount ? pixels : 0, 0);
   // The pixel's width over its height when the mode fills a 4:3 screen.
-  device.aspectX = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * spec->height / spec->width));
+  device.aspectX = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * modeInfo->height / modeInfo->width));
   device.circleRx = device.circleRy = -1;
   ResetDrawingState(device);
 

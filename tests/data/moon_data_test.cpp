@@ -233,37 +233,55 @@ TEST_F(MoonView, EachSeedFillsItsOwnSeaAndStopsAtItsEdge) {
   }
 }
 
-TEST_F(MoonView, FaceStaysClearOfTheTitleText) {
-  ClearDevice(*device);
-  SetColor(*device, 15);
-  DrawMoonFace(state, *device);
-  int left = 640, right = -1, top = 350, bottom = -1;
-  for (int y = 0; y <= 349; ++y)
-    for (int x = 0; x <= 639; ++x)
-      if (GetPixel(*device, x, y)) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-  // Round on the 4:3 screen and centred at 24 % across and 40 % down.
-  EXPECT_NEAR((left + right) / 2.0, 153, 2);
-  EXPECT_NEAR((top + bottom) / 2.0, 139, 2);
-  EXPECT_NEAR((bottom - top) / double(right - left), 0.7292, 0.05);
-  // The title lines, centred at x 319: none may come near the face.
-  const struct {
-    int font, size, y;
-    const char* text;
-  } title[] = {{kTriplexFont, 4, 139, "Vesper Dome"},
-               {kSmallFont, 4, 169, "a planetarium program by"},
-               {kSmallFont, 6, 189, "WWWWWWWWWWWWWWWWWWWWWWWWWW"},
-               {kSmallFont, 4, 209, "Version 2.0"},
-               {kSmallFont, 5, 314, "[PRESS ANY KEY TO CONTINUE]"}};
-  for (const auto& line : title) {
-    SetTextStyle(*device, line.font, 0, line.size);
-    const int w = TextWidth(*device, line.text), h = TextHeight(*device, line.text);
-    const bool apart = 319 - w / 2 > right + 4 || line.y + h / 2 < top || line.y - h / 2 > bottom;
-    EXPECT_TRUE(apart) << line.text << " from x " << 319 - w / 2;
+TEST(MoonFace, IsRoundAndStaysClearOfTheTitleTextOnEveryAdapter) {
+  TempDirectory dir;  // for the device; it gives back the current directory
+  std::filesystem::current_path(VDOME_DATA_DIR);
+  for (const Adapter& adapter : kAdapters) {
+    SCOPED_TRACE(adapter.name);
+    DevicePtr device = CreateHeadlessDevice("", dir.path().string());
+    InitGraph(*device, adapter.driver, adapter.mode, "");
+    ObservingState state = StateFor(adapter);
+    SetColor(*device, GetMaxColor(*device) < 15 ? 1 : 15);
+    DrawMoonFace(state, *device);
+    int left = 640, right = -1, top = 350, bottom = -1;
+    for (int y = 0; y <= adapter.maxY; ++y)
+      for (int x = 0; x <= 639; ++x)
+        if (GetPixel(*device, x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    int xasp = 0, yasp = 0;
+    GetAspectRatio(*device, xasp, yasp);
+    // Round on the 4:3 screen, centred at 24 % across; down, where the
+    // face mapping puts the file's screen centre (174).
+    const OutlineMapping m = MoonFaceMapping(state);
+    int cx = 0, cy = 0;
+    MapOutlinePoint(m, 319, 174, cx, cy);
+    EXPECT_NEAR((left + right) / 2.0, 153, 2);
+    EXPECT_NEAR((top + bottom) / 2.0, cy, 2);
+    EXPECT_NEAR((bottom - top) / double(right - left), double(xasp) / yasp, 0.05);
+    // The title lines, centred at x 319: none may come near the face.
+    const int ty = Trunc(Real48(adapter.maxY) * 0.4_r);
+    const struct {
+      int font, size, y;
+      const char* text;
+    } title[] = {
+        {kTriplexFont, 4, ty, "Vesper Dome"},
+        {kSmallFont, 4, ty + 30, "a planetarium program by"},
+        {kSmallFont, 6, ty + 50, "WWWWWWWWWWWWWWWWWWWWWWWWWW"},
+        {kSmallFont, 4, ty + 70, "Version 2.0"},
+        {kSmallFont, 4, ty + 90, "WWWWWWWWWWWWWWWWWWWWWWWWWW"},
+        {kSmallFont, 5, Trunc(Real48(adapter.maxY) * 0.9_r), "[PRESS ANY KEY TO CONTINUE]"}};
+    for (const auto& line : title) {
+      SetTextStyle(*device, line.font, 0, line.size);
+      const int w = TextWidth(*device, line.text), h = TextHeight(*device, line.text);
+      const bool apart = 319 - w / 2 > right + 4 || line.y + h / 2 < top || line.y - h / 2 > bottom;
+      EXPECT_TRUE(apart) << line.text << " from x " << 319 - w / 2;
+    }
+    if (adapter.driver == kDriverEga) {
+      EXPECT_TRUE(WritePagePng(*device, 0, std::string(VDOME_TEST_OUTPUT) + "/moon_face.png"));
+    }
   }
-  EXPECT_TRUE(WritePagePng(*device, 0, std::string(VDOME_TEST_OUTPUT) + "/moon_face.png"));
 }
 
 // --- The generator on a small map in the source format ---------------------------------

@@ -385,7 +385,7 @@ MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
   for (size_t k = 0; k < n; ++k) mask[k] = onDisc[k] && blurred[k] < options.threshold;
 
   // Dark spots too small for a sea are craters; bright islands inside a
-  // sea smaller than that are filled in.
+  // sea up to three times that size (crater floors and rays) are filled in.
   std::vector<int> sizes;
   std::vector<int> label = Components(mask, f, 1, sizes);
   for (size_t k = 0; k < n; ++k)

@@ -1,9 +1,11 @@
 #include "astro/moon_phase.h"
 
+#include "astro/sine_cosine.h"
+
 void MoonPhase(ObservingState& s) {
   s.moonElongation = s.seriesLongitude[kMoon] - s.seriesLongitude[kSun];
   // The phase angle is taken to be the elongation in longitude.
-  s.illuminatedFraction = (1_r - Cos(s.moonElongation)) * 0.5_r;
+  s.illuminatedFraction = (1_r - SinCos(s.moonElongation).cosine) * 0.5_r;
   Real48 sunRa = s.raHours[kSun];
   Real48 moonRa = s.raHours[kMoon];
   Real48 apart = Abs(sunRa - moonRa);

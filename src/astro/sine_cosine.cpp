@@ -1,29 +1,58 @@
 #include "astro/sine_cosine.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
+// Steps of π/128 (the true π: the table holds the functions of exactly
+// these angles), 256 to the turn.
 constexpr int kStepsPerTurn = 256;
-constexpr int kTurns = 3;  // the table covers −3 … +3 turns
-constexpr int kSteps = kStepsPerTurn * kTurns;
-// One step, with the engine's π: any step serves, as long as the table
-// holds the sine and cosine of exactly the angle subtracted below.
-const Real48 kStep = 6.28318_r / 256_r;
-const Real48 kStepsPerRadian = 256_r / 6.28318_r;
+constexpr double kStepsPerRadian = 0x1.45f306dc9c883p+5;  // 128 / π
+// π/128 in three parts: the first two have 36 significant bits, so n times
+// either is exact for |n| < 2^17; the third carries the rest to 125 bits.
+constexpr double kStep1 = 0x1.921fb5444p-6;
+constexpr double kStep2 = 0x1.68c234c4cp-45;
+constexpr double kStep3 = 0x1.98a2e03707345p-83;
+// Below this size (in radians) the step number stays under 2^16.
+constexpr double kFastLimit = 1024.0;
+// Adding and subtracting 1.5 × 2^52 rounds a double to the nearest integer.
+constexpr double kShifter = 0x1.8p52;
+
+// Taylor coefficients of sin r − r (over r³) and cos r − 1 (over r²); for
+// |r| ≤ π/256 the first neglected terms are below 2e-20 of the result.
+constexpr double kS1 = -1.0 / 6, kS2 = 1.0 / 120, kS3 = -1.0 / 5040;
+constexpr double kC1 = -1.0 / 2, kC2 = 1.0 / 24, kC3 = -1.0 / 720;
+
+// The double result lies within a few units of its last bit of the exact
+// function value (about 2 at most, see below). Rounded to the 40 bits of a
+// Real48 it gives the same value as Sin and Cos unless it lies within this
+// many units of a point half-way between two Real48 values; then the
+// platform function decides.
+constexpr uint64_t kGuard = 8;
 
 struct Entry {
-  Real48 angle;  // n × kStep, as rounded
-  Real48 sine;
-  Real48 cosine;
+  double sine;
+  double cosine;
 };
 
+// sin and cos of n × π/128, n = 0 … 255, to double precision; the zeros
+// and ones are exact, so near a multiple of π/2 the result is the short
+// series of the small rest alone, with its full relative precision.
 struct Table {
-  std::array<Entry, 2 * kSteps + 1> entries;
+  std::array<Entry, kStepsPerTurn> entries;
   Table() {
-    for (int n = -kSteps; n <= kSteps; ++n) {
-      Real48 angle = Real48(n) * kStep;
-      entries[n + kSteps] = {angle, Sin(angle), Cos(angle)};
+    const long double pi = 3.141592653589793238462643383279502884L;
+    for (int k = 0; k < 64; ++k) {
+      long double angle = pi * k / 128;
+      double s = k == 0 ? 0.0 : static_cast<double>(sinl(angle));
+      double c = k == 0 ? 1.0 : static_cast<double>(cosl(angle));
+      entries[k] = {s, c};          // first quadrant
+      entries[k + 64] = {c, -s};    // + π/2
+      entries[k + 128] = {-s, -c};  // + π
+      entries[k + 192] = {-c, s};   // + 3π/2
     }
   }
 };
@@ -33,18 +62,45 @@ const Table& TheTable() {
   return table;
 }
 
+// Rounds `approx` to the nearest Real48 when it lies clearly away from a
+// half-way point and inside the range where no overflow or underflow can
+// occur; false otherwise.
+bool RoundSafely(double approx, Real48& out) {
+  uint64_t bits = std::bit_cast<uint64_t>(approx);
+  const uint64_t exponent = (bits >> 52) & 0x7FF;
+  if (exponent - real48_detail::kFastExponentLow >
+      real48_detail::kFastExponentHigh - real48_detail::kFastExponentLow)
+    return false;
+  if ((bits & 0x1FFF) - (0x1000 - kGuard) <= 2 * kGuard) return false;
+  bits = (bits + 0x1000) & ~uint64_t{0x1FFF};  // the magnitude, half up (no tie here)
+  out = Real48::FromExact(std::bit_cast<double>(bits));
+  return true;
+}
+
 }  // namespace
 
+// Error of the double results: the reduced angle r is exact to about one
+// unit of its last bit (the first step is exact, π/128 is carried to 125
+// bits); the table entries are within half a unit; the short series add
+// under one unit of r; and because x lies within half a step of its table
+// angle, the result is never smaller than half the larger table entry it is
+// built from, away from the exact zeros. Together about 2 units (2.1
+// the largest seen over millions of angles).
 SineCosine SinCos(Real48 x) {
-  const Table& table = TheTable();
-  int n = Round(x * kStepsPerRadian);
-  if (n < -kSteps || n > kSteps) return {Sin(x), Cos(x)};
-  const Entry& e = table.entries[n + kSteps];
-  Real48 b = x - e.angle;  // |b| ≤ half a step
-  Real48 b2 = b * b;
-  // sin b = b (1 − b²/6 + b⁴/120), cos b = 1 − b²/2 + b⁴/24; the next
-  // terms are below 5e-15.
-  Real48 sinB = b * (1_r - b2 * (0.16666666666666667_r - b2 * 0.0083333333333333333_r));
-  Real48 cosB = 1_r - b2 * (0.5_r - b2 * 0.041666666666666667_r);
-  return {e.sine * cosB + e.cosine * sinB, e.cosine * cosB - e.sine * sinB};
+  const double a = x.ToDouble();
+  if (a == 0) return {0_r, 1_r};
+  if (!(std::fabs(a) < kFastLimit)) return {Sin(x), Cos(x)};
+  const double steps = (a * kStepsPerRadian + kShifter) - kShifter;
+  const int n = static_cast<int>(steps);
+  const double r = ((a - steps * kStep1) - steps * kStep2) - steps * kStep3;
+  const double z = r * r;
+  const double sinR = r + r * z * (kS1 + z * (kS2 + z * kS3));
+  const double cosRMinus1 = z * (kC1 + z * (kC2 + z * kC3));
+  const Entry& e = TheTable().entries[n & (kStepsPerTurn - 1)];
+  const double sine = e.sine + (e.sine * cosRMinus1 + e.cosine * sinR);
+  const double cosine = e.cosine + (e.cosine * cosRMinus1 - e.sine * sinR);
+  SineCosine out;
+  if (!RoundSafely(sine, out.sine)) out.sine = Sin(x);
+  if (!RoundSafely(cosine, out.cosine)) out.cosine = Cos(x);
+  return out;
 }

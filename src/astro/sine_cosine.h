@@ -1,11 +1,13 @@
-// Sine and cosine of one angle together, within Real48 precision.
+// Sine and cosine of one angle together: the same Real48 values as Sin and
+// Cos, in a fraction of their time.
 //
 // The engine needs the sine and the cosine of some eighty angles per
-// computation. Each pair is built by angle addition from a table of the
-// sines and cosines of whole steps of 1/256 turn (made once with Sin and
-// Cos) and short Taylor series for the rest, which is at most half a step
-// (0.0123 rad): all in Real48 operations, within a few units of the last
-// place of Sin and Cos.
+// computation. Each pair is formed in double precision from a table of the
+// sines and cosines of whole steps of π/128 and short Taylor series for
+// the rest (at most half a step), then rounded to Real48 once, as Sin and
+// Cos round their own extended-precision results. Where the double result
+// lies too close to a point half-way between two Real48 values for that
+// rounding to be certain, Sin or Cos gives the value.
 #pragma once
 
 #include "common/real48.h"
@@ -15,6 +17,5 @@ struct SineCosine {
   Real48 cosine;
 };
 
-// x in radians; any value (beyond three turns either way it falls back on
-// Sin and Cos).
+// x in radians, any value: {Sin(x), Cos(x)}.
 SineCosine SinCos(Real48 x);

@@ -26,10 +26,29 @@ struct Step {
 
 using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by argument
 
+// A term as the sums read it: coefficient × the sine or cosine of one
+// combination.
+struct Product {
+  Real48 coefficient;
+  int combination;
+};
+
+// One series regrouped for summing: per power of T, the sum of its
+// constant terms (formed once, in table order) and its sine and cosine
+// terms. The order of summation differs from the table's; only the last
+// digits of a Real48 depend on it.
+struct SumPlan {
+  Real48 constant[3];
+  bool hasConstant[3] = {false, false, false};
+  std::vector<Product> sines[3];
+  std::vector<Product> cosines[3];
+};
+
 struct Plan {
   std::vector<Step> steps;
   std::map<Key, int> index;
   std::array<std::array<std::vector<CompiledTerm>, kBodyCount + 1>, 3> series;
+  std::array<std::array<SumPlan, kBodyCount + 1>, 3> sums;
 
   int Add(const Key& key, Step step) {
     steps.push_back(step);
@@ -93,6 +112,16 @@ struct Plan {
                             : q == kLatitudeSeries ? LatitudeTerms(body)
                                                    : DistanceTerms(body);
         for (int i = 0; i < table.count; ++i) series[q][body].push_back(Compile(table.terms[i]));
+        SumPlan& sum = sums[q][body];
+        for (const CompiledTerm& t : series[q][body]) {
+          const int p = t.powerOfT;
+          if (t.kind == kConstant) {
+            sum.constant[p] = sum.hasConstant[p] ? sum.constant[p] + t.coefficient : t.coefficient;
+            sum.hasConstant[p] = true;
+          } else {
+            (t.kind == kSin ? sum.sines : sum.cosines)[p].push_back({t.coefficient, t.combination});
+          }
+        }
       }
     }
     for (const auto& bodies : series)
@@ -152,22 +181,59 @@ void EvaluateCombinations(ObservingState& s) {
   }
 }
 
+namespace {
+
+// Σ coefficient × value[combination] over n ≥ 1 products, in four running
+// sums so that consecutive additions do not wait on each other.
+Real48 SumOfProducts(const Product* t, int n, const Real48* value) {
+  if (n < 4) {
+    Real48 sum = t[0].coefficient * value[t[0].combination];
+    for (int i = 1; i < n; ++i) sum = sum + t[i].coefficient * value[t[i].combination];
+    return sum;
+  }
+  Real48 a = t[0].coefficient * value[t[0].combination];
+  Real48 b = t[1].coefficient * value[t[1].combination];
+  Real48 c = t[2].coefficient * value[t[2].combination];
+  Real48 d = t[3].coefficient * value[t[3].combination];
+  int i = 4;
+  for (; i + 4 <= n; i += 4) {
+    a = a + t[i].coefficient * value[t[i].combination];
+    b = b + t[i + 1].coefficient * value[t[i + 1].combination];
+    c = c + t[i + 2].coefficient * value[t[i + 2].combination];
+    d = d + t[i + 3].coefficient * value[t[i + 3].combination];
+  }
+  for (; i < n; ++i) a = a + t[i].coefficient * value[t[i].combination];
+  return (a + b) + (c + d);
+}
+
+// Adds `part` to `sum`, or starts it; sums of nothing are never formed.
+void Accumulate(Real48& sum, bool& started, Real48 part) {
+  sum = started ? sum + part : part;
+  started = true;
+}
+
+}  // namespace
+
 Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
-  // Two running sums per power of T, so that consecutive additions do not
-  // wait on each other.
-  Real48 sum[3][2];
-  int lane = 0;
+  const SumPlan& plan = ThePlan().sums[quantity][body];
   const Real48* sine = s.combinationSine.data();
   const Real48* cosine = s.combinationCosine.data();
-  for (const CompiledTerm& t : CompiledTerms(quantity, body)) {
-    Real48 v = t.kind == kConstant ? t.coefficient
-               : t.kind == kSin    ? t.coefficient * sine[t.combination]
-                                   : t.coefficient * cosine[t.combination];
-    sum[t.powerOfT][lane] = sum[t.powerOfT][lane] + v;
-    lane ^= 1;
+  Real48 sum[3];
+  bool started[3] = {false, false, false};
+  for (int p = 0; p < 3; ++p) {
+    if (plan.hasConstant[p]) Accumulate(sum[p], started[p], plan.constant[p]);
+    if (int n = static_cast<int>(plan.sines[p].size()))
+      Accumulate(sum[p], started[p], SumOfProducts(plan.sines[p].data(), n, sine));
+    if (int n = static_cast<int>(plan.cosines[p].size()))
+      Accumulate(sum[p], started[p], SumOfProducts(plan.cosines[p].data(), n, cosine));
   }
-  Real48 constant = sum[0][0] + sum[0][1];
-  Real48 first = sum[1][0] + sum[1][1];
-  Real48 second = sum[2][0] + sum[2][1];
-  return constant + (first + second * s.T) * s.T;
+  // constant + (first + second × T) × T, leaving out the powers without terms.
+  if (started[2]) {
+    Real48 second = sum[2] * s.T;
+    sum[1] = started[1] ? sum[1] + second : second;
+    started[1] = true;
+  }
+  if (!started[1]) return sum[0];
+  Real48 first = sum[1] * s.T;
+  return started[0] ? sum[0] + first : first;
 }

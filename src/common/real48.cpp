@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "common/program_stop.h"
 
@@ -127,9 +126,6 @@ Real48 DecodeReal48(const uint8_t bytes[6]) {
   return Real48::FromExact((bytes[5] & 0x80) ? -v : v);
 }
 
-Real48 Abs(Real48 x) {
-  return Real48::FromExact(std::fabs(x.ToDouble()));
-}
 Real48 Sqr(Real48 x) {
   return x * x;
 }
@@ -160,26 +156,4 @@ Real48 Exp(Real48 x) {
 Real48 Ln(Real48 x) {
   if (x.ToDouble() <= 0) StopFloat(207, "Invalid floating point operation");
   return Real48::FromExact(FromLong(logl(x.ToDouble())));
-}
-
-Real48 Int(Real48 x) {
-  return Real48::FromExact(std::trunc(x.ToDouble()));
-}
-Real48 Frac(Real48 x) {
-  return x - Int(x);
-}
-
-namespace {
-int32_t Saturate(double t) {
-  if (t >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (t <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(t);
-}
-}  // namespace
-
-int32_t Trunc(Real48 x) {
-  return Saturate(std::trunc(x.ToDouble()));
-}
-int32_t Round(Real48 x) {
-  return Saturate(std::round(x.ToDouble()));
 }

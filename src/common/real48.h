@@ -24,6 +24,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -86,20 +87,24 @@ constexpr uint64_t kFastExponentHigh = 1023 + 125;
 // Real48 values, `errorSign()` (the sign of exact - nearest, computed only
 // then) decides; a true tie goes to even. False at the edges of the range,
 // which the careful path handles.
+//
+// Adding half a unit of the 40th bit to the magnitude and cutting the 13
+// lower bits rounds to nearest everywhere except exactly half-way, where
+// the cut leaves those bits 0; only then is the error looked at.
 template <typename ErrorSign>
 inline bool RoundQuickly(double nearest, double& rounded, ErrorSign errorSign) {
-  uint64_t bits = std::bit_cast<uint64_t>(nearest);
-  const uint64_t exponent = (bits >> 52) & 0x7FF;
-  if (exponent - kFastExponentLow > kFastExponentHigh - kFastExponentLow) return false;
-  if ((bits & 0x1FFF) == 0x1000) [[unlikely]] {
+  const uint64_t bits = std::bit_cast<uint64_t>(nearest);
+  // Doubling the bits drops the sign and leaves the exponent above bit 53.
+  if ((bits << 1) - (kFastExponentLow << 53) >= (kFastExponentHigh - kFastExponentLow + 1) << 53)
+    return false;
+  const uint64_t up = bits + 0x1000;
+  if ((up & 0x1FFF) == 0) [[unlikely]] {
     const int e = errorSign();
-    const uint64_t up = e == 0 ? (bits >> 13) & 1 : uint64_t{(e > 0) == (nearest > 0)};
-    bits = (bits & ~uint64_t{0x1FFF}) + (up << 13);
-  } else {
-    bits += 0x0FFF + ((bits >> 13) & 1);
-    bits &= ~uint64_t{0x1FFF};
+    const uint64_t away = e == 0 ? (bits >> 13) & 1 : uint64_t{(e > 0) == (nearest > 0)};
+    rounded = std::bit_cast<double>((bits & ~uint64_t{0x1FFF}) + (away << 13));
+    return true;
   }
-  rounded = std::bit_cast<double>(bits);
+  rounded = std::bit_cast<double>(up & ~uint64_t{0x1FFF});
   return true;
 }
 
@@ -204,7 +209,9 @@ Real48 DecodeReal48(const uint8_t bytes[6]);
 
 // --- Functions of the platform ----------------------------------------------
 
-Real48 Abs(Real48 x);
+inline Real48 Abs(Real48 x) {
+  return Real48::FromExact(std::fabs(x.ToDouble()));
+}
 Real48 Sqr(Real48 x);
 Real48 Sqrt(Real48 x);    // stops with 207 for x < 0
 Real48 Sin(Real48 x);     // radians
@@ -214,11 +221,33 @@ Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);  // stops with 207 for x <= 0
 
 // Integer part as a real (toward zero) and the rest: Int(-2.5) = -2, Frac(-2.5) = -0.5.
-Real48 Int(Real48 x);
-Real48 Frac(Real48 x);
-// Toward zero, and to nearest with halves away from zero; saturating.
-int32_t Trunc(Real48 x);
-int32_t Round(Real48 x);
+// Trunc: toward zero; Round: to nearest with halves away from zero; both
+// saturate at INT32_MIN / INT32_MAX.
+//
+// Inline, without the library's rounding functions: a Real48 of 2^39 or
+// more is a whole number already, and any smaller one converts to a 64-bit
+// integer and back exactly. Round adds ±0.5 first, which is exact for a
+// 40-bit value below 2^31 (or, below 0.5, stays below 1).
+inline Real48 Int(Real48 x) {
+  const double v = x.ToDouble();
+  if (!(v < 0x1p39 && v > -0x1p39)) return x;
+  return Real48::FromExact(std::copysign(static_cast<double>(static_cast<int64_t>(v)), v));
+}
+inline Real48 Frac(Real48 x) {
+  return x - Int(x);
+}
+inline int32_t Trunc(Real48 x) {
+  const double v = x.ToDouble();
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+inline int32_t Round(Real48 x) {
+  const double v = x.ToDouble();
+  if (v >= 2147483646.5) return INT32_MAX;
+  if (v <= -2147483647.5) return INT32_MIN;
+  return static_cast<int32_t>(v + std::copysign(0.5, v));
+}
 
 // --- Decimal text -------------------------------------------------------------
 

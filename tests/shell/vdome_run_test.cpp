@@ -333,6 +333,20 @@ TEST(PeriodicRunTest, CricketsAtNightOnlyWhenWanted) {
   EXPECT_EQ(chirps(Periodic("2", "1989", "10") + "a{Esc}", 'y'), 0) << "by day";
 }
 
+TEST(PeriodicRunTest, OnePageCgaScreenDrawsWhereItShows) {
+  ProgramRun run(Periodic("2", "1989") + "a{snap second}{Esc}9", '2');
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.state.clockEntry, 20.45_r + 2_r + 2_r - 24_r);
+  EXPECT_EQ(run.state.month, 3);
+  // The box in the colour in force (white on two colours), the date in it.
+  const RgbImage second = run.Snapshot("second");
+  ASSERT_EQ(second.height, 200);
+  const unsigned white = DisplayedColour(*run.device, 15);
+  int edge = 0;
+  for (int x = 209; x <= 429; ++x) edge += second.At(x, 5) == white;
+  EXPECT_GE(edge, 200);
+}
+
 TEST(PeriodicRunTest, HugeIntervalEndsAndKeepsARealDate) {
   ProgramRun run(Periodic("1E30", "1989") + "aaa{Esc}9");
   EXPECT_EQ(run.exitCode, 0);

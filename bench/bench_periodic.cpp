@@ -1,5 +1,5 @@
 // The periodic clock: one advance for an ordinary and for a huge interval.
-// Whole days leave the clock in at most about 130 exact steps, so the huge
+// Whole days leave the clock in at most about 250 exact steps, so the huge
 // interval costs about as little as the ordinary one.
 #include <benchmark/benchmark.h>
 

@@ -28,7 +28,7 @@ bool AtNight(const ObservingState& state) {
 // days are taken out as the largest 24 × 2^k that fits, from the largest
 // k down; each such subtraction is exact in Real48 (the chunk lies on the
 // clock's own grid of representable values), so the result is exactly
-// what subtracting 24 at a time would leave, in at most about 130 steps
+// what subtracting 24 at a time would leave, in at most about 250 steps
 // however large the clock.
 Real48 ClockWithoutWholeDays(Real48 clock) {
   if (clock < 24_r) return clock;

@@ -1,6 +1,6 @@
 // The periodic clock: one advance for an ordinary and for a huge interval.
-// Whole days leave the clock in at most about 250 exact steps, so the huge
-// interval costs about as little as the ordinary one.
+// Whole days leave the clock in at most about 250 exact steps, so even the
+// largest interval stays in the microseconds, far below one sky picture.
 #include <benchmark/benchmark.h>
 
 #include "shell/observing_state.h"

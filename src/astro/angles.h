@@ -7,6 +7,10 @@
 
 // The engine's π.
 constexpr Real48 kEnginePi = 3.14159_r;
+// Its double and its half, exact in Real48: the same values as 2_r *
+// kEnginePi and kEnginePi / 2_r, without an operation at run time.
+constexpr Real48 kEngineTurn = Real48::FromExact(2 * kEnginePi.ToDouble());
+constexpr Real48 kEngineHalfPi = Real48::FromExact(kEnginePi.ToDouble() / 2);
 
 // Brings an angle in radians into 0 ≤ x ≤ 2π, in place: one turn is taken
 // off an angle of a full turn or more, then further turns while it is still

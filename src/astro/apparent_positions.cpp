@@ -38,8 +38,8 @@ void PlaceBodyInSky(ObservingState& s, int k) {
   if (n < 1 || n > kSkySlots) return;  // the catalogue leaves room for the ten bodies
   Real48 alpha = s.raHours[k] * kEnginePi / 12_r;
   Real48 delta = s.decDegrees[k] * kEnginePi / 180_r;
-  SineCosine turnMinusAlpha = SinCos(2_r * kEnginePi - alpha);
-  SineCosine polarDistance = SinCos(kEnginePi / 2_r + delta);
+  SineCosine turnMinusAlpha = SinCos(kEngineTurn - alpha);
+  SineCosine polarDistance = SinCos(kEngineHalfPi + delta);
   s.starMagnitude[n] = s.bodyMagnitude[k];
   s.starX[n] = 3_r * turnMinusAlpha.cosine * polarDistance.sine;
   s.starY[n] = 3_r * polarDistance.cosine;

@@ -60,7 +60,7 @@ void LoadArgumentTable(ObservingState& s) {
 void ComputeFundamentalArguments(ObservingState& s) {
   for (int i = 1; i <= kArgumentCount; ++i) {
     Real48 x = s.argumentRate[i] * s.d + s.argumentPhase[i];
-    s.fundamentalArg[i] = 2_r * kEnginePi * Frac(x);
+    s.fundamentalArg[i] = kEngineTurn * Frac(x);
   }
   s.fundamentalArg[kOmega] = s.fundamentalArg[kLm] - s.fundamentalArg[kFm];
   s.arcsecToRadian = kEnginePi / 648000_r;

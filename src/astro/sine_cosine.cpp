@@ -62,18 +62,10 @@ const Table& TheTable() {
   return table;
 }
 
-// Rounds `approx` to the nearest Real48 when it lies clearly away from a
-// half-way point and inside the range where no overflow or underflow can
-// occur; false otherwise.
 bool RoundSafely(double approx, Real48& out) {
-  uint64_t bits = std::bit_cast<uint64_t>(approx);
-  const uint64_t exponent = (bits >> 52) & 0x7FF;
-  if (exponent - real48_detail::kFastExponentLow >
-      real48_detail::kFastExponentHigh - real48_detail::kFastExponentLow)
-    return false;
-  if ((bits & 0x1FFF) - (0x1000 - kGuard) <= 2 * kGuard) return false;
-  bits = (bits + 0x1000) & ~uint64_t{0x1FFF};  // the magnitude, half up (no tie here)
-  out = Real48::FromExact(std::bit_cast<double>(bits));
+  double rounded;
+  if (!real48_detail::RoundClearOfHalfway(approx, kGuard, rounded)) return false;
+  out = Real48::FromExact(rounded);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "astro/real48_pair.h"
 #include "astro/series_tables.h"
 #include "astro/sine_cosine.h"
 #include "common/program_stop.h"
@@ -12,25 +13,27 @@
 namespace {
 
 // One combination: either a fundamental argument itself (argument > 0),
-// or left + sign × right of two earlier combinations. A combination that
-// only terms read, and only as a sine (or only as a cosine), gets only
-// that one: half the operations.
+// or left + sign × right of two earlier combinations. Both functions of
+// every combination are formed together, in the two lanes of one pair of
+// operations: as cheap as forming one. Where left + right and left − right
+// are both needed, the four products are formed once for the two
+// (`partner` is the other one, formed by the first of the two).
 struct Step {
   int argument;
   int left;
   int right;
   int sign;
-  bool needSine = false;
-  bool needCosine = false;
+  int partner = -1;
+  bool formedByPartner = false;
 };
 
 using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by argument
 
-// A term as the sums read it: coefficient × the sine or cosine of one
-// combination.
-struct Product {
-  Real48 coefficient;
-  int combination;
+// Terms as the sums read them: coefficient × the sine or cosine of one
+// combination, coefficients side by side so that two load together.
+struct Products {
+  std::vector<Real48> coefficients;
+  std::vector<int> combinations;
 };
 
 // One series regrouped for summing: per power of T, the sum of its
@@ -40,9 +43,12 @@ struct Product {
 struct SumPlan {
   Real48 constant[3];
   bool hasConstant[3] = {false, false, false};
-  std::vector<Product> sines[3];
-  std::vector<Product> cosines[3];
+  Products sines[3];
+  Products cosines[3];
 };
+
+// Room for the combinations of all tables (the tables hold 278).
+constexpr size_t kMaxCombinations = 320;
 
 struct Plan {
   std::vector<Step> steps;
@@ -119,22 +125,25 @@ struct Plan {
             sum.constant[p] = sum.hasConstant[p] ? sum.constant[p] + t.coefficient : t.coefficient;
             sum.hasConstant[p] = true;
           } else {
-            (t.kind == kSin ? sum.sines : sum.cosines)[p].push_back({t.coefficient, t.combination});
+            Products& products = (t.kind == kSin ? sum.sines : sum.cosines)[p];
+            products.coefficients.push_back(t.coefficient);
+            products.combinations.push_back(t.combination);
           }
         }
       }
     }
-    for (const auto& bodies : series)
-      for (const auto& terms : bodies)
-        for (const CompiledTerm& t : terms) {
-          if (t.kind == kSin) steps[t.combination].needSine = true;
-          if (t.kind == kCos) steps[t.combination].needCosine = true;
-        }
-    // A sum needs both functions of both its parts; parts come first.
-    for (int i = static_cast<int>(steps.size()) - 1; i >= 0; --i) {
+    if (steps.size() > kMaxCombinations) throw ProgramStop{1, "too many series combinations"};
+    std::map<std::pair<int, int>, int> byParts;
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
       Step& step = steps[i];
-      if (step.argument > 0 || !(step.needSine || step.needCosine)) continue;
-      for (int part : {step.left, step.right}) steps[part].needSine = steps[part].needCosine = true;
+      if (step.argument > 0 || step.left == step.right) continue;
+      auto [it, first] = byParts.emplace(std::pair{step.left, step.right}, i);
+      if (first) continue;
+      Step& earlier = steps[it->second];
+      if (earlier.partner < 0 && earlier.sign != step.sign) {
+        earlier.partner = i;
+        step.formedByPartner = true;
+      }
     }
   }
 };
@@ -156,54 +165,70 @@ const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body
 
 void EvaluateCombinations(ObservingState& s) {
   const Plan& plan = ThePlan();
-  size_t n = plan.steps.size();
+  const size_t n = plan.steps.size();
   s.combinationSine.resize(n);
   s.combinationCosine.resize(n);
-  Real48* sine = s.combinationSine.data();
-  Real48* cosine = s.combinationCosine.data();
+  // (sine, cosine) of every combination, both lanes at once:
+  //   sin(l ± r) = sl cr ± cl sr,  cos(l ± r) = cl cr ∓ sl sr.
+  Real48Pair pairs[kMaxCombinations];
   for (size_t i = 0; i < n; ++i) {
     const Step& step = plan.steps[i];
     if (step.argument > 0) {
       SineCosine sc = SinCos(s.fundamentalArg[step.argument]);
-      sine[i] = sc.sine;
-      cosine[i] = sc.cosine;
+      pairs[i] = MakePair(sc.sine, sc.cosine);
       continue;
     }
-    Real48 sl = sine[step.left], cl = cosine[step.left];
-    Real48 sr = sine[step.right], cr = cosine[step.right];
-    if (step.sign > 0) {
-      if (step.needSine) sine[i] = sl * cr + cl * sr;
-      if (step.needCosine) cosine[i] = cl * cr - sl * sr;
-    } else {
-      if (step.needSine) sine[i] = sl * cr - cl * sr;
-      if (step.needCosine) cosine[i] = cl * cr + sl * sr;
+    if (step.formedByPartner) continue;
+    const Real48Pair left = pairs[step.left];
+    const Real48Pair right = pairs[step.right];
+    const Real48Pair straight = left * BothSecond(right);         // (sl cr, cl cr)
+    const Real48Pair crossed = Swapped(left) * BothFirst(right);  // (cl sr, sl sr)
+    if (step.partner < 0) {
+      pairs[i] = straight + (step.sign > 0 ? NegateSecond(crossed) : NegateFirst(crossed));
+      continue;
     }
+    const Real48Pair sum = straight + NegateSecond(crossed);
+    const Real48Pair difference = straight + NegateFirst(crossed);
+    pairs[i] = step.sign > 0 ? sum : difference;
+    pairs[step.partner] = step.sign > 0 ? difference : sum;
+  }
+  Real48* sine = s.combinationSine.data();
+  Real48* cosine = s.combinationCosine.data();
+  for (size_t i = 0; i < n; ++i) {
+    sine[i] = First(pairs[i]);
+    cosine[i] = Second(pairs[i]);
   }
 }
 
 namespace {
 
 // Σ coefficient × value[combination] over n ≥ 1 products, in four running
-// sums so that consecutive additions do not wait on each other.
-Real48 SumOfProducts(const Product* t, int n, const Real48* value) {
+// sums (two pairs) so that consecutive additions do not wait on each other.
+Real48 SumOfProducts(const Products& products, const Real48* value) {
+  const Real48* c = products.coefficients.data();
+  const int* k = products.combinations.data();
+  const int n = static_cast<int>(products.coefficients.size());
+  auto product = [&](int i) { return LoadPair(c + i) * MakePair(value[k[i]], value[k[i + 1]]); };
   if (n < 4) {
-    Real48 sum = t[0].coefficient * value[t[0].combination];
-    for (int i = 1; i < n; ++i) sum = sum + t[i].coefficient * value[t[i].combination];
+    Real48 sum = c[0] * value[k[0]];
+    for (int i = 1; i < n; ++i) sum = sum + c[i] * value[k[i]];
     return sum;
   }
-  Real48 a = t[0].coefficient * value[t[0].combination];
-  Real48 b = t[1].coefficient * value[t[1].combination];
-  Real48 c = t[2].coefficient * value[t[2].combination];
-  Real48 d = t[3].coefficient * value[t[3].combination];
+  Real48Pair ab = product(0);
+  Real48Pair cd = product(2);
   int i = 4;
   for (; i + 4 <= n; i += 4) {
-    a = a + t[i].coefficient * value[t[i].combination];
-    b = b + t[i + 1].coefficient * value[t[i + 1].combination];
-    c = c + t[i + 2].coefficient * value[t[i + 2].combination];
-    d = d + t[i + 3].coefficient * value[t[i + 3].combination];
+    ab = ab + product(i);
+    cd = cd + product(i + 2);
   }
-  for (; i < n; ++i) a = a + t[i].coefficient * value[t[i].combination];
-  return (a + b) + (c + d);
+  if (i + 2 <= n) {
+    ab = ab + product(i);
+    i += 2;
+  }
+  const Real48Pair total = ab + cd;
+  Real48 sum = First(total) + Second(total);
+  if (i < n) sum = sum + c[i] * value[k[i]];
+  return sum;
 }
 
 // Adds `part` to `sum`, or starts it; sums of nothing are never formed.
@@ -222,10 +247,10 @@ Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
   bool started[3] = {false, false, false};
   for (int p = 0; p < 3; ++p) {
     if (plan.hasConstant[p]) Accumulate(sum[p], started[p], plan.constant[p]);
-    if (int n = static_cast<int>(plan.sines[p].size()))
-      Accumulate(sum[p], started[p], SumOfProducts(plan.sines[p].data(), n, sine));
-    if (int n = static_cast<int>(plan.cosines[p].size()))
-      Accumulate(sum[p], started[p], SumOfProducts(plan.cosines[p].data(), n, cosine));
+    if (!plan.sines[p].coefficients.empty())
+      Accumulate(sum[p], started[p], SumOfProducts(plan.sines[p], sine));
+    if (!plan.cosines[p].coefficients.empty())
+      Accumulate(sum[p], started[p], SumOfProducts(plan.cosines[p], cosine));
   }
   // constant + (first + second × T) × T, leaving out the powers without terms.
   if (started[2]) {

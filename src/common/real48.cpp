@@ -135,6 +135,10 @@ Real48 Sqrt(Real48 x) {
   if (a < 0) StopFloat(207, "Invalid floating point operation");
   if (a == 0) return Real48();
   double s = std::sqrt(a);
+  // The double root is correctly rounded: clear of a Real48 half-way point
+  // it rounds like the exact root, and only near one is its error needed.
+  if (double quick; real48_detail::RoundClearOfHalfway(s, 1, quick))
+    return Real48::FromExact(quick);
   double p = s * s;
   double excess = (a - p) - ProductError(s, s, p);  // a - s*s, exact
   return Real48::FromExact(RoundToReal48(s, Sign(excess)));
@@ -146,7 +150,13 @@ Real48 Sin(Real48 x) {
 Real48 Cos(Real48 x) {
   return Real48::FromExact(FromLong(cosl(x.ToDouble())));
 }
+// The double arctangent is within one unit of its last bit; where it lies
+// clear of a Real48 half-way point it rounds like the exact value, and the
+// much slower extended-precision arctangent is needed only near one.
 Real48 ArcTan(Real48 x) {
+  double quick;
+  if (real48_detail::RoundClearOfHalfway(std::atan(x.ToDouble()), 8, quick))
+    return Real48::FromExact(quick);
   return Real48::FromExact(FromLong(atanl(x.ToDouble())));
 }
 Real48 Exp(Real48 x) {

@@ -108,6 +108,21 @@ inline bool RoundQuickly(double nearest, double& rounded, ErrorSign errorSign) {
   return true;
 }
 
+// Rounds `approx`, a double within a few units of its last bit of some
+// exact value, to the Real48 nearest to that exact value: true when
+// `approx` lies more than `guard` units of its last bit away from every
+// point half-way between two Real48 values (so that the exact value rounds
+// the same way) and inside the quick exponent range. False otherwise; the
+// caller then computes the value more carefully.
+inline bool RoundClearOfHalfway(double approx, uint64_t guard, double& rounded) {
+  const uint64_t bits = std::bit_cast<uint64_t>(approx);
+  if ((bits << 1) - (kFastExponentLow << 53) >= (kFastExponentHigh - kFastExponentLow + 1) << 53)
+    return false;
+  if ((bits & 0x1FFF) - (0x1000 - guard) <= 2 * guard) return false;
+  rounded = std::bit_cast<double>((bits + 0x1000) & ~uint64_t{0x1FFF});
+  return true;
+}
+
 inline int SignOf(double e) {
   return (e > 0) - (e < 0);
 }

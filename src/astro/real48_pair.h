@@ -1,0 +1,144 @@
+// Two Real48 values worked on side by side: the sine and cosine of one
+// angle, or two running sums of a series. Each operation gives in each lane
+// exactly what the Real48 operator gives for that lane alone (the same
+// double operation, the same rounding to 40 bits); the pair only does the
+// two at once in the processor's two-lane double instructions.
+#pragma once
+
+#include <cstdint>
+
+#include "common/real48.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__SSE2__)
+
+struct Real48Pair {
+  __m128d lanes;  // lane 0 first, lane 1 second; each holds a Real48 value
+};
+
+inline Real48Pair MakePair(Real48 first, Real48 second) {
+  return {_mm_set_pd(second.ToDouble(), first.ToDouble())};
+}
+// Two consecutive Real48 values in memory.
+inline Real48Pair LoadPair(const Real48* p) {
+  static_assert(sizeof(Real48) == sizeof(double));
+  return {_mm_loadu_pd(reinterpret_cast<const double*>(p))};
+}
+inline Real48 First(Real48Pair p) {
+  return Real48::FromExact(_mm_cvtsd_f64(p.lanes));
+}
+inline Real48 Second(Real48Pair p) {
+  return Real48::FromExact(_mm_cvtsd_f64(_mm_unpackhi_pd(p.lanes, p.lanes)));
+}
+// (second, first).
+inline Real48Pair Swapped(Real48Pair p) {
+  return {_mm_shuffle_pd(p.lanes, p.lanes, 1)};
+}
+// (first, first) and (second, second).
+inline Real48Pair BothFirst(Real48Pair p) {
+  return {_mm_unpacklo_pd(p.lanes, p.lanes)};
+}
+inline Real48Pair BothSecond(Real48Pair p) {
+  return {_mm_unpackhi_pd(p.lanes, p.lanes)};
+}
+// (first, −second) and (−first, second): negation is exact.
+inline Real48Pair NegateSecond(Real48Pair p) {
+  return {_mm_xor_pd(p.lanes, _mm_set_pd(-0.0, 0.0))};
+}
+inline Real48Pair NegateFirst(Real48Pair p) {
+  return {_mm_xor_pd(p.lanes, _mm_set_pd(0.0, -0.0))};
+}
+
+namespace real48_detail {
+// Constants of the two-lane rounding, one per lane.
+alignas(16) inline constexpr uint64_t kPairHalfUnit[2] = {0x1000, 0x1000};
+alignas(16) inline constexpr uint64_t kPairDroppedBits[2] = {0x1FFF, 0x1FFF};
+alignas(16) inline constexpr uint64_t kPairKeptBits[2] = {~uint64_t{0x1FFF}, ~uint64_t{0x1FFF}};
+alignas(16) inline constexpr uint64_t kPairMagnitudeBits[2] = {~(uint64_t{1} << 63),
+                                                               ~(uint64_t{1} << 63)};
+alignas(16) inline constexpr double kPairSmallest[2] = {0x1p-128, 0x1p-128};
+alignas(16) inline constexpr double kPairLargest[2] = {0x1p125, 0x1p125};
+
+inline __m128i LoadPairConstant(const uint64_t (&c)[2]) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(c));
+}
+
+// Rounds both lanes of `nearest` as RoundQuickly does one: half a unit of
+// the 40th bit added to the magnitude, the 13 lower bits cut. False when
+// either lane lies exactly half-way or outside the quick exponent range;
+// the caller then takes each lane through the Real48 operator.
+inline bool RoundPairQuickly(__m128d nearest, __m128d& rounded) {
+  const __m128i up = _mm_add_epi64(_mm_castpd_si128(nearest), LoadPairConstant(kPairHalfUnit));
+  // Half-way: the 13 low bits of `up` are 0. Only the lower 32 bits of
+  // each lane's comparison are looked at (mask bits 0 and 2).
+  const __m128i halfway =
+      _mm_cmpeq_epi32(_mm_and_si128(up, LoadPairConstant(kPairDroppedBits)), _mm_setzero_si128());
+  // Magnitudes 2^-128 .. 2^125 need no range check after rounding.
+  const __m128d magnitude =
+      _mm_and_pd(nearest, _mm_castsi128_pd(LoadPairConstant(kPairMagnitudeBits)));
+  const __m128d outside = _mm_or_pd(_mm_cmplt_pd(magnitude, _mm_load_pd(kPairSmallest)),
+                                    _mm_cmpnlt_pd(magnitude, _mm_load_pd(kPairLargest)));
+  const __m128i special = _mm_or_si128(halfway, _mm_castpd_si128(outside));
+  if (_mm_movemask_ps(_mm_castsi128_ps(special)) & 0b0101) return false;
+  rounded = _mm_castsi128_pd(_mm_and_si128(up, LoadPairConstant(kPairKeptBits)));
+  return true;
+}
+}  // namespace real48_detail
+
+inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
+  __m128d r;
+  if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), r)) [[likely]]
+    return {r};
+  return MakePair(First(a) * First(b), Second(a) * Second(b));
+}
+inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
+  __m128d r;
+  if (real48_detail::RoundPairQuickly(_mm_add_pd(a.lanes, b.lanes), r)) [[likely]]
+    return {r};
+  return MakePair(First(a) + First(b), Second(a) + Second(b));
+}
+
+#else  // Without two-lane instructions: the same operations, one lane after the other.
+
+struct Real48Pair {
+  Real48 first, second;
+};
+
+inline Real48Pair MakePair(Real48 first, Real48 second) {
+  return {first, second};
+}
+inline Real48Pair LoadPair(const Real48* p) {
+  return {p[0], p[1]};
+}
+inline Real48 First(Real48Pair p) {
+  return p.first;
+}
+inline Real48 Second(Real48Pair p) {
+  return p.second;
+}
+inline Real48Pair Swapped(Real48Pair p) {
+  return {p.second, p.first};
+}
+inline Real48Pair BothFirst(Real48Pair p) {
+  return {p.first, p.first};
+}
+inline Real48Pair BothSecond(Real48Pair p) {
+  return {p.second, p.second};
+}
+inline Real48Pair NegateSecond(Real48Pair p) {
+  return {p.first, -p.second};
+}
+inline Real48Pair NegateFirst(Real48Pair p) {
+  return {-p.first, p.second};
+}
+inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
+  return {a.first * b.first, a.second * b.second};
+}
+inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
+  return {a.first + b.first, a.second + b.second};
+}
+
+#endif

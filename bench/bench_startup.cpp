@@ -1,6 +1,7 @@
-// Start-up of vdome up to the title's key wait: configuration, graphics
-// start, title background, Moon face and title texts. The key script is
-// empty, so the run ends at the wait (ProgramStop 86).
+// Start-up of vdome up to the title's key wait: the text screen cleared,
+// the configuration read, the graphics started, the title background, the
+// Moon face and the title texts drawn and shown. Headless, and with the
+// real window (under a private X server when there is no display).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,50 +10,101 @@
 #include <fstream>
 
 #include "common/config_record.h"
-#include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device.h"
-#include "shell/main_program.h"
+#include "device/graph.h"
+#include "device/window_host.h"
+#include "screens/outline_file.h"
+#include "shell/configuration.h"
 #include "shell/observing_state.h"
+#include "shell/startup.h"
+#include "xvfb_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A run folder with the data files and an EGA configuration.
-std::string MakeRunFolder() {
-  char pattern[] = "/tmp/vdome-bench-XXXXXX";
-  const std::string path = mkdtemp(pattern);
-  for (const char* name : {"vdome.xyz", "mface.dat"}) {
-    fs::copy_file(fs::path(VDOME_SOURCE_DIR) / "data" / name, fs::path(path) / name);
+// A run folder with the data files and an EGA configuration, the current
+// directory while it lives.
+class BenchRunFolder {
+ public:
+  BenchRunFolder() {
+    char pattern[] = "/tmp/vdome-bench-XXXXXX";
+    path_ = mkdtemp(pattern);
+    for (const char* name : {"vdome.xyz", "mface.dat"}) {
+      fs::copy_file(fs::path(VDOME_SOURCE_DIR) / "data" / name, path_ / name);
+    }
+    ConfigRecord record;
+    record.graphicsChoice = '1';
+    record.cardSetting1 = 2;
+    record.defaultLatitude = 34_r;
+    record.defaultLocationName = "Home";
+    record.defaultTimeZone = 8;
+    const auto bytes = EncodeConfigRecord(record);
+    std::ofstream(path_ / kConfigFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    previous_ = fs::current_path();
+    fs::current_path(path_);
   }
-  ConfigRecord record;
-  record.graphicsChoice = '1';
-  record.cardSetting1 = 2;
-  record.defaultLatitude = 34_r;
-  record.defaultLocationName = "Home";
-  record.defaultTimeZone = 8;
-  const auto bytes = EncodeConfigRecord(record);
-  std::ofstream(fs::path(path) / "vdome86.clr", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return path;
-}
+  ~BenchRunFolder() {
+    fs::current_path(previous_);
+    fs::remove_all(path_);
+  }
+  const fs::path& path() const { return path_; }
 
-void RunToTitleWait(DevicePtr device) {
-  ObservingState state;
-  try {
-    RunVdome(state, *device);
-  } catch (const ProgramStop&) {
-  }
+ private:
+  fs::path path_, previous_;
+};
+
+// The main program's steps up to the title's key wait.
+void StartToTitle(ObservingState& state, Device& device) {
+  ClrScr(device);
+  ReadConfiguration(state);
+  ClrScr(device);
+  StartGraphics(state, device);
+  DrawTitleBackground(state, device);
+  DrawMoonFace(state, device);
+  DrawTitleTexts(state, device);
 }
 
 void BM_StartupToTitleHeadless(benchmark::State& state) {
-  const std::string folder = MakeRunFolder();
-  const fs::path previous = fs::current_path();
-  fs::current_path(folder);
-  for (auto _ : state) RunToTitleWait(CreateHeadlessDevice("", folder));
-  fs::current_path(previous);
-  fs::remove_all(folder);
+  BenchRunFolder folder;
+  for (auto _ : state) {
+    DevicePtr device = CreateHeadlessDevice("", folder.path().string());
+    ObservingState s;
+    StartToTitle(s, *device);
+    benchmark::DoNotOptimize(PagePixels(*device, 0));
+  }
 }
-BENCHMARK(BM_StartupToTitleHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitleHeadless)->Unit(benchmark::kMicrosecond);
+
+// With the window: opening it, drawing, and presenting the first frame of
+// the title, then closing it again.
+void BM_StartupToTitleWindow(benchmark::State& state) {
+  struct PrivateDisplay {
+    XvfbServer server;
+    ~PrivateDisplay() { StopXvfb(server); }
+  };
+  static PrivateDisplay display;
+  if (getenv("DISPLAY") == nullptr && display.server.display.empty()) {
+    std::string reason;
+    if (StartXvfb(display.server, 1280, 1024, 15000, reason)) {
+      setenv("DISPLAY", display.server.display.c_str(), 1);
+    }
+  }
+  BenchRunFolder folder;
+  for (auto _ : state) {
+    DevicePtr device = CreateWindowDevice();
+    ObservingState s;
+    StartToTitle(s, *device);
+    if (!GraphStarted(*device)) {
+      state.SkipWithError("no window could be opened (no display and no Xvfb)");
+      return;
+    }
+    PresentWindowNow(*device);
+    CloseGraph(*device);
+  }
+}
+BENCHMARK(BM_StartupToTitleWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

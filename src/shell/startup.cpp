@@ -58,7 +58,7 @@ void DrawTitleBackground(ObservingState& state, Device& device) {
   }
 }
 
-void ShowTitle(ObservingState& state, Device& device) {
+void DrawTitleTexts(ObservingState& state, Device& device) {
   const bool ega = state.graphDriver == kDriverEga;
   const int cx = state.screenMaxX / 2;
   const int ty = Trunc(Real48(GetMaxY(device)) * 0.4_r);
@@ -78,6 +78,13 @@ void ShowTitle(ObservingState& state, Device& device) {
   SetTextStyle(device, kSmallFont, 0, 5);
   if (ega) SetColor(device, 12);
   OutTextXY(device, cx, promptY, "[PRESS ANY KEY TO CONTINUE]");
+}
+
+void ShowTitle(ObservingState& state, Device& device) {
+  const bool ega = state.graphDriver == kDriverEga;
+  const int cx = state.screenMaxX / 2;
+  const int promptY = Trunc(Real48(state.screenMaxY) * 0.9_r);
+  DrawTitleTexts(state, device);
 
   // Any key ends the title and is discarded, an extended key with its scan
   // code (which would otherwise answer the first question).

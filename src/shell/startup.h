@@ -13,7 +13,9 @@ void StartGraphics(ObservingState& state, Device& device);
 void SetDeviceColours(ObservingState& state);
 // The double border and 200 random stars of the title screen.
 void DrawTitleBackground(ObservingState& state, Device& device);
-// The title texts, the wait for any key, then "[STAR DATA NOW LOADING]".
+// The title's texts and its prompt.
+void DrawTitleTexts(ObservingState& state, Device& device);
+// DrawTitleTexts, the wait for any key, then "[STAR DATA NOW LOADING]".
 void ShowTitle(ObservingState& state, Device& device);
 // Clear the text screen, StartGraphics, DrawTitleBackground, DrawMoonFace,
 // ShowTitle.

@@ -201,20 +201,20 @@ void AskHorizon(ObservingState& state, Device& device) {
       break;
     }
   }
+  state.horizonAzimuth = HorizonAzimuth(state.horizonChoice);
+}
+
+Real48 HorizonAzimuth(char horizonChoice) {
   // The facing direction as the projection turns the sky.
-  switch (state.horizonChoice) {
+  switch (horizonChoice) {
     case '1':
-      state.horizonAzimuth = 90_r;
-      break;
+      return 90_r;  // north
     case '2':
-      state.horizonAzimuth = -90_r;
-      break;
+      return -90_r;  // south
     case '3':
-      state.horizonAzimuth = -180_r;
-      break;
+      return -180_r;  // east
     default:
-      state.horizonAzimuth = 0_r;
-      break;
+      return 0_r;  // west
   }
 }
 

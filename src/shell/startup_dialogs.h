@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/real48.h"
+
 struct ObservingState;
 struct Device;
 
@@ -33,3 +35,6 @@ void AskTimeZone(ObservingState& state, Device& device);
 
 // "January" … "December" for months 1 … 12; empty for any other number.
 std::string MonthName(int month);
+// The facing direction passed to the projection for a horizon choice:
+// 90 north ('1'), -90 south ('2'), -180 east ('3'), 0 west (any other).
+Real48 HorizonAzimuth(char horizonChoice);

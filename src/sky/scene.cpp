@@ -15,20 +15,7 @@ void SetSceneState(ObservingState& state, const SkyScene& scene) {
   state.latitude = scene.latitude;
 
   state.horizonChoice = scene.horizonChoice;
-  switch (scene.horizonChoice) {
-    case '1':
-      state.horizonAzimuth = 90_r;
-      break;
-    case '2':
-      state.horizonAzimuth = -90_r;
-      break;
-    case '3':
-      state.horizonAzimuth = -180_r;
-      break;
-    default:
-      state.horizonAzimuth = 0_r;
-      break;
-  }
+  state.horizonAzimuth = HorizonAzimuth(scene.horizonChoice);
   state.viewElevation = scene.elevation;
 
   state.year = scene.year;

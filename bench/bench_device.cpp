@@ -84,18 +84,7 @@ BENCHMARK(BM_TextLine)->Arg(0)->Arg(1)->Arg(2);
 
 // One frame of the window: palette, both scaling steps and the present.
 void BM_PresentFrame(benchmark::State& state) {
-  // A private X server when there is no display, stopped at the end.
-  struct PrivateDisplay {
-    XvfbServer server;
-    ~PrivateDisplay() { StopXvfb(server); }
-  };
-  static PrivateDisplay display;
-  if (getenv("DISPLAY") == nullptr && display.server.display.empty()) {
-    std::string reason;
-    if (StartXvfb(display.server, 1280, 1024, 15000, reason)) {
-      setenv("DISPLAY", display.server.display.c_str(), 1);
-    }
-  }
+  UsePrivateDisplayWhenNone();  // a private X server when there is no display
   DevicePtr device = CreateWindowDevice();
   InitGraph(*device, kDriverVga, 1, "");
   if (!GraphStarted(*device)) {

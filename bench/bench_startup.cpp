@@ -81,17 +81,7 @@ BENCHMARK(BM_StartupToTitleHeadless)->Unit(benchmark::kMicrosecond);
 // With the window: opening it, drawing, and presenting the first frame of
 // the title, then closing it again.
 void BM_StartupToTitleWindow(benchmark::State& state) {
-  struct PrivateDisplay {
-    XvfbServer server;
-    ~PrivateDisplay() { StopXvfb(server); }
-  };
-  static PrivateDisplay display;
-  if (getenv("DISPLAY") == nullptr && display.server.display.empty()) {
-    std::string reason;
-    if (StartXvfb(display.server, 1280, 1024, 15000, reason)) {
-      setenv("DISPLAY", display.server.display.c_str(), 1);
-    }
-  }
+  UsePrivateDisplayWhenNone();  // a private X server when there is no display
   BenchRunFolder folder;
   for (auto _ : state) {
     DevicePtr device = CreateWindowDevice();

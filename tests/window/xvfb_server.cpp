@@ -71,3 +71,16 @@ void StopXvfb(XvfbServer& server) {
   StopChild(server.process);
   server.display.clear();
 }
+
+void UsePrivateDisplayWhenNone() {
+  struct PrivateDisplay {
+    XvfbServer server;
+    ~PrivateDisplay() { StopXvfb(server); }
+  };
+  static PrivateDisplay display;
+  if (getenv("DISPLAY") != nullptr || !display.server.display.empty()) return;
+  std::string reason;
+  if (StartXvfb(display.server, 1280, 1024, 15000, reason)) {
+    setenv("DISPLAY", display.server.display.c_str(), 1);
+  }
+}

@@ -16,3 +16,7 @@ struct XvfbServer {
 // False with a reason when it cannot be started.
 bool StartXvfb(XvfbServer& server, int width, int height, int timeoutMs, std::string& reason);
 void StopXvfb(XvfbServer& server);
+
+// For benchmarks that open a window: when DISPLAY is not set, starts one
+// private Xvfb for the rest of the process and sets DISPLAY to it.
+void UsePrivateDisplayWhenNone();

@@ -6,29 +6,47 @@
 
 namespace {
 
-// Geocentric ecliptic coordinates of planet k from its heliocentric
-// series position and the Earth's; the nutation is added to the longitude.
-void GeocentricPlanet(ObservingState& s, int k) {
-  SineCosine lambda = SinCos(s.seriesLongitude[k]);
-  SineCosine beta = SinCos(s.seriesLatitude[k]);
-  Real48 r = s.seriesDistance[k];
-  Real48 x = beta.cosine * r * lambda.cosine - s.earthX;
-  Real48 y = beta.cosine * r * lambda.sine - s.earthY;
-  Real48 z = beta.sine * r;
-  Real48 rho = Sqrt(x * x + y * y + z * z);
-  s.geoLongitude[k] = VectorAngle(y, x) + s.nutationInLongitude;
-  s.geoLatitude[k] = ArcSin(z / rho);
+// Each step below runs for all the bodies before the next one starts: the
+// bodies' computations are independent, so the processor overlaps them
+// instead of waiting on one body's chain of dependent operations.
+
+// Geocentric ecliptic coordinates of the planets from their heliocentric
+// series positions and the Earth's; the nutation is added to the longitudes.
+void GeocentricPlanets(ObservingState& s) {
+  SineCosine lambda[kBodyCount + 1], beta[kBodyCount + 1];
+  for (int k = kMercury; k <= kPluto; ++k) {
+    lambda[k] = SinCos(s.seriesLongitude[k]);
+    beta[k] = SinCos(s.seriesLatitude[k]);
+  }
+  Real48 x[kBodyCount + 1], y[kBodyCount + 1], z[kBodyCount + 1], rho[kBodyCount + 1];
+  for (int k = kMercury; k <= kPluto; ++k) {
+    Real48 r = s.seriesDistance[k];
+    x[k] = beta[k].cosine * r * lambda[k].cosine - s.earthX;
+    y[k] = beta[k].cosine * r * lambda[k].sine - s.earthY;
+    z[k] = beta[k].sine * r;
+    rho[k] = Sqrt(x[k] * x[k] + y[k] * y[k] + z[k] * z[k]);
+  }
+  for (int k = kMercury; k <= kPluto; ++k)
+    s.geoLongitude[k] = VectorAngle(y[k], x[k]) + s.nutationInLongitude;
+  for (int k = kMercury; k <= kPluto; ++k) s.geoLatitude[k] = ArcSin(z[k] / rho[k]);
 }
 
-// Right ascension and declination of body k for obliquity ε.
-void EquatorialPosition(ObservingState& s, int k, Real48 sinEps, Real48 cosEps) {
-  SineCosine lambda = SinCos(s.geoLongitude[k]);
-  SineCosine beta = SinCos(s.geoLatitude[k]);
-  Real48 y = lambda.sine * cosEps - GuardedTan(beta) * sinEps;
-  Real48 x = lambda.cosine;
-  s.raHours[k] = VectorAngle(y, x) * 12_r / kEnginePi;
-  Real48 sinDec = beta.sine * cosEps + beta.cosine * sinEps * lambda.sine;
-  s.decDegrees[k] = ArcSin(sinDec) * 180_r / kEnginePi;
+// Right ascension and declination of the ten bodies for obliquity ε.
+void EquatorialPositions(ObservingState& s, Real48 sinEps, Real48 cosEps) {
+  SineCosine lambda[kBodyCount + 1], beta[kBodyCount + 1];
+  for (int k = kSun; k <= kPluto; ++k) {
+    lambda[k] = SinCos(s.geoLongitude[k]);
+    beta[k] = SinCos(s.geoLatitude[k]);
+  }
+  for (int k = kSun; k <= kPluto; ++k) {
+    Real48 y = lambda[k].sine * cosEps - GuardedTan(beta[k]) * sinEps;
+    Real48 x = lambda[k].cosine;
+    s.raHours[k] = VectorAngle(y, x) * 12_r / kEnginePi;
+  }
+  for (int k = kSun; k <= kPluto; ++k) {
+    Real48 sinDec = beta[k].sine * cosEps + beta[k].cosine * sinEps * lambda[k].sine;
+    s.decDegrees[k] = ArcSin(sinDec) * 180_r / kEnginePi;
+  }
 }
 
 }  // namespace
@@ -57,13 +75,11 @@ void ApparentPositions(ObservingState& s) {
   }
   SineCosine omega = SinCos(s.fundamentalArg[kOmega]);
   s.nutationInLongitude = omega.sine * -17_r * s.arcsecToRadian;
-  for (int k = kMercury; k <= kPluto; ++k) GeocentricPlanet(s, k);
+  GeocentricPlanets(s);
 
   // 84428″ is 23° 27′ 08″.
   s.obliquity = (84428_r - 47_r * s.T + 9_r * omega.cosine) * s.arcsecToRadian;
   SineCosine epsilon = SinCos(s.obliquity);
-  for (int k = kSun; k <= kPluto; ++k) {
-    EquatorialPosition(s, k, epsilon.sine, epsilon.cosine);
-    PlaceBodyInSky(s, k);
-  }
+  EquatorialPositions(s, epsilon.sine, epsilon.cosine);
+  for (int k = kSun; k <= kPluto; ++k) PlaceBodyInSky(s, k);
 }

@@ -54,7 +54,9 @@ inline Real48Pair NegateFirst(Real48Pair p) {
 
 namespace real48_detail {
 // Constants of the two-lane rounding, one per lane.
-alignas(16) inline constexpr uint64_t kPairHalfUnit[2] = {0x1000, 0x1000};
+alignas(16) inline constexpr uint64_t kPairOne[2] = {1, 1};
+alignas(16) inline constexpr uint64_t kPairBelowHalf[2] = {0x0FFF, 0x0FFF};
+alignas(16) inline constexpr uint64_t kPairHalf[2] = {0x1000, 0x1000};
 alignas(16) inline constexpr uint64_t kPairDroppedBits[2] = {0x1FFF, 0x1FFF};
 alignas(16) inline constexpr uint64_t kPairKeptBits[2] = {~uint64_t{0x1FFF}, ~uint64_t{0x1FFF}};
 alignas(16) inline constexpr uint64_t kPairMagnitudeBits[2] = {~(uint64_t{1} << 63),
@@ -66,37 +68,67 @@ inline __m128i LoadPairConstant(const uint64_t (&c)[2]) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(c));
 }
 
-// Rounds both lanes of `nearest` as RoundQuickly does one: half a unit of
-// the 40th bit added to the magnitude, the 13 lower bits cut. False when
-// either lane lies exactly half-way or outside the quick exponent range;
-// the caller then takes each lane through the Real48 operator.
-inline bool RoundPairQuickly(__m128d nearest, __m128d& rounded) {
-  const __m128i up = _mm_add_epi64(_mm_castpd_si128(nearest), LoadPairConstant(kPairHalfUnit));
-  // Half-way: the 13 low bits of `up` are 0. Only the lower 32 bits of
-  // each lane's comparison are looked at (mask bits 0 and 2).
-  const __m128i halfway =
-      _mm_cmpeq_epi32(_mm_and_si128(up, LoadPairConstant(kPairDroppedBits)), _mm_setzero_si128());
+// Rounds both lanes of `nearest` to 40 significant bits, to nearest with
+// ties to even: the Real48 result wherever `nearest` is the exact result,
+// and wherever it does not lie exactly half-way between two Real48 values.
+// `inexact` marks (all ones) the lanes whose double may differ from the
+// exact result. False when such a lane lies exactly half-way (its error
+// would decide) or when a lane lies outside the quick exponent range; the
+// caller then takes each lane through the Real48 operator.
+//
+// Half-way doubles are common where the double is exact: the sum of two
+// values a few binades apart, or a product by a coefficient of few bits.
+// Deciding those without a branch keeps the processor's guesses right.
+inline bool RoundPairQuickly(__m128d nearest, __m128i inexact, __m128d& rounded) {
+  const __m128i bits = _mm_castpd_si128(nearest);
+  const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 13), LoadPairConstant(kPairOne));
+  const __m128i up = _mm_add_epi64(_mm_add_epi64(bits, LoadPairConstant(kPairBelowHalf)), odd);
+  // Only the lower 32 bits of each lane's comparisons are looked at (mask
+  // bits 0 and 2); the dropped bits lie there.
+  const __m128i halfway = _mm_cmpeq_epi32(_mm_and_si128(bits, LoadPairConstant(kPairDroppedBits)),
+                                          LoadPairConstant(kPairHalf));
   // Magnitudes 2^-128 .. 2^125 need no range check after rounding.
   const __m128d magnitude =
       _mm_and_pd(nearest, _mm_castsi128_pd(LoadPairConstant(kPairMagnitudeBits)));
   const __m128d outside = _mm_or_pd(_mm_cmplt_pd(magnitude, _mm_load_pd(kPairSmallest)),
                                     _mm_cmpnlt_pd(magnitude, _mm_load_pd(kPairLargest)));
-  const __m128i special = _mm_or_si128(halfway, _mm_castpd_si128(outside));
+  const __m128i special = _mm_or_si128(_mm_and_si128(halfway, inexact), _mm_castpd_si128(outside));
   if (_mm_movemask_ps(_mm_castsi128_ps(special)) & 0b0101) return false;
   rounded = _mm_castsi128_pd(_mm_and_si128(up, LoadPairConstant(kPairKeptBits)));
   return true;
+}
+
+inline __m128i AllLanes() {
+  return _mm_set1_epi32(-1);
 }
 }  // namespace real48_detail
 
 inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
   __m128d r;
-  if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), r)) [[likely]]
+  if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), real48_detail::AllLanes(), r))
+      [[likely]]
+    return {r};
+  return MakePair(First(a) * First(b), Second(a) * Second(b));
+}
+// The same product where the caller knows that the double products are
+// exact: every factor of `a` has at most 13 significant bits, so with the
+// 40 of `b` the product fits a double.
+inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
+  __m128d r;
+  if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), _mm_setzero_si128(), r))
+      [[likely]]
     return {r};
   return MakePair(First(a) * First(b), Second(a) * Second(b));
 }
 inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
+  const __m128d sum = _mm_add_pd(a.lanes, b.lanes);
+  // The exact error of the double sums (Knuth's two-sum): 0 where exact.
+  const __m128d bVirtual = _mm_sub_pd(sum, a.lanes);
+  const __m128d error =
+      _mm_add_pd(_mm_sub_pd(a.lanes, _mm_sub_pd(sum, bVirtual)), _mm_sub_pd(b.lanes, bVirtual));
+  const __m128i inexact = _mm_castpd_si128(_mm_cmpneq_pd(error, _mm_setzero_pd()));
   __m128d r;
-  if (real48_detail::RoundPairQuickly(_mm_add_pd(a.lanes, b.lanes), r)) [[likely]]
+  if (real48_detail::RoundPairQuickly(sum, inexact, r)) [[likely]]
     return {r};
   return MakePair(First(a) + First(b), Second(a) + Second(b));
 }
@@ -136,6 +168,9 @@ inline Real48Pair NegateFirst(Real48Pair p) {
 }
 inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
   return {a.first * b.first, a.second * b.second};
+}
+inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
+  return a * b;
 }
 inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
   return {a.first + b.first, a.second + b.second};

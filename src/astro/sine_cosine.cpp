@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Steps of π/128 (the true π: the table holds the functions of exactly
@@ -33,7 +37,7 @@ constexpr double kC1 = -1.0 / 2, kC2 = 1.0 / 24, kC3 = -1.0 / 720;
 // platform function decides.
 constexpr uint64_t kGuard = 8;
 
-struct Entry {
+struct alignas(16) Entry {
   double sine;
   double cosine;
 };
@@ -86,11 +90,26 @@ SineCosine SinCos(Real48 x) {
   const int n = static_cast<int>(steps);
   const double r = ((a - steps * kStep1) - steps * kStep2) - steps * kStep3;
   const double z = r * r;
+  const Entry& e = TheTable().entries[n & (kStepsPerTurn - 1)];
+#if defined(__SSE2__)
+  // The sine's lane and the cosine's lane side by side.
+  const __m128d z2 = _mm_set1_pd(z);
+  __m128d series = _mm_add_pd(_mm_set_pd(kC2, kS2), _mm_mul_pd(z2, _mm_set_pd(kC3, kS3)));
+  series = _mm_add_pd(_mm_set_pd(kC1, kS1), _mm_mul_pd(z2, series));
+  const __m128d rest = _mm_mul_pd(_mm_set_pd(z, r * z), series);  // (sin r − r, cos r − 1)
+  const double sinR = r + _mm_cvtsd_f64(rest);
+  const __m128d sc = _mm_load_pd(&e.sine);                                          // (S, C)
+  const __m128d cs = _mm_xor_pd(_mm_shuffle_pd(sc, sc, 1), _mm_set_pd(-0.0, 0.0));  // (C, −S)
+  const __m128d both = _mm_add_pd(sc, _mm_add_pd(_mm_mul_pd(sc, _mm_unpackhi_pd(rest, rest)),
+                                                 _mm_mul_pd(cs, _mm_set1_pd(sinR))));
+  const double sine = _mm_cvtsd_f64(both);
+  const double cosine = _mm_cvtsd_f64(_mm_unpackhi_pd(both, both));
+#else
   const double sinR = r + r * z * (kS1 + z * (kS2 + z * kS3));
   const double cosRMinus1 = z * (kC1 + z * (kC2 + z * kC3));
-  const Entry& e = TheTable().entries[n & (kStepsPerTurn - 1)];
   const double sine = e.sine + (e.sine * cosRMinus1 + e.cosine * sinR);
   const double cosine = e.cosine + (e.cosine * cosRMinus1 - e.sine * sinR);
+#endif
   SineCosine out;
   if (!RoundSafely(sine, out.sine)) out.sine = Sin(x);
   if (!RoundSafely(cosine, out.cosine)) out.cosine = Cos(x);

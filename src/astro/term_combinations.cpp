@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -31,10 +33,20 @@ using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by arg
 
 // Terms as the sums read them: coefficient × the sine or cosine of one
 // combination, coefficients side by side so that two load together.
+// shortCoefficients: every coefficient has at most 13 significant bits
+// (the whole arcseconds below 8192, and larger ones ending in zero bits).
 struct Products {
   std::vector<Real48> coefficients;
   std::vector<int> combinations;
+  bool shortCoefficients = true;
 };
+
+// Significant bits of a Real48 value: from the leading bit to the last 1.
+int SignificantBits(Real48 x) {
+  const uint64_t bits = std::bit_cast<uint64_t>(x.ToDouble());
+  const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  return 53 - std::countr_zero(significand);
+}
 
 // One series regrouped for summing: per power of T, the sum of its
 // constant terms (formed once, in table order) and its sine and cosine
@@ -128,6 +140,7 @@ struct Plan {
             Products& products = (t.kind == kSin ? sum.sines : sum.cosines)[p];
             products.coefficients.push_back(t.coefficient);
             products.combinations.push_back(t.combination);
+            if (SignificantBits(t.coefficient) > 13) products.shortCoefficients = false;
           }
         }
       }
@@ -208,7 +221,12 @@ Real48 SumOfProducts(const Products& products, const Real48* value) {
   const Real48* c = products.coefficients.data();
   const int* k = products.combinations.data();
   const int n = static_cast<int>(products.coefficients.size());
-  auto product = [&](int i) { return LoadPair(c + i) * MakePair(value[k[i]], value[k[i + 1]]); };
+  const bool exact = products.shortCoefficients;
+  auto product = [&](int i) {
+    const Real48Pair coefficients = LoadPair(c + i);
+    const Real48Pair values = MakePair(value[k[i]], value[k[i + 1]]);
+    return exact ? MultiplyShortFactors(coefficients, values) : coefficients * values;
+  };
   if (n < 4) {
     Real48 sum = c[0] * value[k[0]];
     for (int i = 1; i < n; ++i) sum = sum + c[i] * value[k[i]];

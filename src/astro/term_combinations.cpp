@@ -27,6 +27,9 @@ struct Step {
   int sign;
   int partner = -1;
   bool formedByPartner = false;
+  // Where the step forms both: the indexes of left + right and left − right.
+  int sumIndex = -1;
+  int differenceIndex = -1;
 };
 
 using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by argument
@@ -155,6 +158,8 @@ struct Plan {
       Step& earlier = steps[it->second];
       if (earlier.partner < 0 && earlier.sign != step.sign) {
         earlier.partner = i;
+        earlier.sumIndex = earlier.sign > 0 ? it->second : i;
+        earlier.differenceIndex = earlier.sign > 0 ? i : it->second;
         step.formedByPartner = true;
       }
     }
@@ -200,10 +205,8 @@ void EvaluateCombinations(ObservingState& s) {
       pairs[i] = straight + (step.sign > 0 ? NegateSecond(crossed) : NegateFirst(crossed));
       continue;
     }
-    const Real48Pair sum = straight + NegateSecond(crossed);
-    const Real48Pair difference = straight + NegateFirst(crossed);
-    pairs[i] = step.sign > 0 ? sum : difference;
-    pairs[step.partner] = step.sign > 0 ? difference : sum;
+    pairs[step.sumIndex] = straight + NegateSecond(crossed);
+    pairs[step.differenceIndex] = straight + NegateFirst(crossed);
   }
   Real48* sine = s.combinationSine.data();
   Real48* cosine = s.combinationCosine.data();
@@ -215,38 +218,48 @@ void EvaluateCombinations(ObservingState& s) {
 
 namespace {
 
+// Two products side by side: coefficients i and i + 1 times their values.
+template <bool kShortCoefficients>
+[[gnu::always_inline]] inline Real48Pair TwoProducts(const Real48* c, const int* k,
+                                                     const Real48* value, int i) {
+  const Real48Pair coefficients = LoadPair(c + i);
+  const Real48Pair values = MakePair(value[k[i]], value[k[i + 1]]);
+  if constexpr (kShortCoefficients) return MultiplyShortFactors(coefficients, values);
+  return coefficients * values;
+}
+
 // Σ coefficient × value[combination] over n ≥ 1 products, in four running
 // sums (two pairs) so that consecutive additions do not wait on each other.
-Real48 SumOfProducts(const Products& products, const Real48* value) {
-  const Real48* c = products.coefficients.data();
-  const int* k = products.combinations.data();
-  const int n = static_cast<int>(products.coefficients.size());
-  const bool exact = products.shortCoefficients;
-  auto product = [&](int i) {
-    const Real48Pair coefficients = LoadPair(c + i);
-    const Real48Pair values = MakePair(value[k[i]], value[k[i + 1]]);
-    return exact ? MultiplyShortFactors(coefficients, values) : coefficients * values;
-  };
+template <bool kShortCoefficients>
+Real48 SumOfProducts(const Real48* c, const int* k, int n, const Real48* value) {
   if (n < 4) {
     Real48 sum = c[0] * value[k[0]];
     for (int i = 1; i < n; ++i) sum = sum + c[i] * value[k[i]];
     return sum;
   }
-  Real48Pair ab = product(0);
-  Real48Pair cd = product(2);
+  Real48Pair ab = TwoProducts<kShortCoefficients>(c, k, value, 0);
+  Real48Pair cd = TwoProducts<kShortCoefficients>(c, k, value, 2);
   int i = 4;
   for (; i + 4 <= n; i += 4) {
-    ab = ab + product(i);
-    cd = cd + product(i + 2);
+    ab = ab + TwoProducts<kShortCoefficients>(c, k, value, i);
+    cd = cd + TwoProducts<kShortCoefficients>(c, k, value, i + 2);
   }
   if (i + 2 <= n) {
-    ab = ab + product(i);
+    ab = ab + TwoProducts<kShortCoefficients>(c, k, value, i);
     i += 2;
   }
   const Real48Pair total = ab + cd;
   Real48 sum = First(total) + Second(total);
   if (i < n) sum = sum + c[i] * value[k[i]];
   return sum;
+}
+
+Real48 SumOfProducts(const Products& products, const Real48* value) {
+  const Real48* c = products.coefficients.data();
+  const int* k = products.combinations.data();
+  const int n = static_cast<int>(products.coefficients.size());
+  return products.shortCoefficients ? SumOfProducts<true>(c, k, n, value)
+                                    : SumOfProducts<false>(c, k, n, value);
 }
 
 // Adds `part` to `sum`, or starts it; sums of nothing are never formed.

@@ -65,8 +65,22 @@ struct SumPlan {
 // Room for the combinations of all tables (the tables hold 278).
 constexpr size_t kMaxCombinations = 320;
 
+// How EvaluateCombinations forms the combinations that are not arguments:
+// from the parts `left` and `right`, left + right into `sumIndex` and
+// left − right into `differenceIndex` (−1 where not wanted).
+struct Formation {
+  int left;
+  int right;
+  int sumIndex;
+  int differenceIndex;
+};
+
 struct Plan {
   std::vector<Step> steps;
+  // The argument steps (index, argument), then the formations, in the
+  // order of the steps: every part is formed before it is read.
+  std::vector<std::pair<int, int>> arguments;
+  std::vector<Formation> formations;
   std::map<Key, int> index;
   std::array<std::array<std::vector<CompiledTerm>, kBodyCount + 1>, 3> series;
   std::array<std::array<SumPlan, kBodyCount + 1>, 3> sums;
@@ -163,6 +177,17 @@ struct Plan {
         step.formedByPartner = true;
       }
     }
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+      const Step& step = steps[i];
+      if (step.argument > 0) {
+        arguments.emplace_back(i, step.argument);
+      } else if (step.partner >= 0) {
+        formations.push_back({step.left, step.right, step.sumIndex, step.differenceIndex});
+      } else if (!step.formedByPartner) {
+        formations.push_back(
+            {step.left, step.right, step.sign > 0 ? i : -1, step.sign > 0 ? -1 : i});
+      }
+    }
   }
 };
 
@@ -186,33 +211,27 @@ void EvaluateCombinations(ObservingState& s) {
   const size_t n = plan.steps.size();
   s.combinationSine.resize(n);
   s.combinationCosine.resize(n);
+  Real48* sine = s.combinationSine.data();
+  Real48* cosine = s.combinationCosine.data();
   // (sine, cosine) of every combination, both lanes at once:
   //   sin(l ± r) = sl cr ± cl sr,  cos(l ± r) = cl cr ∓ sl sr.
   Real48Pair pairs[kMaxCombinations];
-  for (size_t i = 0; i < n; ++i) {
-    const Step& step = plan.steps[i];
-    if (step.argument > 0) {
-      SineCosine sc = SinCos(s.fundamentalArg[step.argument]);
-      pairs[i] = MakePair(sc.sine, sc.cosine);
-      continue;
-    }
-    if (step.formedByPartner) continue;
-    const Real48Pair left = pairs[step.left];
-    const Real48Pair right = pairs[step.right];
+  auto keep = [&](int i, Real48Pair p) {
+    pairs[i] = p;
+    sine[i] = First(p);
+    cosine[i] = Second(p);
+  };
+  for (const auto& [i, argument] : plan.arguments) {
+    const SineCosine sc = SinCos(s.fundamentalArg[argument]);
+    keep(i, MakePair(sc.sine, sc.cosine));
+  }
+  for (const Formation& f : plan.formations) {
+    const Real48Pair left = pairs[f.left];
+    const Real48Pair right = pairs[f.right];
     const Real48Pair straight = left * BothSecond(right);         // (sl cr, cl cr)
     const Real48Pair crossed = Swapped(left) * BothFirst(right);  // (cl sr, sl sr)
-    if (step.partner < 0) {
-      pairs[i] = straight + (step.sign > 0 ? NegateSecond(crossed) : NegateFirst(crossed));
-      continue;
-    }
-    pairs[step.sumIndex] = straight + NegateSecond(crossed);
-    pairs[step.differenceIndex] = straight + NegateFirst(crossed);
-  }
-  Real48* sine = s.combinationSine.data();
-  Real48* cosine = s.combinationCosine.data();
-  for (size_t i = 0; i < n; ++i) {
-    sine[i] = First(pairs[i]);
-    cosine[i] = Second(pairs[i]);
+    if (f.sumIndex >= 0) keep(f.sumIndex, straight + NegateSecond(crossed));
+    if (f.differenceIndex >= 0) keep(f.differenceIndex, straight + NegateFirst(crossed));
   }
 }
 

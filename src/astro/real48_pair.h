@@ -79,10 +79,19 @@ inline __m128i LoadPairConstant(const uint64_t (&c)[2]) {
 // Half-way doubles are common where the double is exact: the sum of two
 // values a few binades apart, or a product by a coefficient of few bits.
 // Deciding those without a branch keeps the processor's guesses right.
+//
+// With kEveryLaneInexact the caller marks every lane: a half-way double is
+// then never rounded here, and half a unit is simply added.
+template <bool kEveryLaneInexact = false>
 inline bool RoundPairQuickly(__m128d nearest, __m128i inexact, __m128d& rounded) {
   const __m128i bits = _mm_castpd_si128(nearest);
-  const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 13), LoadPairConstant(kPairOne));
-  const __m128i up = _mm_add_epi64(_mm_add_epi64(bits, LoadPairConstant(kPairBelowHalf)), odd);
+  __m128i up;
+  if constexpr (kEveryLaneInexact) {
+    up = _mm_add_epi64(bits, LoadPairConstant(kPairHalf));
+  } else {
+    const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 13), LoadPairConstant(kPairOne));
+    up = _mm_add_epi64(_mm_add_epi64(bits, LoadPairConstant(kPairBelowHalf)), odd);
+  }
   // Only the lower 32 bits of each lane's comparisons are looked at (mask
   // bits 0 and 2); the dropped bits lie there.
   const __m128i halfway = _mm_cmpeq_epi32(_mm_and_si128(bits, LoadPairConstant(kPairDroppedBits)),
@@ -105,8 +114,8 @@ inline __m128i AllLanes() {
 
 inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
   __m128d r;
-  if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), real48_detail::AllLanes(), r))
-      [[likely]]
+  if (real48_detail::RoundPairQuickly<true>(_mm_mul_pd(a.lanes, b.lanes), real48_detail::AllLanes(),
+                                            r)) [[likely]]
     return {r};
   return MakePair(First(a) * First(b), Second(a) * Second(b));
 }

@@ -67,12 +67,17 @@ constexpr size_t kMaxCombinations = 320;
 
 // How EvaluateCombinations forms the combinations that are not arguments:
 // from the parts `left` and `right`, left + right into `sumIndex` and
-// left − right into `differenceIndex` (−1 where not wanted).
+// left − right into `differenceIndex` (−1 where not wanted). A combination
+// that no other one is built from, and that the terms read only as a sine
+// (or only as a cosine), gets only that function (`only` kSin or kCos, with
+// `sign`): half the products.
 struct Formation {
   int left;
   int right;
   int sumIndex;
   int differenceIndex;
+  TermKind only = kConstant;
+  int sign = 0;
 };
 
 struct Plan {
@@ -177,10 +182,26 @@ struct Plan {
         step.formedByPartner = true;
       }
     }
+    // Which functions of each combination are read: by the terms, and both
+    // of every part of another combination.
+    std::vector<bool> readAsSine(steps.size()), readAsCosine(steps.size()), isPart(steps.size());
+    for (const auto& bodies : series)
+      for (const auto& terms : bodies)
+        for (const CompiledTerm& t : terms) {
+          if (t.kind == kSin) readAsSine[t.combination] = true;
+          if (t.kind == kCos) readAsCosine[t.combination] = true;
+        }
+    for (const Step& step : steps)
+      if (step.argument == 0) isPart[step.left] = isPart[step.right] = true;
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
       const Step& step = steps[i];
+      const bool oneFunction = !isPart[i] && step.partner < 0 && !step.formedByPartner &&
+                               readAsSine[i] != readAsCosine[i];
       if (step.argument > 0) {
         arguments.emplace_back(i, step.argument);
+      } else if (oneFunction) {
+        formations.push_back(
+            {step.left, step.right, i, -1, readAsSine[i] ? kSin : kCos, step.sign});
       } else if (step.partner >= 0) {
         formations.push_back({step.left, step.right, step.sumIndex, step.differenceIndex});
       } else if (!step.formedByPartner) {
@@ -228,6 +249,16 @@ void EvaluateCombinations(ObservingState& s) {
   for (const Formation& f : plan.formations) {
     const Real48Pair left = pairs[f.left];
     const Real48Pair right = pairs[f.right];
+    if (f.only != kConstant) {
+      // sin(l ± r) = (sl, cl)·(cr, ±sr) summed; cos(l ± r) = (cl, sl)·(cr, ∓sr) summed.
+      const Real48Pair crRight = Swapped(right);  // (cr, sr)
+      const bool negate = (f.only == kSin) != (f.sign > 0);
+      const Real48Pair products =
+          (f.only == kSin ? left : Swapped(left)) * (negate ? NegateSecond(crRight) : crRight);
+      const Real48 value = First(products) + Second(products);
+      (f.only == kSin ? sine : cosine)[f.sumIndex] = value;
+      continue;
+    }
     const Real48Pair straight = left * BothSecond(right);         // (sl cr, cl cr)
     const Real48Pair crossed = Swapped(left) * BothFirst(right);  // (cl sr, sl sr)
     if (f.sumIndex >= 0) keep(f.sumIndex, straight + NegateSecond(crossed));

@@ -30,7 +30,8 @@ struct CompiledTerm {
 int CombinationCount();
 
 // Input fundamentalArg (radians). Writes combinationSine and
-// combinationCosine for every combination.
+// combinationCosine for every combination, except the function of a
+// combination that neither a term nor another combination reads.
 void EvaluateCombinations(ObservingState& state);
 
 // Σ of one body's series (arcseconds, or the body's distance unit) from

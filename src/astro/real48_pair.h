@@ -112,7 +112,7 @@ inline __m128i AllLanes() {
 }
 }  // namespace real48_detail
 
-inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
+[[gnu::always_inline]] inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
   __m128d r;
   if (real48_detail::RoundPairQuickly<true>(_mm_mul_pd(a.lanes, b.lanes), real48_detail::AllLanes(),
                                             r)) [[likely]]
@@ -122,14 +122,14 @@ inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
 // The same product where the caller knows that the double products are
 // exact: every factor of `a` has at most 13 significant bits, so with the
 // 40 of `b` the product fits a double.
-inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
+[[gnu::always_inline]] inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
   __m128d r;
   if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), _mm_setzero_si128(), r))
       [[likely]]
     return {r};
   return MakePair(First(a) * First(b), Second(a) * Second(b));
 }
-inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
+[[gnu::always_inline]] inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
   const __m128d sum = _mm_add_pd(a.lanes, b.lanes);
   // The exact error of the double sums (Knuth's two-sum): 0 where exact.
   const __m128d bVirtual = _mm_sub_pd(sum, a.lanes);

@@ -129,6 +129,16 @@ inline __m128i AllLanes() {
     return {r};
   return MakePair(First(a) * First(b), Second(a) * Second(b));
 }
+// The same sum without looking at its error: a lane that lies exactly
+// half-way takes the Real48 operator. For running sums of terms of a
+// series, whose sizes lie binades apart, where half-way sums are rare.
+[[gnu::always_inline]] inline Real48Pair AddRarelyHalfway(Real48Pair a, Real48Pair b) {
+  __m128d r;
+  if (real48_detail::RoundPairQuickly<true>(_mm_add_pd(a.lanes, b.lanes), real48_detail::AllLanes(),
+                                            r)) [[likely]]
+    return {r};
+  return MakePair(First(a) + First(b), Second(a) + Second(b));
+}
 [[gnu::always_inline]] inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
   const __m128d sum = _mm_add_pd(a.lanes, b.lanes);
   // The exact error of the double sums (Knuth's two-sum): 0 where exact.
@@ -183,6 +193,9 @@ inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
 }
 inline Real48Pair operator+(Real48Pair a, Real48Pair b) {
   return {a.first + b.first, a.second + b.second};
+}
+inline Real48Pair AddRarelyHalfway(Real48Pair a, Real48Pair b) {
+  return a + b;
 }
 
 #endif

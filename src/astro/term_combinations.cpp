@@ -291,11 +291,11 @@ Real48 SumOfProducts(const Real48* c, const int* k, int n, const Real48* value) 
   Real48Pair cd = TwoProducts<kShortCoefficients>(c, k, value, 2);
   int i = 4;
   for (; i + 4 <= n; i += 4) {
-    ab = ab + TwoProducts<kShortCoefficients>(c, k, value, i);
-    cd = cd + TwoProducts<kShortCoefficients>(c, k, value, i + 2);
+    ab = AddRarelyHalfway(ab, TwoProducts<kShortCoefficients>(c, k, value, i));
+    cd = AddRarelyHalfway(cd, TwoProducts<kShortCoefficients>(c, k, value, i + 2));
   }
   if (i + 2 <= n) {
-    ab = ab + TwoProducts<kShortCoefficients>(c, k, value, i);
+    ab = AddRarelyHalfway(ab, TwoProducts<kShortCoefficients>(c, k, value, i));
     i += 2;
   }
   const Real48Pair total = ab + cd;

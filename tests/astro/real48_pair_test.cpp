@@ -35,6 +35,7 @@ TEST(Real48Pair, EachLaneIsTheRealOperation) {
     const Real48 c = RandomValue(random), d = RandomValue(random);
     const Real48Pair ac = MakePair(a, c), bd = MakePair(b, d);
     ExpectLanes(ac + bd, a + b, c + d, "sum");
+    ExpectLanes(AddRarelyHalfway(ac, bd), a + b, c + d, "sum without its error");
     ExpectLanes(ac * bd, a * b, c * d, "product");
     const Real48 p = RandomShortCoefficient(random), q = RandomShortCoefficient(random);
     ExpectLanes(MultiplyShortFactors(MakePair(p, q), bd), p * b, q * d, "short product");

@@ -279,7 +279,8 @@ template <bool kShortCoefficients>
 }
 
 // Σ coefficient × value[combination] over n ≥ 1 products, in four running
-// sums (two pairs) so that consecutive additions do not wait on each other.
+// sums (two pairs; eight for long series) so that consecutive additions do
+// not wait on each other.
 template <bool kShortCoefficients>
 Real48 SumOfProducts(const Real48* c, const int* k, int n, const Real48* value) {
   if (n < 4) {
@@ -290,6 +291,19 @@ Real48 SumOfProducts(const Real48* c, const int* k, int n, const Real48* value) 
   Real48Pair ab = TwoProducts<kShortCoefficients>(c, k, value, 0);
   Real48Pair cd = TwoProducts<kShortCoefficients>(c, k, value, 2);
   int i = 4;
+  if (n >= 16) {
+    // Long series: four pairs of running sums, half as long a chain.
+    Real48Pair ef = TwoProducts<kShortCoefficients>(c, k, value, 4);
+    Real48Pair gh = TwoProducts<kShortCoefficients>(c, k, value, 6);
+    for (i = 8; i + 8 <= n; i += 8) {
+      ab = AddRarelyHalfway(ab, TwoProducts<kShortCoefficients>(c, k, value, i));
+      cd = AddRarelyHalfway(cd, TwoProducts<kShortCoefficients>(c, k, value, i + 2));
+      ef = AddRarelyHalfway(ef, TwoProducts<kShortCoefficients>(c, k, value, i + 4));
+      gh = AddRarelyHalfway(gh, TwoProducts<kShortCoefficients>(c, k, value, i + 6));
+    }
+    ab = ab + ef;
+    cd = cd + gh;
+  }
   for (; i + 4 <= n; i += 4) {
     ab = AddRarelyHalfway(ab, TwoProducts<kShortCoefficients>(c, k, value, i));
     cd = AddRarelyHalfway(cd, TwoProducts<kShortCoefficients>(c, k, value, i + 2));

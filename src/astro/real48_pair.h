@@ -113,7 +113,7 @@ inline __m128i AllLanes() {
 }  // namespace real48_detail
 
 [[gnu::always_inline]] inline Real48Pair operator*(Real48Pair a, Real48Pair b) {
-  __m128d r;
+  __m128d r = _mm_setzero_pd();  // set whenever the quick rounding succeeds
   if (real48_detail::RoundPairQuickly<true>(_mm_mul_pd(a.lanes, b.lanes), real48_detail::AllLanes(),
                                             r)) [[likely]]
     return {r};
@@ -123,7 +123,7 @@ inline __m128i AllLanes() {
 // exact: every factor of `a` has at most 13 significant bits, so with the
 // 40 of `b` the product fits a double.
 [[gnu::always_inline]] inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
-  __m128d r;
+  __m128d r = _mm_setzero_pd();  // set whenever the quick rounding succeeds
   if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), _mm_setzero_si128(), r))
       [[likely]]
     return {r};
@@ -133,7 +133,7 @@ inline __m128i AllLanes() {
 // half-way takes the Real48 operator. For running sums of terms of a
 // series, whose sizes lie binades apart, where half-way sums are rare.
 [[gnu::always_inline]] inline Real48Pair AddRarelyHalfway(Real48Pair a, Real48Pair b) {
-  __m128d r;
+  __m128d r = _mm_setzero_pd();  // set whenever the quick rounding succeeds
   if (real48_detail::RoundPairQuickly<true>(_mm_add_pd(a.lanes, b.lanes), real48_detail::AllLanes(),
                                             r)) [[likely]]
     return {r};
@@ -146,7 +146,7 @@ inline __m128i AllLanes() {
   const __m128d error =
       _mm_add_pd(_mm_sub_pd(a.lanes, _mm_sub_pd(sum, bVirtual)), _mm_sub_pd(b.lanes, bVirtual));
   const __m128i inexact = _mm_castpd_si128(_mm_cmpneq_pd(error, _mm_setzero_pd()));
-  __m128d r;
+  __m128d r = _mm_setzero_pd();  // set whenever the quick rounding succeeds
   if (real48_detail::RoundPairQuickly(sum, inexact, r)) [[likely]]
     return {r};
   return MakePair(First(a) + First(b), Second(a) + Second(b));

@@ -148,7 +148,7 @@ inline double ProductError(double a, double b, double p) {
 
 inline Real48 operator+(Real48 a, Real48 b) {
   using namespace real48_detail;
-  double r;
+  double r = 0;  // set whenever RoundQuickly succeeds
   const double s = a.v_ + b.v_;
   if (RoundQuickly(s, r, [&] { return SignOf(SumError(a.v_, b.v_, s)); }))
     return Real48::FromExact(r);
@@ -159,7 +159,7 @@ inline Real48 operator-(Real48 a, Real48 b) {
 }
 inline Real48 operator*(Real48 a, Real48 b) {
   using namespace real48_detail;
-  double r;
+  double r = 0;  // set whenever RoundQuickly succeeds
   const double p = a.v_ * b.v_;
   if (RoundQuickly(p, r, [&] { return SignOf(ProductError(a.v_, b.v_, p)); }))
     return Real48::FromExact(r);
@@ -167,7 +167,7 @@ inline Real48 operator*(Real48 a, Real48 b) {
 }
 inline Real48 operator/(Real48 a, Real48 b) {
   using namespace real48_detail;
-  double r;
+  double r = 0;  // set whenever RoundQuickly succeeds
   if (b.v_ != 0) {
     const double q = a.v_ / b.v_;
     // exact - q has the sign of (a - q b) / b.

@@ -33,6 +33,12 @@ bool IsRealSyntax(const char* p) {
   return *p == '\0';
 }
 
+// Blanks on the left up to `width` characters; a longer text stays whole.
+std::string PadLeft(const std::string& text, int width) {
+  const size_t wanted = width > 0 ? static_cast<size_t>(width) : 0;
+  return text.size() >= wanted ? text : std::string(wanted - text.size(), ' ') + text;
+}
+
 }  // namespace
 
 bool ParseReal48(const char* text, Real48& out) {
@@ -106,16 +112,13 @@ std::string FormatReal48(Real48 x, int width, int decimals) {
     }
     if (i < 0) kept.insert(kept.begin(), '1');
   }
-  size_t wholeDigits = kept.size() - decimals;
-  std::string text = kept.substr(0, wholeDigits);
+  const size_t wholeDigits = kept.size() - decimals;
+  const bool minus = negative && kept.find_first_not_of('0') != std::string::npos;
+  std::string text = (minus ? "-" : "") + kept.substr(0, wholeDigits);
   if (decimals > 0) text += "." + kept.substr(wholeDigits);
-  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(text.begin(), '-');
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
+  return PadLeft(text, width);
 }
 
 std::string FormatInt(long long value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  return text;
+  return PadLeft(std::to_string(value), width);
 }

@@ -114,8 +114,14 @@ std::string FormatReal48(Real48 x, int width, int decimals) {
   }
   const size_t wholeDigits = kept.size() - decimals;
   const bool minus = negative && kept.find_first_not_of('0') != std::string::npos;
-  std::string text = (minus ? "-" : "") + kept.substr(0, wholeDigits);
-  if (decimals > 0) text += "." + kept.substr(wholeDigits);
+  std::string text;
+  text.reserve(kept.size() + 2);
+  if (minus) text += '-';
+  text.append(kept, 0, wholeDigits);
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, wholeDigits, std::string::npos);
+  }
   return PadLeft(text, width);
 }
 

@@ -261,7 +261,12 @@ TEST(VdomeHeadless, AReadOnlyConfigurationStopsWith5ForAnOrdinaryUser) {
     // Root may write any file: run as the unprivileged user "nobody".
     if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
     chmod(folder.path().c_str(), 0777);
-    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
+    // A copy of the program in the run folder: the build folder may lie
+    // where that user cannot go.
+    const std::string copy = folder.path() + "/vdome-headless";
+    std::filesystem::copy_file(BinPath("vdome-headless"), copy);
+    chmod(copy.c_str(), 0755);
+    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + copy + " - " + folder.path();
   }
   EXPECT_EQ(RunCommand(command, "x9", nullptr), 5);
   EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "", nullptr),

@@ -46,21 +46,6 @@ struct SceneCase {
   SkyScene scene;
 };
 
-SkyScene Scene(char adapter, double lat, int year, double month, double day, double clock,
-               double zone, char facing, double elevation) {
-  SkyScene s;
-  s.graphicsChoice = adapter;
-  s.latitude = Real48(lat);
-  s.year = static_cast<int16_t>(year);
-  s.month = Real48(month);
-  s.day = Real48(day);
-  s.clock = Real48(clock);
-  s.timeZone = Real48(zone);
-  s.horizonChoice = facing;
-  s.elevation = Real48(elevation);
-  return s;
-}
-
 // Greenwich mean sidereal time in hours for a Julian Day (UT).
 double Gmst(double jd) {
   const double t = (jd - 2451545.0) / 36525.0;

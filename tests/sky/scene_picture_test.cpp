@@ -17,21 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SkyScene Scene(char adapter, double lat, int year, double month, double day, double clock,
-               double zone, char facing, double elevation) {
-  SkyScene s;
-  s.graphicsChoice = adapter;
-  s.latitude = Real48(lat);
-  s.year = static_cast<int16_t>(year);
-  s.month = Real48(month);
-  s.day = Real48(day);
-  s.clock = Real48(clock);
-  s.timeZone = Real48(zone);
-  s.horizonChoice = facing;
-  s.elevation = Real48(elevation);
-  return s;
-}
-
 // Draws a scene with the real catalogue and writes NAME.png.
 class ScenePicture {
  public:

@@ -10,6 +10,7 @@
 #include "device/graph.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
+#include "sky/scene.h"
 
 // graphicsChoice '1' EGA, '2' CGA, '3' VGA.
 struct SkyScreen {
@@ -116,4 +117,22 @@ inline void EquatorialToHorizon(double phi, double lst, double ra, double dec, d
                        std::sin(d) * std::cos(p) - std::cos(d) * std::cos(H) * std::sin(p)) /
             kDeg;
   if (azimuth < 0) azimuth += 360.0;
+}
+
+// A scene as the start-up dialogs would take it: adapter '1'/'2'/'3',
+// latitude (degrees), date, clock (hh.mm), zone (hours west), facing '1'-'4',
+// elevation (degrees).
+inline SkyScene Scene(char adapter, double lat, int year, double month, double day, double clock,
+                      double zone, char facing, double elevation) {
+  SkyScene s;
+  s.graphicsChoice = adapter;
+  s.latitude = Real48(lat);
+  s.year = static_cast<int16_t>(year);
+  s.month = Real48(month);
+  s.day = Real48(day);
+  s.clock = Real48(clock);
+  s.timeZone = Real48(zone);
+  s.horizonChoice = facing;
+  s.elevation = Real48(elevation);
+  return s;
 }

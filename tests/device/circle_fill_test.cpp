@@ -6,24 +6,7 @@
 using CircleTest = DeviceTest;
 using FloodFillTest = DeviceTest;
 
-namespace {
-
-struct Extent {
-  int left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
-};
-
-Extent ExtentOf(const std::vector<std::pair<int, int>>& points) {
-  Extent e;
-  for (auto [x, y] : points) {
-    e.left = std::min(e.left, x);
-    e.right = std::max(e.right, x);
-    e.top = std::min(e.top, y);
-    e.bottom = std::max(e.bottom, y);
-  }
-  return e;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(CircleTest, RadiiFollowTheAspectRatioAndTheOutlineIsSymmetric) {
   struct Case {
@@ -39,7 +22,7 @@ TEST_F(CircleTest, RadiiFollowTheAspectRatioAndTheOutlineIsSymmetric) {
     const int cx = 320, cy = PageHeight(*device) / 2;
     Circle(*device, cx, cy, c.radius);
     const auto lit = Lit();
-    const Extent e = ExtentOf(lit);
+    const Box e = BoxOf(lit);
     EXPECT_EQ(e.left, cx - c.radius);
     EXPECT_EQ(e.right, cx + c.radius);
     EXPECT_EQ(e.top, cy - c.verticalRadius);
@@ -60,7 +43,7 @@ TEST_F(CircleTest, OutlinesAreClosedForAFill) {
     const int outline = CountValue(15);
     SetFillStyle(*device, kSolidFill, 4);
     FloodFill(*device, 320, 175, 15);
-    const Extent e = ExtentOf(Lit());
+    const Box e = BoxOf(Lit());
     EXPECT_EQ(e.left, 320 - r) << r;
     EXPECT_EQ(e.right, 320 + r) << r;
     EXPECT_EQ(At(0, 0), 0) << r;

@@ -1,5 +1,6 @@
 #include "device_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::string MakeTempDir(const std::string& name) {
@@ -34,4 +35,15 @@ int DeviceTest::CountValue(int value, int page) const {
   const unsigned char* pixels = PagePixels(*device, page);
   for (int i = 0; i < PageWidth(*device) * PageHeight(*device); ++i) count += pixels[i] == value;
   return count;
+}
+
+Box BoxOf(const std::vector<std::pair<int, int>>& points) {
+  Box b;
+  for (auto [x, y] : points) {
+    b.left = std::min(b.left, x);
+    b.right = std::max(b.right, x);
+    b.top = std::min(b.top, y);
+    b.bottom = std::max(b.bottom, y);
+  }
+  return b;
 }

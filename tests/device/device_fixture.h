@@ -28,3 +28,10 @@ class DeviceTest : public ::testing::Test {
   DevicePtr device;
   std::string outDir;
 };
+
+// The bounding box of lit pixels (empty when there are none).
+struct Box {
+  int left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
+  bool empty() const { return left > right; }
+};
+Box BoxOf(const std::vector<std::pair<int, int>>& points);

@@ -5,25 +5,7 @@
 
 using TextTest = DeviceTest;
 
-namespace {
-
-struct Box {
-  int left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
-  bool empty() const { return left > right; }
-};
-
-Box BoxOf(const std::vector<std::pair<int, int>>& points) {
-  Box b;
-  for (auto [x, y] : points) {
-    b.left = std::min(b.left, x);
-    b.right = std::max(b.right, x);
-    b.top = std::min(b.top, y);
-    b.bottom = std::max(b.bottom, y);
-  }
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(TextTest, TheBitmapFontMeasuresEightPixelsTimesTheSize) {
   const std::string menuLine(69, 'M');

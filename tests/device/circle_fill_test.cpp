@@ -6,8 +6,6 @@
 using CircleTest = DeviceTest;
 using FloodFillTest = DeviceTest;
 
-namespace {}  // namespace
-
 TEST_F(CircleTest, RadiiFollowTheAspectRatioAndTheOutlineIsSymmetric) {
   struct Case {
     int driver, mode, radius, verticalRadius;

@@ -5,8 +5,6 @@
 
 using TextTest = DeviceTest;
 
-namespace {}  // namespace
-
 TEST_F(TextTest, TheBitmapFontMeasuresEightPixelsTimesTheSize) {
   const std::string menuLine(69, 'M');
   EXPECT_EQ(TextWidth(*device, menuLine), 552);

@@ -26,7 +26,6 @@ int RunVdome(ObservingState& state, Device& device) {
   ClearChangeFlags(state);
   LayoutMenuAndDialog(state, device);
 
-  // --- Steps 11-16: the start-up dialogs, the first sky and the main loop.
   // The questions are asked in the dialog box over the title screen.
   RunStartupDialogs(state, device);
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
@@ -37,12 +36,13 @@ int RunVdome(ObservingState& state, Device& device) {
            state.menuImage.data());
   state.firstRun = false;
   if (state.viewingMode == '2') RunPeriodicUpdates(state, device);
+
+  // The main loop: the menu bar, and the periodic mode while it is chosen.
   do {
     ClearChangeFlags(state);
     RunMenu(state, device);
     if (state.viewingMode == '2') RunPeriodicUpdates(state, device);
   } while (state.menuChoice != '9');
-  // --- End of steps 11-16.
 
   CloseGraph(device);
   return 0;

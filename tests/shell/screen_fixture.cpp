@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../startup/run_folder.h"
 #include "device/graph.h"
 #include "shell/menu_layout.h"
 #include "shell/startup.h"
@@ -39,15 +40,7 @@ int Screen::CountEvents(const std::string& word) const {
 }
 
 int Screen::CountPixelsOnPage(int page, int x1, int y1, int x2, int y2, int colour) const {
-  const int width = PageWidth(*device_);
-  const unsigned char* pixels = PagePixels(*device_, page);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (pixels[y * width + x] == colour) ++count;
-    }
-  }
-  return count;
+  return CountPagePixels(*device_, page, x1, y1, x2, y2, colour);
 }
 
 int Screen::CountPixels(int x1, int y1, int x2, int y2, int colour) {

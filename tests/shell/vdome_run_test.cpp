@@ -41,12 +41,7 @@ struct ProgramRun {
   }
 
   int Count(int page, int x1, int y1, int x2, int y2, int colour) const {
-    const int width = PageWidth(*device);
-    const unsigned char* pixels = PagePixels(*device, page);
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) n += pixels[y * width + x] == colour;
-    return n;
+    return CountPagePixels(*device, page, x1, y1, x2, y2, colour);
   }
   int Events(const std::string& word) const {
     int n = 0;

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "device/device.h"
+
 namespace fs = std::filesystem;
 
 RunFolder::RunFolder(const std::vector<std::string>& dataFiles) {
@@ -84,4 +86,13 @@ int RunCommand(const std::string& command, const std::string& input, std::string
 
 std::string BinPath(const std::string& program) {
   return std::string(VDOME_BIN_DIR) + "/" + program;
+}
+
+int CountPagePixels(const Device& device, int page, int x1, int y1, int x2, int y2, int colour) {
+  const unsigned char* pixels = PagePixels(device, page);
+  const int width = PageWidth(device);
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) count += pixels[y * width + x] == colour;
+  return count;
 }

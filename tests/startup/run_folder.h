@@ -37,3 +37,7 @@ ConfigRecord ConfigFor(char graphicsChoice);
 int RunCommand(const std::string& command, const std::string& input, std::string* output);
 
 std::string BinPath(const std::string& program);
+
+struct Device;
+// The pixels of value `colour` in a screen rectangle of a page (inclusive).
+int CountPagePixels(const Device& device, int page, int x1, int y1, int x2, int y2, int colour);

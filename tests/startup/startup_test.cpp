@@ -113,12 +113,7 @@ TEST(FillBodyTables, NamesAndMagnitudes) {
 
 // Counts the pixels of one value in a screen rectangle of the visible page.
 int CountPixels(const Device& device, int x1, int y1, int x2, int y2, int value) {
-  const unsigned char* page = PagePixels(device, 0);
-  const int width = PageWidth(device);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) count += page[y * width + x] == value;
-  return count;
+  return CountPagePixels(device, 0, x1, y1, x2, y2, value);
 }
 
 struct TitleCase {

@@ -42,6 +42,26 @@ void SetViewPort(Device& device, int x1, int y1, int x2, int y2, int clip);
 void ClearViewPort(Device& device);  // fills with 0, position to (0, 0)
 void ClearDevice(Device& device);    // the whole active page, viewport reset
 
+// The sixteen colours of the palette, by their classic names.
+enum Colour : int {
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGray = 7,
+  kDarkGray = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
+};
+
 void SetColor(Device& device, int colour);
 int GetColor(Device& device);
 void SetBkColor(Device& device, int colour);  // pixel value 0 shows as colour
@@ -65,12 +85,19 @@ int GetX(Device& device);
 int GetY(Device& device);
 
 // Fonts: 0 the 8×8 bitmap font, 1 the stroked triplex font, 2 the small
-// stroked font. Direction is always horizontal (0).
+// stroked font. Direction is always horizontal.
 constexpr int kDefaultFont = 0;
 constexpr int kTriplexFont = 1;
 constexpr int kSmallFont = 2;
+constexpr int kHorizontalDirection = 0;
 void SetTextStyle(Device& device, int font, int direction, int size);
-// horizontal 0/1/2 = left/centre/right, vertical 0/1/2 = bottom/centre/top
+// Text justification: horizontal left/centre/right, vertical
+// bottom/centre/top.
+constexpr int kLeftText = 0;
+constexpr int kCentreText = 1;
+constexpr int kRightText = 2;
+constexpr int kBottomText = 0;
+constexpr int kTopText = 2;
 void SetTextJustify(Device& device, int horizontal, int vertical);
 void OutText(Device& device, const std::string& text);  // advances when left-justified
 void OutTextXY(Device& device, int x, int y, const std::string& text);

@@ -32,6 +32,24 @@ enum BodyNumber : int {
   kPluto = 10,
 };
 
+// The entries of the change-parameters list, which index changeFlags.
+enum ChangeEntry : int {
+  kChangeAll = 1,
+  kChangeYear = 2,
+  kChangeMonth = 3,
+  kChangeDay = 4,
+  kChangeHour = 5,
+  kChangeTimeZone = 6,
+  kChangeHorizon = 7,
+  kChangeLatitude = 8,
+  kEndChanges = 9,
+};
+// What a change flag holds: the list sets every flag to kEntryNotChosen
+// when it opens, and a chosen entry's to kEntryChosen; the main loop
+// clears them to 0 between menu runs. Only kEntryChosen means chosen.
+constexpr int16_t kEntryChosen = 1;
+constexpr int16_t kEntryNotChosen = 2;
+
 struct ObservingState {
   // --- Observer and place ---------------------------------------------------
   Real48 latitude;                  // degrees, north positive
@@ -63,7 +81,7 @@ struct ObservingState {
   Real48 viewElevation;        // elevation of the view centre
   char cricketSounds = 'n';    // 'Y' or 'y' = wanted
   char menuChoice = '0';
-  std::array<int16_t, 10> changeFlags{};  // elements 1-9 used
+  std::array<int16_t, 10> changeFlags{};  // by ChangeEntry, elements 1-9 used
   bool firstRun = true;
   char updateKey = 'x';
 

@@ -1,0 +1,202 @@
+// Whole runs of vdome-headless and vdome-scene against a recorded
+// reference: the pixels of every picture, the events log and the exit code.
+// A change of any of them fails the run's case and names the file; a
+// change that is meant is recorded again with
+//   VDOME_RECORD_REFERENCE=1 ctest -R program_tests
+// which rewrites tests/programs/reference/NAME.txt.
+//
+// The scripts end with "9" (exit code 0) and use no {idle}: what the
+// runner does when a script is used up, and where a snapshot falls after
+// an idle stretch, play no part in these pictures. Menu keys 2 to 7 are
+// left out, so that the screens behind them are free to grow.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../shell/png_image.h"
+#include "../startup/run_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a, 64 bits: a fixed, dependency-free digest of a file's content.
+uint64_t Digest(const unsigned char* bytes, size_t size) {
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// One line per output file, sorted by name: "NAME.png WxH DIGEST" over the
+// decoded RGB pixels (independent of the PNG encoder), "events.log BYTES
+// DIGEST" over the log's bytes; then "exit CODE".
+std::map<std::string, std::string> Describe(const std::string& outDir, int exitCode) {
+  std::map<std::string, std::string> lines;
+  for (const auto& entry : fs::directory_iterator(outDir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".png") {
+      RgbImage image;
+      if (!ReadPng(entry.path().string(), image)) {
+        lines[name] = "unreadable";
+        continue;
+      }
+      lines[name] = std::to_string(image.width) + "x" + std::to_string(image.height) + " " +
+                    Hex(Digest(image.rgb.data(), image.rgb.size()));
+    } else if (name == "events.log") {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string bytes = text.str();
+      lines[name] = std::to_string(bytes.size()) + " " +
+                    Hex(Digest(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    }
+  }
+  lines["exit"] = std::to_string(exitCode);
+  return lines;
+}
+
+std::string ReferencePath(const std::string& name) {
+  return std::string(VDOME_REFERENCE_DIR) + "/" + name + ".txt";
+}
+
+std::map<std::string, std::string> ReadReference(const std::string& name) {
+  std::map<std::string, std::string> lines;
+  std::ifstream in(ReferencePath(name));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    lines[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+  }
+  return lines;
+}
+
+// Compares a run's outputs with its reference, naming each difference; or
+// records them when VDOME_RECORD_REFERENCE is set.
+void CheckAgainstReference(const std::string& name, const std::string& outDir, int exitCode) {
+  const auto have = Describe(outDir, exitCode);
+  if (std::getenv("VDOME_RECORD_REFERENCE")) {
+    std::ofstream out(ReferencePath(name), std::ios::trunc);
+    out << "# " << name << ": file, size, FNV-1a digest (pixels or bytes); exit code\n";
+    for (const auto& [file, text] : have) out << file << " " << text << "\n";
+    ASSERT_TRUE(out.good()) << "cannot write " << ReferencePath(name);
+    return;
+  }
+  const auto want = ReadReference(name);
+  ASSERT_FALSE(want.empty()) << "no reference recorded at " << ReferencePath(name);
+  for (const auto& [file, text] : want) {
+    const auto found = have.find(file);
+    if (found == have.end()) {
+      ADD_FAILURE() << name << ": " << file << " was not written";
+    } else {
+      EXPECT_EQ(found->second, text) << name << ": " << file << " differs";
+    }
+  }
+  for (const auto& [file, text] : have) {
+    if (!want.count(file)) ADD_FAILURE() << name << ": " << file << " is new (" << text << ")";
+  }
+}
+
+// --- vdome on the headless device --------------------------------------------
+
+const std::string kFirstSky = "1111989{Enter}2{Enter}28{Enter}20.45{Enter}";
+
+struct ScriptCase {
+  const char* name;
+  char graphicsChoice;  // the configuration's card: '1' EGA, '2' CGA, '3' VGA
+  std::string keys;
+};
+
+const ScriptCase kScripts[] = {
+    // The title, the first dialog, the first sky with the menu bar, the end.
+    {"StartUpEga", '1', "{snap title}x{snap dialog}" + kFirstSky + "{snap sky}9"},
+    {"StartUpCga", '2', "{snap title}x{snap dialog}" + kFirstSky + "{snap sky}9"},
+    {"StartUpVga", '3', "{snap title}x{snap dialog}" + kFirstSky + "{snap sky}9"},
+    // Rejected answers (a latitude beyond 90, month 13) and a typed place
+    // facing west, zone -1.
+    {"WrongAnswers", '1',
+     "x1295{Enter}{snap latitude}51.5{Enter}41989{Enter}13{Enter}{snap month}2{Enter}28{Enter}"
+     "20.45{Enter}-1{Enter}{snap sky}9"},
+    // Menu key 1 hides the bar, Escape brings it back.
+    {"MenuHiddenAndShown", '1', "x" + kFirstSky + "1{snap hidden}{Esc}{snap shown}9"},
+    {"NineEnds", '1', "x" + kFirstSky + "9"},
+    // Periodic pictures two hours apart, across the end of February.
+    {"PeriodicTwoHours", '1',
+     "x22{Enter}111989{Enter}2{Enter}28{Enter}20.45{Enter}{snap first}a{snap second}a"
+     "{snap third}{Esc}{snap menu}9"},
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReferenceScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ReferenceScript, OutputsAsRecorded) {
+  const ScriptCase& c = GetParam();
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor(c.graphicsChoice));
+  const std::string outDir = folder.path() + "/out";
+  fs::create_directory(outDir);
+  const int code = RunCommand(BinPath("vdome-headless") + " - " + outDir, c.keys, nullptr);
+  CheckAgainstReference(c.name, outDir, code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ReferenceScript, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- vdome-scene ---------------------------------------------------------------
+
+struct SceneCase {
+  const char* name;
+  const char* arguments;  // ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION
+};
+
+const SceneCase kScenes[] = {
+    {"SceneEgaEastEvening", "ega 34 1989 1 15 20.00 8 east 0"},
+    {"SceneCgaNorthHigh", "cga 51.5 1992 2 29 23.30 0 north 45"},
+    {"SceneVgaSouthZenith", "vga -33.9 1989 6 21 2.00 -10 south 90"},
+    {"SceneEgaWestByDay", "ega 34 1989 1 15 12.00 8 west 22.5"},
+    // The Moon's phase picture at symbol size: full, then a crescent.
+    {"SceneEgaFullMoonRising", "ega 34 1989 1 21 20.00 8 east 22.5"},
+    {"SceneVgaCrescentMoon", "vga 34 1989 2 10 19.00 8 west 0"},
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReferenceScene : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(ReferenceScene, PictureAsRecorded) {
+  const SceneCase& c = GetParam();
+  RunFolder folder;
+  const std::string outDir = folder.path() + "/out";
+  fs::create_directory(outDir);
+  const int code = RunCommand(
+      BinPath("vdome-scene") + " " + c.arguments + " " + outDir + "/scene.png " + folder.path(), "",
+      nullptr);
+  CheckAgainstReference(c.name, outDir, code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceScene, ::testing::ValuesIn(kScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

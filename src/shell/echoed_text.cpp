@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kIncorrectParameters = "Incorrect Parameters.  Try Again.";
-
 // Appends a key unless the text is full (a text variable keeps only its
 // first maxLength characters).
 void AddKey(std::string& text, int key, int maxLength) {
@@ -46,19 +44,6 @@ EchoedEntry ReadEchoedText(ObservingState& /*state*/, Device& device, EchoVarian
     AddKey(entry.text, key, maxLength);
     Echo(device, x, y, entry.text);
   }
-}
-
-void FlashInputError(ObservingState& state, Device& device, int row, int echoX, int echoY,
-                     const std::string& rejectedText) {
-  MoveTo(device, state.textX, row);
-  SetColor(device, 15);
-  OutText(device, kIncorrectParameters);
-  SetColor(device, 0);
-  Delay(device, 100);
-  MoveTo(device, state.textX, row);
-  OutText(device, kIncorrectParameters);
-  Echo(device, echoX, echoY, rejectedText);
-  SetColor(device, 15);
 }
 
 bool ConvertEntryReal(const std::string& text, Real48& out) {

@@ -29,13 +29,6 @@ struct EchoedEntry {
 EchoedEntry ReadEchoedText(ObservingState& state, Device& device, EchoVariant variant, int y, int x,
                            int maxLength);
 
-// The flash after a rejected answer: "Incorrect Parameters.  Try Again." at
-// (textX, row) in colour 15, erased after 100 ms by writing it again in
-// colour 0, and the rejected text written in colour 0 at its echo position
-// (echoX, echoY), which erases the echo. Leaves the colour at 15.
-void FlashInputError(ObservingState& state, Device& device, int row, int echoX, int echoY,
-                     const std::string& rejectedText);
-
 // The whole text as a number; an embedded NUL (from an extended key) or any
 // other stray character makes it invalid. On failure `out` is unchanged.
 bool ConvertEntryReal(const std::string& text, Real48& out);

@@ -68,25 +68,3 @@ void RemoveMenu(ObservingState& state, Device& device) {
     state.menuChoice = static_cast<char>(ReadKey(device));
   } while (state.menuChoice != kKeyEscape);
 }
-
-void OpenDialogBox(ObservingState& state, Device& device) {
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
-  ClearViewPort(device);
-  WholeScreenViewport(state, device);
-  DrawDialogFrame(state, device);
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
-  // The EGA screen spaces its dialog lines wider than CGA and VGA.
-  state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
-  state.textX = static_cast<int16_t>(2 * state.lineHeight);
-  state.textY = static_cast<int16_t>(Trunc(Real48(state.lineHeight) * state.lineSpacing));
-  SetTextJustify(device, 0, 2);
-  MoveTo(device, state.textX, state.textY);
-}
-
-void DrawDialogFrame(ObservingState& state, Device& device) {
-  SetColor(device, state.frameColour);
-  Rectangle(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom);
-  Rectangle(device, state.dialogLeft + 5, state.dialogTop + 5, state.dialogRight - 5,
-            state.dialogBottom - 5);
-  SetColor(device, 15);
-}

@@ -1,5 +1,4 @@
-// The two-line menu bar over the sky, its key dispatch, and the dialog box
-// in which every question is asked.
+// The two-line menu bar over the sky and its key dispatch.
 #pragma once
 
 struct ObservingState;
@@ -19,11 +18,3 @@ void RunMenu(ObservingState& state, Device& device);
 // Command '1': the sky is put back over the bar, and every key but Escape
 // is read and ignored.
 void RemoveMenu(ObservingState& state, Device& device);
-
-// Clears and frames the dialog box, makes it the viewport (coordinates
-// relative to its top-left corner), sets lineSpacing, textX and textY
-// (line 1) and moves there.
-void OpenDialogBox(ObservingState& state, Device& device);
-
-// The double frame of the dialog box, in frameColour, in screen coordinates.
-void DrawDialogFrame(ObservingState& state, Device& device);

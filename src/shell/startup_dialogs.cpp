@@ -9,8 +9,8 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/dialog_box.h"
 #include "shell/echoed_text.h"
-#include "shell/menu_bar.h"
 #include "shell/observing_state.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "device/console.h"
 #include "device/graph.h"
 #include "screen_fixture.h"
-#include "shell/menu_bar.h"
+#include "screens/dialog_box.h"
 
 namespace {
 

@@ -1,0 +1,48 @@
+#include "screens/dialog_box.h"
+
+#include "common/real48.h"
+#include "device/console.h"
+#include "device/graph.h"
+#include "shell/observing_state.h"
+
+namespace {
+
+const char* const kIncorrectParameters = "Incorrect Parameters.  Try Again.";
+
+}  // namespace
+
+void OpenDialogBox(ObservingState& state, Device& device) {
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  ClearViewPort(device);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  DrawDialogFrame(state, device);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  // The EGA screen spaces its dialog lines wider than CGA and VGA.
+  state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
+  state.textX = static_cast<int16_t>(2 * state.lineHeight);
+  state.textY = static_cast<int16_t>(Trunc(Real48(state.lineHeight) * state.lineSpacing));
+  SetTextJustify(device, kLeftText, kTopText);
+  MoveTo(device, state.textX, state.textY);
+}
+
+void DrawDialogFrame(ObservingState& state, Device& device) {
+  SetColor(device, state.frameColour);
+  Rectangle(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom);
+  Rectangle(device, state.dialogLeft + 5, state.dialogTop + 5, state.dialogRight - 5,
+            state.dialogBottom - 5);
+  SetColor(device, kWhite);
+}
+
+void FlashInputError(ObservingState& state, Device& device, int row, int echoX, int echoY,
+                     const std::string& rejectedText) {
+  MoveTo(device, state.textX, row);
+  SetColor(device, kWhite);
+  OutText(device, kIncorrectParameters);
+  SetColor(device, kBlack);
+  Delay(device, 100);
+  MoveTo(device, state.textX, row);
+  OutText(device, kIncorrectParameters);
+  MoveTo(device, echoX, echoY);
+  OutText(device, rejectedText);
+  SetColor(device, kWhite);
+}

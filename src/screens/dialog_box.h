@@ -1,0 +1,23 @@
+// The dialog box in which every question is asked and the information
+// screens show their text, and the flash that refuses a typed answer.
+#pragma once
+
+#include <string>
+
+struct ObservingState;
+struct Device;
+
+// Clears and frames the dialog box, makes it the viewport (coordinates
+// relative to its top-left corner), sets lineSpacing, textX and textY
+// (line 1) and moves there.
+void OpenDialogBox(ObservingState& state, Device& device);
+
+// The double frame of the dialog box, in frameColour, in screen coordinates.
+void DrawDialogFrame(ObservingState& state, Device& device);
+
+// The flash after a rejected answer: "Incorrect Parameters.  Try Again." at
+// (textX, row) in colour 15, erased after 100 ms by writing it again in
+// colour 0, and the rejected text written in colour 0 at its echo position
+// (echoX, echoY), which erases the echo. Leaves the colour at 15.
+void FlashInputError(ObservingState& state, Device& device, int row, int echoX, int echoY,
+                     const std::string& rejectedText);

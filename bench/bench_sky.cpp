@@ -10,9 +10,9 @@
 #include "astro/time_scales.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "programs/scene.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "sky/scene.h"
 #include "sky/sky_drawing.h"
 #include "sky/star_catalogue.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "device/graph.h"
-#include "screens/moon_phase.h"
+#include "sky/moon_phase_picture.h"
 
 namespace {
 

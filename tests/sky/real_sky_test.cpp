@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "sky/scene.h"
+#include "programs/scene.h"
 #include "sky/sky_drawing.h"
 #include "sky_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "device/graph.h"
+#include "programs/scene.h"
 #include "sky/projection.h"
-#include "sky/scene.h"
 #include "sky/star_catalogue.h"
 #include "sky_fixture.h"
 

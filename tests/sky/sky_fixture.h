@@ -8,9 +8,9 @@
 
 #include "device/device.h"
 #include "device/graph.h"
+#include "programs/scene.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "sky/scene.h"
 
 // graphicsChoice '1' EGA, '2' CGA, '3' VGA.
 struct SkyScreen {

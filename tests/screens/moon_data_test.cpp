@@ -12,7 +12,7 @@
 #include "device/graph.h"
 #include "moon_outline_maker.h"
 #include "screens/outline_file.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "common/program_stop.h"
 #include "device/device.h"
+#include "programs/scene.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "sky/scene.h"
 #include "sky/star_catalogue.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "screens/moon_phase.h"
+#include "sky/moon_phase_picture.h"
 
 #include <gtest/gtest.h>
 

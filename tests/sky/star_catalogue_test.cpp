@@ -9,7 +9,7 @@
 
 #include "common/program_stop.h"
 #include "star_catalogue_maker.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace {
 

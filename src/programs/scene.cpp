@@ -1,4 +1,4 @@
-#include "sky/scene.h"
+#include "programs/scene.h"
 
 #include <algorithm>
 #include <cctype>

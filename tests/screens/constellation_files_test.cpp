@@ -13,7 +13,7 @@
 #include "constellation_maker.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace {
 

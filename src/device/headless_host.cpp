@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device.h"
 #include "device/device_internal.h"
 #include "device/key_script.h"
@@ -75,8 +76,8 @@ class HeadlessHost : public Host {
         if (!items_.empty() && items_.front().kind == ScriptItem::kKey) items_.pop_front();
         continue;
       }
-      if (code == kKeyEnterCode) return true;
-      if (code == 8) {
+      if (code == kKeyEnter) return true;
+      if (code == kKeyBackspace) {
         if (!line.empty()) line.pop_back();
         continue;
       }
@@ -85,8 +86,6 @@ class HeadlessHost : public Host {
   }
 
  private:
-  static constexpr int kKeyEnterCode = 13;
-
   // Snapshots and idle periods at the front of the script.
   void RunDirectives(Device& device) {
     while (!items_.empty() && items_.front().kind != ScriptItem::kKey) {

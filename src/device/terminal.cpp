@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/console.h"
+
 namespace {
 
 constexpr int kScreenColumns = 80;
@@ -16,6 +18,8 @@ constexpr int kScreenRows = 25;
 // After an Escape byte, how long to wait for the rest of a terminal's key
 // sequence before taking it as the Escape key itself.
 constexpr int kEscapeSequenceMs = 40;
+// The byte terminals send for the Backspace key (DEL).
+constexpr int kDeleteByte = 127;
 
 // The keyboard's line mode, kept so that it is put back however the
 // program ends.
@@ -104,53 +108,53 @@ void NewLine(Terminal& t) {
 int ScanCodeOf(char final, int number) {
   switch (final) {
     case 'A':
-      return 72;  // Up
+      return kScanUp;
     case 'B':
-      return 80;  // Down
+      return kScanDown;
     case 'C':
-      return 77;  // Right
+      return kScanRight;
     case 'D':
-      return 75;  // Left
+      return kScanLeft;
     case 'H':
-      return 71;  // Home
+      return kScanHome;
     case 'F':
-      return 79;  // End
+      return kScanEnd;
     case 'P':
-      return 59;  // F1..F4 as "ESC O P" .. "ESC O S"
+      return kScanF1;  // F1..F4 as "ESC O P" .. "ESC O S"
     case 'Q':
-      return 60;
+      return kScanF1 + 1;
     case 'R':
-      return 61;
+      return kScanF1 + 2;
     case 'S':
-      return 62;
+      return kScanF1 + 3;
     case '~':
       switch (number) {
         case 1:
         case 7:
-          return 71;  // Home
+          return kScanHome;
         case 4:
         case 8:
-          return 79;  // End
+          return kScanEnd;
         case 2:
-          return 82;  // Ins
+          return kScanIns;
         case 3:
-          return 83;  // Del
+          return kScanDel;
         case 5:
-          return 73;  // PgUp
+          return kScanPgUp;
         case 6:
-          return 81;  // PgDn
+          return kScanPgDn;
         case 11:
         case 12:
         case 13:
         case 14:
         case 15:
-          return 59 + number - 11;  // F1..F5
+          return kScanF1 + (number - 11);  // F1..F5
         case 17:
         case 18:
         case 19:
         case 20:
         case 21:
-          return 64 + number - 17;  // F6..F10
+          return kScanF1 + 5 + (number - 17);  // F6..F10
         default:
           return 0;
       }
@@ -163,8 +167,8 @@ int ScanCodeOf(char final, int number) {
 void ReadEscape(Terminal& t) {
   int second = ReadByte(kEscapeSequenceMs);
   if (second != '[' && second != 'O') {
-    t.keys.push_back(27);
-    if (second >= 0) t.keys.push_back(second == 127 ? 8 : second);
+    t.keys.push_back(kKeyEscape);
+    if (second >= 0) t.keys.push_back(second == kDeleteByte ? kKeyBackspace : second);
     return;
   }
   int number = 0;
@@ -302,7 +306,7 @@ bool TerminalReadLine(Terminal& t, std::string& line) {
     int key = t.keys.front();
     t.keys.pop_front();
     any = true;
-    if (key == 13) {
+    if (key == kKeyEnter) {
       ended = true;
     } else if (key > 0) {
       line.push_back(static_cast<char>(key));
@@ -340,19 +344,19 @@ int TerminalReadKey(Terminal& t, bool wait) {
     SetKeyboardRaw(t, true);
     int byte = ReadByte(wait ? -1 : 0);
     if (byte < 0) return byte;
-    if (byte == 27 && t.keyboard) {
+    if (byte == kKeyEscape && t.keyboard) {
       ReadEscape(t);
     } else if (byte == '\r') {
-      t.keys.push_back(13);
+      t.keys.push_back(kKeyEnter);
       // "\r\n" from a file or a pipe is one Enter.
       if (!t.keyboard) {
         int next = ReadByte(0);
         if (next >= 0 && next != '\n') t.keys.push_back(next);
       }
     } else if (byte == '\n') {
-      t.keys.push_back(13);
-    } else if (byte == 127) {
-      t.keys.push_back(8);  // terminals send DEL for Backspace
+      t.keys.push_back(kKeyEnter);
+    } else if (byte == kDeleteByte) {
+      t.keys.push_back(kKeyBackspace);
     } else {
       t.keys.push_back(byte);
     }

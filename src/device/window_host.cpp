@@ -54,27 +54,27 @@ int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_F8:
     case SDLK_F9:
     case SDLK_F10:
-      return 59 + static_cast<int>(key - SDLK_F1);
+      return kScanF1 + static_cast<int>(key - SDLK_F1);
     case SDLK_HOME:
-      return 71;
+      return kScanHome;
     case SDLK_UP:
-      return 72;
+      return kScanUp;
     case SDLK_PAGEUP:
-      return 73;
+      return kScanPgUp;
     case SDLK_LEFT:
-      return 75;
+      return kScanLeft;
     case SDLK_RIGHT:
-      return 77;
+      return kScanRight;
     case SDLK_END:
-      return 79;
+      return kScanEnd;
     case SDLK_DOWN:
-      return 80;
+      return kScanDown;
     case SDLK_PAGEDOWN:
-      return 81;
+      return kScanPgDn;
     case SDLK_INSERT:
-      return 82;
+      return kScanIns;
     case SDLK_DELETE:
-      return 83;
+      return kScanDel;
     default:
       break;
   }
@@ -82,25 +82,25 @@ int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
   if ((modifiers & KMOD_NUM) == 0) {
     switch (key) {
       case SDLK_KP_7:
-        return 71;
+        return kScanHome;
       case SDLK_KP_8:
-        return 72;
+        return kScanUp;
       case SDLK_KP_9:
-        return 73;
+        return kScanPgUp;
       case SDLK_KP_4:
-        return 75;
+        return kScanLeft;
       case SDLK_KP_6:
-        return 77;
+        return kScanRight;
       case SDLK_KP_1:
-        return 79;
+        return kScanEnd;
       case SDLK_KP_2:
-        return 80;
+        return kScanDown;
       case SDLK_KP_3:
-        return 81;
+        return kScanPgDn;
       case SDLK_KP_0:
-        return 82;
+        return kScanIns;
       case SDLK_KP_PERIOD:
-        return 83;
+        return kScanDel;
       default:
         break;
     }
@@ -113,13 +113,13 @@ int ControlCodeOf(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 13;
+      return kKeyEnter;
     case SDLK_ESCAPE:
-      return 27;
+      return kKeyEscape;
     case SDLK_BACKSPACE:
-      return 8;
+      return kKeyBackspace;
     case SDLK_TAB:
-      return 9;
+      return kKeyTab;
     default:
       break;
   }

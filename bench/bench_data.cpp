@@ -48,8 +48,8 @@ void BM_DrawMoonOutlines(benchmark::State& bench) {
   state.dialogTop = 26;
   state.dialogRight = 520;
   state.dialogBottom = 322;
-  SetViewPort(*device, 118, 26, 520, 322, 1);
-  SetColor(*device, 0);
+  SetViewPort(*device, 118, 26, 520, 322, kClipOn);
+  SetColor(*device, kBlack);
   for (auto _ : bench) {
     OutlineMapping mapping = MoonViewMapping(state);
     DrawOutlineFile(state, *device, "moon.dat", mapping);

@@ -39,14 +39,14 @@ void BM_StarFigures2000(benchmark::State& state) {
       switch (i % 4) {
         case 0:
         case 1:
-          PutPixel(*device, x, y, 15);
+          PutPixel(*device, x, y, kWhite);
           break;
         case 2:
-          PutPixel(*device, x, y, 15);
-          PutPixel(*device, x - 1, y, 15);
-          PutPixel(*device, x + 1, y, 15);
-          PutPixel(*device, x, y - 1, 15);
-          PutPixel(*device, x, y + 1, 15);
+          PutPixel(*device, x, y, kWhite);
+          PutPixel(*device, x - 1, y, kWhite);
+          PutPixel(*device, x + 1, y, kWhite);
+          PutPixel(*device, x, y - 1, kWhite);
+          PutPixel(*device, x, y + 1, kWhite);
           break;
         default:
           Circle(*device, x, y, 2);
@@ -62,11 +62,11 @@ BENCHMARK(BM_StarFigures2000);
 // fills every pixel again.
 void BM_FloodFillScreen(benchmark::State& state) {
   DevicePtr device = StartedHeadless();
-  int colour = 1;
+  int colour = kBlue;
   for (auto _ : state) {
     SetFillStyle(*device, kSolidFill, colour);
-    FloodFill(*device, 320, 175, 15);
-    colour = colour == 1 ? 2 : 1;
+    FloodFill(*device, 320, 175, kWhite);
+    colour = colour == kBlue ? kGreen : kBlue;
   }
   state.SetItemsProcessed(state.iterations() * 640 * 350);
 }
@@ -76,7 +76,7 @@ BENCHMARK(BM_FloodFillScreen);
 void BM_TextLine(benchmark::State& state) {
   DevicePtr device = StartedHeadless();
   const int font = static_cast<int>(state.range(0));
-  SetTextStyle(*device, font, 0, font == 0 ? 1 : 4);
+  SetTextStyle(*device, font, kHorizontalDirection, font == 0 ? 1 : 4);
   const std::string line("1 Hide  2 Change  3 Table  4 Constellations  5 Planets  6 Scroll  7 M");
   for (auto _ : state) OutTextXY(*device, 0, 100, line);
 }

@@ -42,7 +42,7 @@ void ComputeScene(ObservingState& state) {
 }
 
 void DrawScene(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   ClearViewPort(device);
   DrawSky(state, device);
 }

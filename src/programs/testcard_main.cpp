@@ -28,82 +28,82 @@ constexpr int kKeyBoxTop = 246;
 constexpr int kKeyBoxBottom = 326;
 
 void DrawColours(Device& device) {
-  for (int c = 0; c < 16; ++c) {
+  for (int c = kBlack; c <= kWhite; ++c) {
     const int x = 16 + c * 38;
     // A filled swatch: its outline in the colour, then a fill up to it.
-    SetColor(device, c == 0 ? 8 : c);
+    SetColor(device, c == kBlack ? kDarkGray : c);
     Rectangle(device, x, 40, x + 34, 66);
     SetFillStyle(device, kSolidFill, c);
-    FloodFill(device, x + 17, 53, c == 0 ? 8 : c);
-    SetColor(device, 15);
-    SetTextJustify(device, 1, 2);
+    FloodFill(device, x + 17, 53, c == kBlack ? kDarkGray : c);
+    SetColor(device, kWhite);
+    SetTextJustify(device, kCentreText, kTopText);
     OutTextXY(device, x + 17, 70, std::to_string(c));
   }
-  SetTextJustify(device, 0, 2);
+  SetTextJustify(device, kLeftText, kTopText);
 }
 
 void DrawFonts(Device& device) {
-  SetTextStyle(device, kTriplexFont, 0, 4);
-  SetTextJustify(device, 1, 2);
-  SetColor(device, 14);
+  SetTextStyle(device, kTriplexFont, kHorizontalDirection, 4);
+  SetTextJustify(device, kCentreText, kTopText);
+  SetColor(device, kYellow);
   OutTextXY(device, 320, 0, "Vesper Dome");
 
-  SetColor(device, 15);
-  SetTextStyle(device, kDefaultFont, 0, 1);
-  SetTextJustify(device, 0, 2);
+  SetColor(device, kWhite);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(device, kLeftText, kTopText);
   OutTextXY(device, 16, 90, "8x8 font: The quick brown fox 0123456789");
   std::string arrows = "arrows ";
   for (char c = 24; c <= 27; ++c) arrows += c;
   OutTextXY(device, 16, 102, arrows);
-  SetTextStyle(device, kDefaultFont, 0, 2);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 2);
   OutTextXY(device, 16, 114, "Size 2");
 
   int y = 136;
   for (int size = 4; size <= 6; ++size) {
-    SetTextStyle(device, kSmallFont, 0, size);
+    SetTextStyle(device, kSmallFont, kHorizontalDirection, size);
     MoveTo(device, 16, y);
     OutText(device, "Small font ");
     OutText(device, "size " + std::to_string(size));
     y += TextHeight(device, "H") + 6;
   }
-  SetTextStyle(device, kTriplexFont, 0, 2);
+  SetTextStyle(device, kTriplexFont, kHorizontalDirection, 2);
   OutTextXY(device, 16, y, "Triplex size 2");
-  SetTextStyle(device, kDefaultFont, 0, 1);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
 }
 
 void DrawPrimitives(Device& device) {
   // A fan of lines in every colour from one corner.
   for (int i = 0; i < 15; ++i) {
-    SetColor(device, 1 + i);
+    SetColor(device, kBlue + i);
     Line(device, 400, 90, 400 + i * 8, 150);
   }
-  SetColor(device, 15);
+  SetColor(device, kWhite);
   // A dotted line under a solid one.
   Line(device, 400, 160, 520, 160);
   SetLineStyle(device, kDottedLine, 0, 1);
   Line(device, 400, 166, 520, 166);
   SetLineStyle(device, kSolidLine, 0xFFFF, 1);
   // Nested rectangles drawn with MoveTo and LineTo and Rectangle.
-  SetColor(device, 10);
+  SetColor(device, kLightGreen);
   MoveTo(device, 400, 176);
   LineTo(device, 520, 176);
   LineTo(device, 520, 236);
   LineTo(device, 400, 236);
   LineTo(device, 400, 176);
-  SetColor(device, 11);
+  SetColor(device, kLightCyan);
   Rectangle(device, 410, 186, 510, 226);
   // Concentric circles; the inner one filled.
-  SetColor(device, 15);
+  SetColor(device, kWhite);
   for (int r = 10; r <= 40; r += 10) Circle(device, 580, 140, r);
-  SetFillStyle(device, kSolidFill, 12);
-  FloodFill(device, 580, 140, 15);
+  SetFillStyle(device, kSolidFill, kLightRed);
+  FloodFill(device, 580, 140, kWhite);
   // A field of single pixels in a fixed pattern.
   for (int i = 0; i < 120; ++i) {
     const int x = 540 + (i * 37) % 90;
     const int y = 190 + (i * 53) % 46;
-    PutPixel(device, x, y, 1 + i % 15);
+    PutPixel(device, x, y, kBlue + i % 15);
   }
-  SetColor(device, 15);
+  SetColor(device, kWhite);
 }
 
 std::string PadLeft(const std::string& text, size_t width) {
@@ -112,11 +112,11 @@ std::string PadLeft(const std::string& text, size_t width) {
 
 // The last keys as codes and, under them, as characters.
 void DrawKeys(Device& device, const std::vector<int>& keys) {
-  SetViewPort(device, 9, kKeyBoxTop + 1, 630, kKeyBoxBottom - 1, 1);
+  SetViewPort(device, 9, kKeyBoxTop + 1, 630, kKeyBoxBottom - 1, kClipOn);
   ClearViewPort(device);
-  SetColor(device, 15);
-  SetTextStyle(device, kDefaultFont, 0, 1);
-  SetTextJustify(device, 0, 2);
+  SetColor(device, kWhite);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(device, kLeftText, kTopText);
   OutTextXY(device, 8, 6, "Keys received: " + std::to_string(keys.size()) + "   (Esc ends)");
   std::string codes = "code", characters = "char";
   const size_t first = keys.size() > kKeysShown ? keys.size() - kKeysShown : 0;
@@ -125,22 +125,22 @@ void DrawKeys(Device& device, const std::vector<int>& keys) {
     codes += PadLeft(std::to_string(key), 4);
     characters += PadLeft(key >= 32 && key < 127 ? std::string(1, static_cast<char>(key)) : "", 4);
   }
-  SetColor(device, 14);
+  SetColor(device, kYellow);
   OutTextXY(device, 8, 30, codes);
   OutTextXY(device, 8, 46, characters);
-  SetColor(device, 15);
-  SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), 1);
+  SetColor(device, kWhite);
+  SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), kClipOn);
 }
 
 void DrawCard(Device& device) {
-  SetBkColor(device, 0);
+  SetBkColor(device, kBlack);
   ClearDevice(device);
   DrawFonts(device);
   DrawColours(device);
   DrawPrimitives(device);
-  SetColor(device, 7);
+  SetColor(device, kLightGray);
   Rectangle(device, 8, kKeyBoxTop, 631, kKeyBoxBottom);
-  SetColor(device, 15);
+  SetColor(device, kWhite);
   OutTextXY(device, 16, 334, "PrintScreen or Ctrl+F5 saves a picture, Alt+Enter full screen");
 }
 

@@ -12,11 +12,13 @@ const char* const kIncorrectParameters = "Incorrect Parameters.  Try Again.";
 }  // namespace
 
 void OpenDialogBox(ObservingState& state, Device& device) {
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+              kClipOn);
   ClearViewPort(device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   DrawDialogFrame(state, device);
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+              kClipOn);
   // The EGA screen spaces its dialog lines wider than CGA and VGA.
   state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
   state.textX = static_cast<int16_t>(2 * state.lineHeight);
@@ -28,8 +30,8 @@ void OpenDialogBox(ObservingState& state, Device& device) {
 void DrawDialogFrame(ObservingState& state, Device& device) {
   SetColor(device, state.frameColour);
   Rectangle(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom);
-  Rectangle(device, state.dialogLeft + 5, state.dialogTop + 5, state.dialogRight - 5,
-            state.dialogBottom - 5);
+  Rectangle(device, state.dialogLeft + kFrameLineInset, state.dialogTop + kFrameLineInset,
+            state.dialogRight - kFrameLineInset, state.dialogBottom - kFrameLineInset);
   SetColor(device, kWhite);
 }
 

@@ -12,6 +12,13 @@ struct Device;
 // (line 1) and moves there.
 void OpenDialogBox(ObservingState& state, Device& device);
 
+// The boxes over the sky (the dialog box, the periodic mode's date box)
+// have a double frame: the box's rectangle and a second one
+// kFrameLineInset pixels inside it. What the box shows lies inside both
+// lines, from kFrameInsideInset pixels in.
+constexpr int kFrameLineInset = 5;
+constexpr int kFrameInsideInset = kFrameLineInset + 1;
+
 // The double frame of the dialog box, in frameColour, in screen coordinates.
 void DrawDialogFrame(ObservingState& state, Device& device);
 

@@ -17,25 +17,25 @@ const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";
 const char* const kMenuLine2 = " 6:SCROLL 7:MOON  9:RETURN TO DOS";
 
 void WholeScreenViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }
 
 }  // namespace
 
 void DrawMenuBar(ObservingState& state, Device& device) {
-  SetTextStyle(device, kDefaultFont, 0, 1);
-  SetTextJustify(device, 0, 2);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(device, kLeftText, kTopText);
   state.menuText = kMenuText;
   state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText));
   state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText));
 
-  SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, 1);
+  SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, kClipOn);
   ClearViewPort(device);
   WholeScreenViewport(state, device);
 
   SetColor(device, state.frameColour);
   Rectangle(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom);
-  SetColor(device, 15);
+  SetColor(device, kWhite);
 
   const int x = state.menuLeft + Trunc(Real48(state.menuTextWidth) * 0.001_r);
   MoveTo(device, x, state.menuTop + 1 + Trunc(Real48(state.lineHeight) * 0.5_r));

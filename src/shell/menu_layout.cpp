@@ -8,8 +8,8 @@ const char* const kMenuText =
     " 4:CONSTELLATIONS 5:PLANETS";
 
 void LayoutMenuAndDialog(ObservingState& state, Device& device) {
-  SetTextStyle(device, kDefaultFont, 0, 1);
-  SetTextJustify(device, 0, 2);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(device, kLeftText, kTopText);
   state.menuText = kMenuText;
   state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText) + 2);
   state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText) + 2);

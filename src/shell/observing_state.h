@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/real48.h"
+#include "device/graph.h"
 
 constexpr int kBodyCount = 10;
 constexpr int kSkySlots = 1620;
@@ -63,23 +64,23 @@ struct ObservingState {
   int16_t calendarYear = 0;
   int16_t year = 0;
   int16_t month = 1;
-  Real48 monthValue;        // the month as typed
-  std::string monthName;    // ≤ 10 characters
-  Real48 dayValue;          // day of the month as typed, fraction kept
+  Real48 monthValue;      // the month as typed
+  std::string monthName;  // ≤ 10 characters
+  Real48 dayValue;        // day of the month as typed, fraction kept
   int16_t dayOfMonth = 0;
-  Real48 clockEntry;        // hours.minutes, 0 <= value < 24
+  Real48 clockEntry;  // hours.minutes, 0 <= value < 24
   Real48 clockEntryCopy;
-  Real48 hourValue;         // Int(clockEntry)
-  Real48 minuteValue;       // (clockEntry - Int(clockEntry)) * 100
+  Real48 hourValue;    // Int(clockEntry)
+  Real48 minuteValue;  // (clockEntry - Int(clockEntry)) * 100
   int16_t hourOfDay = 0;
 
   // --- Options and control --------------------------------------------------
-  char viewingMode = '1';      // '1' a specific date, '2' periodic updates
-  Real48 updateInterval;       // hours between periodic pictures, > 0
-  char horizonChoice = '1';    // '1' north, '2' south, '3' east, '4' west
-  Real48 horizonAzimuth;       // 90 north, -90 south, -180 east, 0 west
-  Real48 viewElevation;        // elevation of the view centre
-  char cricketSounds = 'n';    // 'Y' or 'y' = wanted
+  char viewingMode = '1';    // '1' a specific date, '2' periodic updates
+  Real48 updateInterval;     // hours between periodic pictures, > 0
+  char horizonChoice = '1';  // '1' north, '2' south, '3' east, '4' west
+  Real48 horizonAzimuth;     // 90 north, -90 south, -180 east, 0 west
+  Real48 viewElevation;      // elevation of the view centre
+  char cricketSounds = 'n';  // 'Y' or 'y' = wanted
   char menuChoice = '0';
   std::array<int16_t, 10> changeFlags{};  // by ChangeEntry, elements 1-9 used
   bool firstRun = true;
@@ -98,12 +99,12 @@ struct ObservingState {
   int16_t aspectX = 0, aspectY = 0;
   Real48 verticalScale = 1_r;
   int16_t projectionScale1 = 200, projectionScale2 = 200, projectionScale3 = 200;
-  int16_t starColour = 15;
-  int16_t frameColour = 15;
-  int16_t sunColour = 15;
-  int16_t moonColour = 15;
-  int16_t daySkyColour = 0;
-  int16_t constellationColour = 15;
+  int16_t starColour = kWhite;
+  int16_t frameColour = kWhite;
+  int16_t sunColour = kWhite;
+  int16_t moonColour = kWhite;
+  int16_t daySkyColour = kBlack;
+  int16_t constellationColour = kWhite;
 
   // --- Menu bar and dialog layout ---------------------------------------------
   std::string menuText;  // ≤ 80 characters
@@ -143,7 +144,7 @@ struct ObservingState {
   Real48 utDayOfMonth;  // day of the UT date (fraction of the typed day kept)
   int16_t utMonth = 1;
   int32_t utYear = 0;  // wider than year: 32767 December 31 can carry into 32768
-  Real48 dayOfYear;  // N, used only for the 1582 calendar switch
+  Real48 dayOfYear;    // N, used only for the 1582 calendar switch
   // Day count of the series: utDay = day of month + UT fraction of the day.
   Real48 utDay;
   Real48 d;  // days from J2000.0 (Julian Day 2451545.0), UT

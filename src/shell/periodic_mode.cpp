@@ -7,6 +7,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/dialog_box.h"
 #include "shell/observing_state.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
@@ -137,17 +138,20 @@ void DrawDateBox(ObservingState& state, Device& device) {
   const int x2 = state.screenMaxX / 2 + w / 2 + 10;
   const int y2 = 3 * h + 5;
 
-  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga) SetColor(device, 14);
+  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga) SetColor(device, kYellow);
   Rectangle(device, x1, y1, x2, y2);
-  Rectangle(device, x1 + 5, y1 + 5, x2 - 5, y2 - 5);
-  SetColor(device, 15);
+  Rectangle(device, x1 + kFrameLineInset, y1 + kFrameLineInset, x2 - kFrameLineInset,
+            y2 - kFrameLineInset);
+  SetColor(device, kWhite);
 
-  SetViewPort(device, x1 + 6, y1 + 6, x2 - 6, y2 - 6, 1);
+  const int left = x1 + kFrameInsideInset, top = y1 + kFrameInsideInset;
+  const int right = x2 - kFrameInsideInset, bottom = y2 - kFrameInsideInset;
+  SetViewPort(device, left, top, right, bottom, kClipOn);
   ClearViewPort(device);
-  MoveTo(device, (x2 - 6 - x1 - 6) / 2, (y2 - 6 - y1 - 6) / 2);
-  SetTextStyle(device, kDefaultFont, 0, 1);
-  SetTextJustify(device, 1, 1);
+  MoveTo(device, (right - left) / 2, (bottom - top) / 2);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(device, kCentreText, kCentreText);
   OutText(device, state.monthName + " " + FormatInt(Trunc(state.dayValue)) + " " +
                       FormatInt(state.year) + " " + FormatInt(Trunc(state.clockEntry)) + ":00");
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }

@@ -6,11 +6,11 @@
 
 void SetDeviceColours(ObservingState& state) {
   const bool ega = state.graphDriver == kDriverEga;
-  state.frameColour = ega ? 14 : 15;
-  state.sunColour = ega ? 14 : 15;
-  state.moonColour = 15;
-  state.daySkyColour = ega ? 9 : 0;
-  state.constellationColour = ega ? 14 : 15;
+  state.frameColour = ega ? kYellow : kWhite;
+  state.sunColour = ega ? kYellow : kWhite;
+  state.moonColour = kWhite;
+  state.daySkyColour = ega ? kLightBlue : kBlack;
+  state.constellationColour = ega ? kYellow : kWhite;
 }
 
 void StartGraphics(ObservingState& state, Device& device) {
@@ -42,19 +42,19 @@ void StartGraphics(ObservingState& state, Device& device) {
   state.visibleMaxY = state.screenMaxY;
   state.projectionScale1 = state.projectionScale2 = state.projectionScale3 = 200;
   SetDeviceColours(state);
-  SetColor(device, 15);
-  state.starColour = 15;
+  SetColor(device, kWhite);
+  state.starColour = kWhite;
 }
 
 void DrawTitleBackground(ObservingState& state, Device& device) {
-  SetColor(device, 9);
+  SetColor(device, kLightBlue);
   Rectangle(device, 0, 0, GetMaxX(device), GetMaxY(device));
   Rectangle(device, 3, 3, GetMaxX(device) - 3, GetMaxY(device) - 3);
-  SetColor(device, 15);
+  SetColor(device, kWhite);
   for (int i = 0; i < 200; ++i) {
     const int x = RandomInt(device, state.screenMaxX);
     const int y = RandomInt(device, state.screenMaxY);
-    PutPixel(device, x, y, 15);
+    PutPixel(device, x, y, kWhite);
   }
 }
 
@@ -64,19 +64,19 @@ void DrawTitleTexts(ObservingState& state, Device& device) {
   const int ty = Trunc(Real48(GetMaxY(device)) * 0.4_r);
   const int promptY = Trunc(Real48(state.screenMaxY) * 0.9_r);
 
-  SetTextJustify(device, 1, 1);
-  SetColor(device, ega ? 12 : GetMaxColor(device));
-  SetTextStyle(device, kTriplexFont, 0, 4);
+  SetTextJustify(device, kCentreText, kCentreText);
+  SetColor(device, ega ? kLightRed : GetMaxColor(device));
+  SetTextStyle(device, kTriplexFont, kHorizontalDirection, 4);
   OutTextXY(device, cx, ty, "Vesper Dome");
-  SetTextStyle(device, kSmallFont, 0, 4);
-  SetColor(device, 15);
+  SetTextStyle(device, kSmallFont, kHorizontalDirection, 4);
+  SetColor(device, kWhite);
   OutTextXY(device, cx, ty + 30, "a planetarium program by");
-  SetTextStyle(device, kSmallFont, 0, 6);
+  SetTextStyle(device, kSmallFont, kHorizontalDirection, 6);
   OutTextXY(device, cx, ty + 50, "the Vesper Dome developers");
-  SetTextStyle(device, kSmallFont, 0, 4);
+  SetTextStyle(device, kSmallFont, kHorizontalDirection, 4);
   OutTextXY(device, cx, ty + 70, "Version 2.0");
-  SetTextStyle(device, kSmallFont, 0, 5);
-  if (ega) SetColor(device, 12);
+  SetTextStyle(device, kSmallFont, kHorizontalDirection, 5);
+  if (ega) SetColor(device, kLightRed);
   OutTextXY(device, cx, promptY, "[PRESS ANY KEY TO CONTINUE]");
 }
 
@@ -92,10 +92,10 @@ void ShowTitle(ObservingState& state, Device& device) {
 
   const Real48 maxX(state.screenMaxX), maxY(state.screenMaxY);
   SetViewPort(device, cx - Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r - maxY * 0.05_r),
-              cx + Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r + maxY * 0.05_r), 1);
+              cx + Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r + maxY * 0.05_r), kClipOn);
   ClearViewPort(device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
-  if (ega) SetColor(device, 14);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  if (ega) SetColor(device, kYellow);
   OutTextXY(device, cx, promptY, "[STAR DATA NOW LOADING]");
 }
 

@@ -59,9 +59,10 @@ void WriteLineBelow(ObservingState& state, Device& device, int lines, const std:
 
 // The inside of the dialog's double frame, cleared.
 void OpenInnerViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
-  SetViewPort(device, state.dialogLeft + 6, state.dialogTop + 6, state.dialogRight - 6,
-              state.dialogBottom - 6, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  SetViewPort(device, state.dialogLeft + kFrameInsideInset, state.dialogTop + kFrameInsideInset,
+              state.dialogRight - kFrameInsideInset, state.dialogBottom - kFrameInsideInset,
+              kClipOn);
   ClearViewPort(device);
 }
 

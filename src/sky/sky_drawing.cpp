@@ -67,7 +67,7 @@ void DrawSky(ObservingState& state, Device& device) {
   if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga) {
     Real48 t = state.localSiderealTime - state.sunriseSiderealTime;
     if (t < 0_r) t += 24_r;
-    SetBkColor(device, t <= state.dayLength ? state.daySkyColour : 0);
+    SetBkColor(device, t <= state.dayLength ? state.daySkyColour : int16_t{kBlack});
   }
 
   if (state.viewElevation != 90_r) DrawHorizonLine(state, device);

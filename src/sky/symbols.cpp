@@ -34,7 +34,7 @@ void DrawSunSymbol(ObservingState& state, Device& device) {
   const long dx = seedX - state.symbolCentreX, dy = seedY - state.symbolCentreY;
   const bool seedInside = dx * dx * b * b + dy * dy * a * a < a * a * b * b;
   if (seedInside) FloodFill(device, seedX, seedY, state.sunColour);
-  SetColor(device, 15);
+  SetColor(device, kWhite);
 }
 
 void DrawMoonSymbol(ObservingState& state, Device& device) {
@@ -45,9 +45,9 @@ void DrawMoonSymbol(ObservingState& state, Device& device) {
   // Stars already plotted under the disc would stop its fill; the square is
   // cleared only where that cannot touch the screen's edge.
   if (cx - r > 0 && cx + r < state.screenMaxX && cy - r > 0 && cy + r < state.screenMaxY) {
-    SetViewPort(device, cx - r, cy - r, cx + r, cy + r, 1);
+    SetViewPort(device, cx - r, cy - r, cx + r, cy + r, kClipOn);
     ClearViewPort(device);
-    SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+    SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   }
 
   // Seen from south of the Moon's declination the phase is mirrored left to

@@ -1,0 +1,70 @@
+# Fails when a file of src/ includes a header of an area above its own.
+#   cmake -DSOURCE_DIR=<the source tree> -P include_direction.cmake
+#
+# The layers, bottom up. A file may include headers of its own area and of
+# lower layers; areas on one layer (the shell and the setup program) do
+# not include each other. The observing state is a layer of its own
+# between the device and the engine, though its header lives in shell/.
+# Nothing outside the device includes SDL.
+set(layers common device state astro sky screens "shell setup" programs)
+set(state_header "shell/observing_state.h")
+
+set(rank 0)
+foreach(layer IN LISTS layers)
+  string(REPLACE " " ";" areas "${layer}")
+  foreach(area IN LISTS areas)
+    set(rank_of_${area} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# The area of a header or source, by its path below src/.
+function(area_of path out)
+  if(path STREQUAL state_header)
+    set(${out} "state" PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "/.*" "" area "${path}")
+    set(${out} "${area}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+list(SORT files)
+set(faults "")
+foreach(file IN LISTS files)
+  area_of("${file}" from)
+  if(NOT DEFINED rank_of_${from})
+    string(APPEND faults "src/${file}: the folder ${from}/ is no layer of the list\n")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "<SDL" AND NOT from STREQUAL "device")
+      string(APPEND faults "src/${file}: ${from} includes SDL (${line}); only the device may\n")
+    endif()
+    if(NOT line MATCHES "\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    if(NOT header MATCHES "/")
+      continue()  # a header of the file's own folder
+    endif()
+    area_of("${header}" to)
+    if(NOT DEFINED rank_of_${to})
+      string(APPEND faults "src/${file}: includes ${header}, which belongs to no layer\n")
+    elseif(rank_of_${to} GREATER rank_of_${from})
+      string(APPEND faults
+        "src/${file}: ${from} includes ${header} of ${to}, a higher layer\n")
+    elseif(rank_of_${to} EQUAL rank_of_${from} AND NOT to STREQUAL from)
+      string(APPEND faults
+        "src/${file}: ${from} includes ${header} of ${to}, an area beside it\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(NOTICE "Includes against the layer order:\n${faults}")
+  message(FATAL_ERROR "the layers are common, device, state, astro, sky, screens, shell and setup, programs")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files of src/ include only downwards")

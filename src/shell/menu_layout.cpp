@@ -35,5 +35,5 @@ void LayoutMenuAndDialog(ObservingState& state, Device& device) {
 }
 
 void ClearChangeFlags(ObservingState& state) {
-  for (int i = 1; i <= 9; ++i) state.changeFlags[i] = 0;
+  for (int entry = kChangeAll; entry <= kEndChanges; ++entry) state.changeFlags[entry] = 0;
 }

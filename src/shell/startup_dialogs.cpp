@@ -155,12 +155,12 @@ void AskUpdateInterval(ObservingState& state, Device& device) {
 }
 
 void AskPlaceAndHorizon(ObservingState& state, Device& device) {
-  if (state.firstRun || state.changeFlags[1] == 1) {
+  if (state.firstRun || state.changeFlags[kChangeAll] == kEntryChosen) {
     AskLocation(state, device);
     AskHorizon(state, device);
   }
-  if (state.changeFlags[7] == 1) AskHorizon(state, device);
-  if (state.changeFlags[8] == 1) AskLocation(state, device);
+  if (state.changeFlags[kChangeHorizon] == kEntryChosen) AskHorizon(state, device);
+  if (state.changeFlags[kChangeLatitude] == kEntryChosen) AskLocation(state, device);
 }
 
 void AskLocation(ObservingState& state, Device& device) {
@@ -222,18 +222,18 @@ Real48 HorizonAzimuth(char horizonChoice) {
 void AskDateAndTime(ObservingState& state, Device& device) {
   ClearViewPort(device);
   SetLine(state, 1);
-  if (state.firstRun || state.changeFlags[1] == 1) {
+  if (state.firstRun || state.changeFlags[kChangeAll] == kEntryChosen) {
     AskYear(state, device);
     AskMonth(state, device);
     AskDay(state, device);
     AskTime(state, device);
     AskTimeZone(state, device);
   }
-  if (state.changeFlags[2] == 1) AskYear(state, device);
-  if (state.changeFlags[3] == 1) AskMonth(state, device);
-  if (state.changeFlags[4] == 1) AskDay(state, device);
-  if (state.changeFlags[5] == 1) AskTime(state, device);
-  if (state.changeFlags[6] == 1) AskTimeZone(state, device);
+  if (state.changeFlags[kChangeYear] == kEntryChosen) AskYear(state, device);
+  if (state.changeFlags[kChangeMonth] == kEntryChosen) AskMonth(state, device);
+  if (state.changeFlags[kChangeDay] == kEntryChosen) AskDay(state, device);
+  if (state.changeFlags[kChangeHour] == kEntryChosen) AskTime(state, device);
+  if (state.changeFlags[kChangeTimeZone] == kEntryChosen) AskTimeZone(state, device);
 }
 
 void AskYear(ObservingState& state, Device& device) {

@@ -58,7 +58,7 @@ TEST_F(CircleTest, CirclesIgnoreTheDottedStyleAndAreClipped) {
   Circle(*device, 320, 175, 30);
   EXPECT_EQ(CountValue(15), dotted);
   ClearDevice(*device);
-  SetViewPort(*device, 0, 0, 320, 349, 1);
+  SetViewPort(*device, 0, 0, 320, 349, kClipOn);
   Circle(*device, 320, 175, 30);
   for (auto [x, y] : Lit()) EXPECT_LE(x, 320);
   EXPECT_GT(CountValue(15), 0);
@@ -96,7 +96,7 @@ TEST_F(FloodFillTest, FillsOverEveryColourButTheBorderAndNothingFromABorderSeed)
 }
 
 TEST_F(FloodFillTest, TheFillStaysInTheViewportAndAWholePageFillWorks) {
-  SetViewPort(*device, 200, 100, 299, 149, 1);
+  SetViewPort(*device, 200, 100, 299, 149, kClipOn);
   SetFillStyle(*device, kSolidFill, 6);
   FloodFill(*device, 10, 10, 15);
   EXPECT_EQ(CountValue(6), 100 * 50);
@@ -107,7 +107,7 @@ TEST_F(FloodFillTest, TheFillStaysInTheViewportAndAWholePageFillWorks) {
 
   // The whole page, with a comb of vertical lines that makes the most
   // spans (the stack is the device's, not the program's).
-  SetViewPort(*device, 0, 0, 639, 349, 1);
+  SetViewPort(*device, 0, 0, 639, 349, kClipOn);
   ClearDevice(*device);
   for (int x = 1; x < 639; x += 2) Line(*device, x, x % 4 == 1 ? 1 : 0, x, x % 4 == 1 ? 349 : 348);
   SetFillStyle(*device, kSolidFill, 9);

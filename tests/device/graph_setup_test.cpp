@@ -182,7 +182,7 @@ TEST_F(GraphSetupTest, ImagesAreClippedToTheViewport) {
   std::vector<unsigned char> block(ImageSize(*device, 0, 0, 19, 19));
   GetImage(*device, 0, 0, 19, 19, block.data());
   ClearDevice(*device);
-  SetViewPort(*device, 100, 100, 109, 109, 1);
+  SetViewPort(*device, 100, 100, 109, 109, kClipOn);
   PutImage(*device, -5, -5, block.data(), kCopyPut);
   EXPECT_EQ(CountValue(15), 100);
   EXPECT_EQ(At(100, 100), 15);

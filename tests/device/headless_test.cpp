@@ -172,8 +172,8 @@ TEST_F(HeadlessTest, RandomNumbersAreReproducibleAndBelowTheBound) {
 
 TEST_F(HeadlessTest, TextScreenOutputIsDrawnOverTheVisualPageAtItsCell) {
   SetColor(*device, 4);
-  SetViewPort(*device, 300, 300, 310, 310, 1);  // text output ignores the viewport
-  SetActivePage(*device, 1);                    // and goes to the page shown
+  SetViewPort(*device, 300, 300, 310, 310, kClipOn);  // text output ignores the viewport
+  SetActivePage(*device, 1);                          // and goes to the page shown
   GotoXY(*device, 3, 2);
   WriteText(*device, "H");
   bool inCell = false;

@@ -80,14 +80,14 @@ TEST_F(LinesTest, DottedLinesRepeatTwoOnTwoOffAndCirclesStaySolid) {
 }
 
 TEST_F(LinesTest, DrawingIsRelativeToTheViewportAndClippedToIt) {
-  SetViewPort(*device, 100, 50, 199, 99, 1);
+  SetViewPort(*device, 100, 50, 199, 99, kClipOn);
   EXPECT_EQ(GetX(*device), 0);
   EXPECT_EQ(GetY(*device), 0);
   Line(*device, -50, 10, 300, 10);
   PutPixel(*device, 0, 0, 9);
   PutPixel(*device, 100, 0, 9);  // just outside on the right
   Line(*device, 20, -1000000, 20, 1000000);
-  SetViewPort(*device, 0, 0, 639, 349, 1);
+  SetViewPort(*device, 0, 0, 639, 349, kClipOn);
   for (auto [x, y] : Lit()) {
     EXPECT_GE(x, 100);
     EXPECT_LE(x, 199);
@@ -118,7 +118,7 @@ TEST_F(LinesTest, ClippedLinesKeepThePixelsOfTheWholeLine) {
   Line(*device, -37, -11, 700, 250);
   const Points whole = Lit();
   ClearDevice(*device);
-  SetViewPort(*device, 200, 40, 400, 200, 1);
+  SetViewPort(*device, 200, 40, 400, 200, kClipOn);
   Line(*device, -237, -51, 500, 210);
   const Points clipped = Lit();
   Points expected;
@@ -130,7 +130,7 @@ TEST_F(LinesTest, ClippedLinesKeepThePixelsOfTheWholeLine) {
 
 TEST_F(LinesTest, ClearViewPortFillsOnlyTheViewportAndMovesHome) {
   for (int y = 0; y < 350; ++y) Line(*device, 0, y, 639, y);
-  SetViewPort(*device, 10, 20, 29, 39, 1);
+  SetViewPort(*device, 10, 20, 29, 39, kClipOn);
   MoveTo(*device, 5, 5);
   ClearViewPort(*device);
   EXPECT_EQ(GetX(*device), 0);
@@ -143,7 +143,7 @@ TEST_F(LinesTest, ClearViewPortFillsOnlyTheViewportAndMovesHome) {
 }
 
 TEST_F(LinesTest, PutPixelAndGetPixelUseTheViewportOrigin) {
-  SetViewPort(*device, 300, 100, 400, 200, 1);
+  SetViewPort(*device, 300, 100, 400, 200, kClipOn);
   PutPixel(*device, 7, 8, 12);
   EXPECT_EQ(GetPixel(*device, 7, 8), 12);
   EXPECT_EQ(At(307, 108), 12);

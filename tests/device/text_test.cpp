@@ -9,7 +9,7 @@ TEST_F(TextTest, TheBitmapFontMeasuresEightPixelsTimesTheSize) {
   const std::string menuLine(69, 'M');
   EXPECT_EQ(TextWidth(*device, menuLine), 552);
   EXPECT_EQ(TextHeight(*device, menuLine), 8);
-  SetTextStyle(*device, kDefaultFont, 0, 3);
+  SetTextStyle(*device, kDefaultFont, kHorizontalDirection, 3);
   EXPECT_EQ(TextWidth(*device, "abc"), 72);
   EXPECT_EQ(TextHeight(*device, "abc"), 24);
   EXPECT_EQ(TextWidth(*device, ""), 0);
@@ -26,7 +26,7 @@ TEST_F(TextTest, StrokedCapitalsHaveTheirSizes) {
     SCOPED_TRACE(testing::Message() << "font " << c.font << " size " << c.size);
     ClearDevice(*device);
     SetTextStyle(*device, c.font, 0, c.size);
-    SetTextJustify(*device, 0, 2);
+    SetTextJustify(*device, kLeftText, kTopText);
     OutTextXY(*device, 50, 50, "HIEX");
     const Box drawn = BoxOf(Lit());
     // From the capitals' top to the baseline.
@@ -38,7 +38,7 @@ TEST_F(TextTest, StrokedCapitalsHaveTheirSizes) {
     const int width = TextWidth(*device, "HIEX");
     EXPECT_GE(width, drawn.right - drawn.left + 1);
     EXPECT_LE(width, (drawn.right - drawn.left + 1) * 1.4);
-    SetTextStyle(*device, kDefaultFont, 0, 1);
+    SetTextStyle(*device, kDefaultFont, kHorizontalDirection, 1);
     EXPECT_GE(drawn.left, 50);
     EXPECT_NEAR(drawn.top, 50, 1);
   }
@@ -89,15 +89,15 @@ TEST_F(TextTest, JustificationPlacesTheTextAboutThePoint) {
 }
 
 TEST_F(TextTest, OutTextAdvancesOnlyWhenLeftJustified) {
-  SetTextJustify(*device, 0, 2);
+  SetTextJustify(*device, kLeftText, kTopText);
   MoveTo(*device, 10, 20);
   OutText(*device, "ABCD");
   EXPECT_EQ(GetX(*device), 42);
   EXPECT_EQ(GetY(*device), 20);
-  SetTextStyle(*device, kTriplexFont, 0, 4);
+  SetTextStyle(*device, kTriplexFont, kHorizontalDirection, 4);
   OutText(*device, "Dome");
   EXPECT_EQ(GetX(*device), 42 + TextWidth(*device, "Dome"));
-  SetTextJustify(*device, 1, 1);
+  SetTextJustify(*device, kCentreText, kCentreText);
   OutText(*device, "X");
   EXPECT_EQ(GetX(*device), 42 + TextWidth(*device, "Dome"));
   OutTextXY(*device, 300, 300, "Y");
@@ -106,7 +106,7 @@ TEST_F(TextTest, OutTextAdvancesOnlyWhenLeftJustified) {
 
 TEST_F(TextTest, TheBitmapFontDrawsItsGlyphsAndTheArrows) {
   SetColor(*device, 11);
-  SetTextJustify(*device, 0, 2);
+  SetTextJustify(*device, kLeftText, kTopText);
   OutTextXY(*device, 0, 0, "H");
   // An H: two uprights and a bar, within its cell.
   const Box h = BoxOf(Lit());
@@ -122,11 +122,11 @@ TEST_F(TextTest, TheBitmapFontDrawsItsGlyphsAndTheArrows) {
   // Size 2 doubles every font pixel.
   const int size1Pixels = static_cast<int>(Lit().size());
   ClearDevice(*device);
-  SetTextStyle(*device, kDefaultFont, 0, 2);
+  SetTextStyle(*device, kDefaultFont, kHorizontalDirection, 2);
   OutTextXY(*device, 0, 0, "H");
   EXPECT_EQ(static_cast<int>(Lit().size()), 4 * size1Pixels);
   for (auto [x, y] : Lit()) EXPECT_NE(At(x ^ 1, y ^ 1), 0);
-  SetTextStyle(*device, kDefaultFont, 0, 1);
+  SetTextStyle(*device, kDefaultFont, kHorizontalDirection, 1);
 
   // The arrows point the way their codes say: the up arrow's head (its
   // widest row) is in its upper half, the left arrow's in its left half.
@@ -149,12 +149,12 @@ TEST_F(TextTest, TheBitmapFontDrawsItsGlyphsAndTheArrows) {
 }
 
 TEST_F(TextTest, TextIsClippedToTheViewportAndDrawnInTheCurrentColour) {
-  SetViewPort(*device, 0, 0, 20, 349, 1);
+  SetViewPort(*device, 0, 0, 20, 349, kClipOn);
   SetColor(*device, 13);
   OutTextXY(*device, 0, 0, "WWWWWW");
   for (auto [x, y] : Lit()) EXPECT_LE(x, 20);
   EXPECT_GT(CountValue(13), 0);
-  SetTextStyle(*device, kTriplexFont, 0, 4);
+  SetTextStyle(*device, kTriplexFont, kHorizontalDirection, 4);
   OutTextXY(*device, 0, 100, "WWWWWW");
   for (auto [x, y] : Lit()) EXPECT_LE(x, 20);
 }

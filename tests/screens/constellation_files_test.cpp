@@ -447,7 +447,7 @@ TEST_F(CommittedConstellations, TracedDotsOfNeighboursRunTogether) {
   for (const ConstellationRecord& r : records) {
     const int x = static_cast<int>(std::lround(639 - r.ra / 1000.0 / (2 * M_PI) * 639));
     const int y = static_cast<int>(std::lround(174 - r.dec / 1000.0 / (M_PI / 2) * 174));
-    SetColor(*device, 12);
+    SetColor(*device, kLightRed);
     Line(*device, x - 2, y, x + 2, y);
     Line(*device, x, y - 2, x, y + 2);
   }

@@ -147,14 +147,14 @@ class MoonView : public ::testing::Test {
     ClearDevice(*device);
     SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
                 1);
-    SetColor(*device, 15);
+    SetColor(*device, kWhite);
     Circle(*device, cx, cy, radius);
-    SetFillStyle(*device, kSolidFill, 15);
-    FloodFill(*device, cx, cy, 15);
-    SetColor(*device, 0);
+    SetFillStyle(*device, kSolidFill, kWhite);
+    FloodFill(*device, cx, cy, kWhite);
+    SetColor(*device, kBlack);
     OutlineMapping m = MoonViewMapping(state);
     DrawOutlineFile(state, *device, "moon.dat", m);
-    SetColor(*device, 15);
+    SetColor(*device, kWhite);
     return m;
   }
   int Count(int colour) {
@@ -201,7 +201,7 @@ TEST_F(MoonView, EachSeedFillsItsOwnSeaAndStopsAtItsEdge) {
       // Each seed in a colour of its own first, to measure its fill alone.
       const int colour = 10 + static_cast<int>(k);
       SetFillStyle(*device, kSolidFill, colour);
-      FloodFill(*device, seeds[k].x, seeds[k].y, 0);
+      FloodFill(*device, seeds[k].x, seeds[k].y, kBlack);
       const int filled = Count(colour);
       const double fraction = filled / discArea;
       RecordProperty(std::string(phase.phase) + "_" + phase.seas[k], std::to_string(fraction));
@@ -226,8 +226,8 @@ TEST_F(MoonView, EachSeedFillsItsOwnSeaAndStopsAtItsEdge) {
       EXPECT_LT(other, all * 2 / 100 + 1) << other << " of " << all;
     }
     // Then light blue, as the Moon view tints them.
-    SetFillStyle(*device, kSolidFill, 9);
-    for (const OutlinePoint& seed : seeds) FloodFill(*device, seed.x, seed.y, 0);
+    SetFillStyle(*device, kSolidFill, kLightBlue);
+    for (const OutlinePoint& seed : seeds) FloodFill(*device, seed.x, seed.y, kBlack);
     const std::string png = std::string(VDOME_TEST_OUTPUT) + "/moon_view_" + phase.phase + ".png";
     EXPECT_TRUE(WritePagePng(*device, 0, png)) << png;
   }

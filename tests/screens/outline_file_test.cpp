@@ -112,7 +112,7 @@ class OutlineDrawing : public ::testing::Test {
     device = CreateHeadlessDevice("", dir.path().string());
     InitGraph(*device, kDriverEga, 1, "");
     ASSERT_EQ(GraphResult(*device), kGrOk);
-    SetColor(*device, 15);
+    SetColor(*device, kWhite);
   }
   static std::string Vertex(int u, int w) {
     return std::to_string(319 + 5 * u) + "\n" + std::to_string(174 + 5 * w) + "\n";
@@ -215,7 +215,8 @@ TEST_F(OutlineDrawing, MissingOrUnreadableFileStopsWithErrorTwo) {
 
 TEST_F(OutlineDrawing, AnchorsTheMoonViewAtTheFirstVertex) {
   TempDirectory::WriteText("moon.dat", "312\n193\n \n335\n174\n345\n174\n");
-  SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+              kClipOn);
   OutlineMapping m = MoonViewMapping(state);
   DrawOutlineFile(state, *device, "moon.dat", m);
   EXPECT_TRUE(m.anchored);
@@ -223,8 +224,8 @@ TEST_F(OutlineDrawing, AnchorsTheMoonViewAtTheFirstVertex) {
   // (335, 174) → (200, 148); (345, 174) → 201 + trunc(217.04) - 211 = 207.
   EXPECT_NE(GetPixel(*device, 200, 148), 0);
   EXPECT_NE(GetPixel(*device, 207, 148), 0);
-  EXPECT_EQ(GetPixel(*device, 208, 148), 0);
-  EXPECT_EQ(GetPixel(*device, 199, 148), 0);
+  EXPECT_EQ(GetPixel(*device, 208, 148), kBlack);
+  EXPECT_EQ(GetPixel(*device, 199, 148), kBlack);
 }
 
 }  // namespace

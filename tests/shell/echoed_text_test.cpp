@@ -63,7 +63,8 @@ TEST(EchoTest, EnterOrBackspaceFirstIsNotEchoed) {
   for (const char* keys : {"{Enter}", "{Backspace}"}) {
     Screen screen(keys);
     ReadEchoedText(screen.state, screen.device(), EchoVariant::kCancelling, 120, 200, 20);
-    EXPECT_EQ(screen.CountPixels(0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), 15), 0)
+    EXPECT_EQ(screen.CountPixels(0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), kWhite),
+              0)
         << keys;
   }
 }
@@ -83,7 +84,7 @@ TEST(EchoTest, ConversionRejectsEmbeddedNulFromExtendedKeys) {
 
 TEST(FlashTest, MessageShownForOneHundredMsThenEchoErased) {
   Screen screen("");
-  SetColor(screen.device(), 15);
+  SetColor(screen.device(), kWhite);
   MoveTo(screen.device(), 200, 120);
   OutText(screen.device(), "12x");
   ASSERT_TRUE(screen.ShowsTextAt(200, 120, "12x"));
@@ -92,8 +93,8 @@ TEST(FlashTest, MessageShownForOneHundredMsThenEchoErased) {
 
   EXPECT_EQ(screen.CountEvents("delay 100"), 1);
   const int maxX = GetMaxX(screen.device()), maxY = GetMaxY(screen.device());
-  EXPECT_EQ(screen.CountPixels(0, 0, maxX, maxY, 15), 0) << "message and echo both erased";
-  EXPECT_EQ(GetColor(screen.device()), 15);
+  EXPECT_EQ(screen.CountPixels(0, 0, maxX, maxY, kWhite), 0) << "message and echo both erased";
+  EXPECT_EQ(GetColor(screen.device()), kWhite);
 }
 
 TEST(FlashTest, MessageIsWrittenAtTextXOnTheGivenRow) {
@@ -101,14 +102,14 @@ TEST(FlashTest, MessageIsWrittenAtTextXOnTheGivenRow) {
   // glyphs of the message out of the band, which shows where it stood.
   Screen screen("");
   screen.state.textX = 20;
-  SetColor(screen.device(), 4);
+  SetColor(screen.device(), kRed);
   for (int y = 140; y < 148; ++y) Line(screen.device(), 0, y, GetMaxX(screen.device()), y);
   FlashInputError(screen.state, screen.device(), 140, 400, 200, "");
   const int width = TextWidth(screen.device(), "Incorrect Parameters.  Try Again.");
-  const int holes = (width * 8) - screen.CountPixels(20, 140, 20 + width - 1, 147, 4);
+  const int holes = (width * 8) - screen.CountPixels(20, 140, 20 + width - 1, 147, kRed);
   EXPECT_GT(holes, 0);
-  EXPECT_EQ(screen.CountPixels(0, 140, 19, 147, 4), 20 * 8) << "nothing left of textX";
-  EXPECT_EQ(screen.CountPixels(20 + width, 140, GetMaxX(screen.device()), 147, 4),
+  EXPECT_EQ(screen.CountPixels(0, 140, 19, 147, kRed), 20 * 8) << "nothing left of textX";
+  EXPECT_EQ(screen.CountPixels(20 + width, 140, GetMaxX(screen.device()), 147, kRed),
             (GetMaxX(screen.device()) - 20 - width + 1) * 8);
 }
 

@@ -14,9 +14,9 @@ namespace {
 // A recognisable "sky": a diagonal band of colour 9 pixels over the screen.
 void PaintSky(Screen& screen) {
   Device& d = screen.device();
-  SetColor(d, 9);
+  SetColor(d, kLightBlue);
   for (int x = 0; x <= GetMaxX(d); x += 3) Line(d, x, 0, x / 2, GetMaxY(d));
-  SetColor(d, 15);
+  SetColor(d, kWhite);
   GetImage(d, screen.state.menuLeft, screen.state.menuTop, screen.state.menuRight,
            screen.state.menuBottom, screen.state.menuImage.data());
 }
@@ -62,9 +62,9 @@ TEST_P(MenuLayoutTest, FirstDrawingNarrowsTheLinesButNotTheRectangles) {
   const int x = s.menuLeft;  // + Trunc(552 × 0.001) = + 0
   // The lines start on the frame's own column, white on CGA: take the
   // frame out of the comparison.
-  SetColor(screen.device(), 0);
+  SetColor(screen.device(), kBlack);
   Line(screen.device(), x, s.menuTop + 1, x, s.menuBottom - 1);
-  SetColor(screen.device(), 15);
+  SetColor(screen.device(), kWhite);
   EXPECT_TRUE(screen.ShowsTextAt(x, s.menuTop + 5,
                                  " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA"
                                  " 4:CONSTELLATIONS 5:PLANETS"));
@@ -85,25 +85,28 @@ TEST(MenuBarTest, FrameInFrameColourAndOldContentCleared) {
   PaintSky(screen);
   DrawMenuBar(s, screen.device());
   // EGA frames are yellow; inside the frame nothing of the sky is left.
-  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuTop, 14),
+  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuTop, kYellow),
             s.menuRight - s.menuLeft + 1);
-  EXPECT_EQ(screen.CountPixels(s.menuLeft + 1, s.menuTop + 1, s.menuRight - 1, s.menuBottom - 1, 9),
+  EXPECT_EQ(screen.CountPixels(s.menuLeft + 1, s.menuTop + 1, s.menuRight - 1, s.menuBottom - 1,
+                               kLightBlue),
             0);
   // Outside it the sky is untouched.
-  EXPECT_GT(screen.CountPixels(0, 0, GetMaxX(screen.device()), s.menuTop - 1, 9), 0);
+  EXPECT_GT(screen.CountPixels(0, 0, GetMaxX(screen.device()), s.menuTop - 1, kLightBlue), 0);
 }
 
 TEST(MenuKeysTest, OneHidesTheBarUntilEscape) {
   Screen screen("1ab9{F1}{Esc}");
   ObservingState& s = screen.state;
   PaintSky(screen);
-  const int skyInBar = screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, 9);
+  const int skyInBar =
+      screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, kLightBlue);
   DispatchMenuKey(s, screen.device());
   EXPECT_EQ(s.menuChoice, kKeyEscape);
   // The sky is back where the bar was, with no trace of the bar.
-  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, 9), skyInBar);
-  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, 14), 0);
-  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, 15), 0);
+  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, kLightBlue),
+            skyInBar);
+  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, kYellow), 0);
+  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, kWhite), 0);
 }
 
 TEST(MenuKeysTest, OtherKeysRedrawTheBarAndNineEndsTheMenu) {
@@ -116,7 +119,7 @@ TEST(MenuKeysTest, OtherKeysRedrawTheBarAndNineEndsTheMenu) {
   EXPECT_EQ(s.menuChoice, '9');
   EXPECT_EQ(ReadKey(screen.device()), 'z');
   // The bar is on the screen again.
-  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuTop, 14),
+  EXPECT_EQ(screen.CountPixels(s.menuLeft, s.menuTop, s.menuRight, s.menuTop, kYellow),
             s.menuRight - s.menuLeft + 1);
   EXPECT_TRUE(screen.ShowsTextAt(s.menuLeft, s.menuTop + 14, " 6:SCROLL 7:MOON  9:RETURN TO DOS"));
 }
@@ -156,9 +159,9 @@ TEST(DialogBoxTest, OpensFramedClearedAndSetsTheTextLayout) {
     EXPECT_EQ(GetY(screen.device()), s.textY);
     if (graphicsChoice == '2') continue;  // two colours: the pixels are checked in colour
     // Drawing is now relative to the box.
-    PutPixel(screen.device(), 0, 0, 4);
-    SetViewPort(screen.device(), 0, 0, s.screenMaxX, s.screenMaxY, 1);
-    EXPECT_EQ(GetPixel(screen.device(), s.dialogLeft, s.dialogTop), 4);
+    PutPixel(screen.device(), 0, 0, kRed);
+    SetViewPort(screen.device(), 0, 0, s.screenMaxX, s.screenMaxY, kClipOn);
+    EXPECT_EQ(GetPixel(screen.device(), s.dialogLeft, s.dialogTop), kRed);
     PutPixel(screen.device(), s.dialogLeft, s.dialogTop, s.frameColour);
 
     const int frame = s.frameColour;
@@ -170,9 +173,9 @@ TEST(DialogBoxTest, OpensFramedClearedAndSetsTheTextLayout) {
               width - 10);
     // Between and inside the frames the sky is gone.
     EXPECT_EQ(screen.CountPixels(s.dialogLeft + 1, s.dialogTop + 1, s.dialogRight - 1,
-                                 s.dialogBottom - 1, 9),
+                                 s.dialogBottom - 1, kLightBlue),
               0);
-    EXPECT_EQ(GetColor(screen.device()), 15);
+    EXPECT_EQ(GetColor(screen.device()), kWhite);
   }
 }
 

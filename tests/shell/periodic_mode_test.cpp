@@ -206,15 +206,15 @@ TEST(DateBoxTest, FramedBoxWithTheDateCentred) {
       s.clockEntry = c.clock;
       DrawDateBox(s, screen.device());
       // With the 8×8 font on 640 pixels: (209, 5) to (429, 29), yellow.
-      EXPECT_EQ(screen.CountPixels(209, 5, 429, 5, 14), 221);
-      EXPECT_EQ(screen.CountPixels(209, 29, 429, 29, 14), 221);
-      EXPECT_EQ(screen.CountPixels(214, 10, 424, 10, 14), 211);
-      EXPECT_EQ(screen.CountPixels(208, 0, 208, 40, 14), 0);
+      EXPECT_EQ(screen.CountPixels(209, 5, 429, 5, kYellow), 221);
+      EXPECT_EQ(screen.CountPixels(209, 29, 429, 29, kYellow), 221);
+      EXPECT_EQ(screen.CountPixels(214, 10, 424, 10, kYellow), 211);
+      EXPECT_EQ(screen.CountPixels(208, 0, 208, 40, kYellow), 0);
       // Centred on the inner viewport (215, 11)-(423, 23).
       const int w = TextWidth(screen.device(), c.text);
       const int cx = 215 + (429 - 6 - 209 - 6) / 2;  // (x2 - 6 - x1 - 6) div 2 into it
       EXPECT_TRUE(screen.ShowsTextAt(cx - w / 2, 17 - 4, c.text)) << c.text;
-      EXPECT_EQ(GetColor(screen.device()), 15);
+      EXPECT_EQ(GetColor(screen.device()), kWhite);
     }
   }
 }

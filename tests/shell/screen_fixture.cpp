@@ -45,7 +45,7 @@ int Screen::CountPixelsOnPage(int page, int x1, int y1, int x2, int y2, int colo
 
 int Screen::CountPixels(int x1, int y1, int x2, int y2, int colour) {
   int count = 0;
-  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), 1);
+  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), kClipOn);
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
       if (GetPixel(*device_, x, y) == colour) ++count;
@@ -57,12 +57,12 @@ int Screen::CountPixels(int x1, int y1, int x2, int y2, int colour) {
 bool Screen::ShowsTextAt(int x, int y, const std::string& text) {
   DevicePtr reference = CreateHeadlessDevice("", outDir_);
   InitGraph(*reference, state.graphDriver, state.graphMode, "");
-  SetTextStyle(*reference, kDefaultFont, 0, 1);
-  SetTextJustify(*reference, 0, 2);
-  SetColor(*reference, 15);
+  SetTextStyle(*reference, kDefaultFont, kHorizontalDirection, 1);
+  SetTextJustify(*reference, kLeftText, kTopText);
+  SetColor(*reference, kWhite);
   OutTextXY(*reference, x, y, text);
   const int w = TextWidth(*reference, text), h = TextHeight(*reference, text);
-  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), 1);
+  SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), kClipOn);
   int inked = 0;
   for (int row = y; row < y + h; ++row) {
     for (int column = x; column < x + w; ++column) {

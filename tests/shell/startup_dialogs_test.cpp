@@ -235,8 +235,8 @@ TEST(ChangeFlagsTest, OnlyFlaggedQuestionsAreAskedInTheirOrder) {
   ObservingState& s = screen.state;
   s.firstRun = false;
   s.locationChoice = '2';
-  s.changeFlags[4] = 1;
-  s.changeFlags[6] = 1;
+  s.changeFlags[kChangeDay] = kEntryChosen;
+  s.changeFlags[kChangeTimeZone] = kEntryChosen;
   OpenDialogBox(s, screen.device());
   AskDateAndTime(s, screen.device());
   EXPECT_EQ(s.dayValue, 12_r);
@@ -248,8 +248,8 @@ TEST(ChangeFlagsTest, HorizonBeforePlace) {
   Screen screen("3245{Enter}z");
   ObservingState& s = screen.state;
   s.firstRun = false;
-  s.changeFlags[7] = 1;
-  s.changeFlags[8] = 1;
+  s.changeFlags[kChangeHorizon] = kEntryChosen;
+  s.changeFlags[kChangeLatitude] = kEntryChosen;
   OpenDialogBox(s, screen.device());
   AskPlaceAndHorizon(s, screen.device());
   EXPECT_EQ(s.horizonChoice, '3');

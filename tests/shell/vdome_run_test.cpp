@@ -70,10 +70,12 @@ bool MenuBarOn(const ProgramRun& run, int page) {
   const int frame = s.frameColour;
   return run.Count(page, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, frame) ==
              s.menuRight - s.menuLeft + 1 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 5, s.menuRight - 1, s.menuTop + 5, 15) > 0 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 13, s.menuRight - 1, s.menuTop + 13, 15) ==
+         run.Count(page, s.menuLeft + 1, s.menuTop + 5, s.menuRight - 1, s.menuTop + 5, kWhite) >
              0 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 14, s.menuRight - 1, s.menuTop + 14, 15) > 0;
+         run.Count(page, s.menuLeft + 1, s.menuTop + 13, s.menuRight - 1, s.menuTop + 13, kWhite) ==
+             0 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 14, s.menuRight - 1, s.menuTop + 14, kWhite) >
+             0;
 }
 
 struct StartCase {
@@ -100,7 +102,7 @@ TEST_P(StartUpTest, EndsOnTheSkyWithTheMenuBar) {
   EXPECT_EQ(s.lineHeight, 8);
   EXPECT_TRUE(MenuBarOn(run, 0));
   // The dialog box is gone: its yellow double frame was cleared away.
-  EXPECT_LT(run.Count(0, s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, 14),
+  EXPECT_LT(run.Count(0, s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, kYellow),
             (s.dialogRight - s.dialogLeft) / 2);
 }
 
@@ -160,9 +162,9 @@ std::string Periodic(const std::string& interval, const std::string& year,
 constexpr int kDateBoxEdge = 2 * 221 - 20;
 
 bool DateBoxOn(const ProgramRun& run, int page) {
-  return run.Count(page, 209, 5, 429, 5, 14) + run.Count(page, 209, 29, 429, 29, 14) >=
+  return run.Count(page, 209, 5, 429, 5, kYellow) + run.Count(page, 209, 29, 429, 29, kYellow) >=
              kDateBoxEdge &&
-         run.Count(page, 208, 5, 208, 5, 14) == 0;
+         run.Count(page, 208, 5, 208, 5, kYellow) == 0;
 }
 
 // Every pixel of `text` drawn at (x, y) in the built-in font is white on
@@ -170,7 +172,7 @@ bool DateBoxOn(const ProgramRun& run, int page) {
 bool TextInked(const ProgramRun& run, int page, int x, int y, const std::string& text) {
   DevicePtr reference = CreateHeadlessDevice("", run.folder.path());
   InitGraph(*reference, run.state.graphDriver, run.state.graphMode, "");
-  SetColor(*reference, 15);
+  SetColor(*reference, kWhite);
   OutTextXY(*reference, x, y, text);
   const int width = PageWidth(*reference);
   const unsigned char* want = PagePixels(*reference, 0);
@@ -190,9 +192,9 @@ bool TextInked(const ProgramRun& run, const RgbImage& image, int x, int y,
                const std::string& text) {
   DevicePtr reference = CreateHeadlessDevice("", run.folder.path());
   InitGraph(*reference, run.state.graphDriver, run.state.graphMode, "");
-  SetColor(*reference, 15);
+  SetColor(*reference, kWhite);
   OutTextXY(*reference, x, y, text);
-  const unsigned white = DisplayedColour(*reference, 15);
+  const unsigned white = DisplayedColour(*reference, kWhite);
   const int width = PageWidth(*reference);
   const unsigned char* want = PagePixels(*reference, 0);
   if (image.width != width) return false;
@@ -207,7 +209,7 @@ bool TextInked(const ProgramRun& run, const RgbImage& image, int x, int y,
 }
 
 bool DateBoxOn(const ProgramRun& run, const RgbImage& image) {
-  const unsigned yellow = DisplayedColour(*run.device, 14);
+  const unsigned yellow = DisplayedColour(*run.device, kYellow);
   if (image.width != PageWidth(*run.device)) return false;
   int edge = 0;
   for (int x = 209; x <= 429; ++x) edge += (image.At(x, 5) == yellow) + (image.At(x, 29) == yellow);
@@ -336,7 +338,7 @@ TEST(PeriodicRunTest, OnePageCgaScreenDrawsWhereItShows) {
   // The box in the colour in force (white on two colours), the date in it.
   const RgbImage second = run.Snapshot("second");
   ASSERT_EQ(second.height, 200);
-  const unsigned white = DisplayedColour(*run.device, 15);
+  const unsigned white = DisplayedColour(*run.device, kWhite);
   int edge = 0;
   for (int x = 209; x <= 429; ++x) edge += second.At(x, 5) == white;
   EXPECT_GE(edge, 200);

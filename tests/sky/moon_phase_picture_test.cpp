@@ -63,7 +63,7 @@ TEST_F(MoonPhaseTest, ZeroAngleDrawsNoTerminatorAndLightsTheWholeDisc) {
 }
 
 TEST_F(MoonPhaseTest, NoFillWantedDrawsOutlineAndTerminatorButSetsTheFillStyle) {
-  SetFillStyle(screen.dev(), kSolidFill, 4);
+  SetFillStyle(screen.dev(), kSolidFill, kRed);
   Draw(0.5, +1, false);
   EXPECT_TRUE(Lit(kR));
   EXPECT_TRUE(Lit(-kR));
@@ -71,7 +71,7 @@ TEST_F(MoonPhaseTest, NoFillWantedDrawsOutlineAndTerminatorButSetsTheFillStyle) 
   EXPECT_FALSE(Lit(38));
   EXPECT_FALSE(Lit(0));
   // The fill style is solid moonColour now: a fill of our own shows it.
-  FloodFill(screen.dev(), kCx - 20, kCy, 15);
+  FloodFill(screen.dev(), kCx - 20, kCy, kWhite);
   EXPECT_EQ(screen.Pixel(kCx - 20, kCy), 15);
   EXPECT_EQ(screen.CountPixels(4), 0);
 }

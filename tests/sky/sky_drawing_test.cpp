@@ -137,7 +137,7 @@ TEST_P(DaylightTest, BackgroundFromTheTimeSinceSunrise) {
   const DaylightCase c = GetParam();
   SkyScreen screen(c.adapter);
   Prepare(screen);
-  SetBkColor(screen.dev(), 5);  // a colour DrawSky never chooses
+  SetBkColor(screen.dev(), kMagenta);  // a colour DrawSky never chooses
   screen.state.localSiderealTime = Real48(c.local);
   screen.state.sunriseSiderealTime = Real48(c.sunrise);
   screen.state.dayLength = Real48(c.length);
@@ -179,7 +179,7 @@ TEST_F(DrawSkyTest, CopiesTheSkyUnderTheMenuBarUnlessFirstRun) {
   Prepare(screen);
   ObservingState& s = screen.state;
   s.menuLeft = 100, s.menuTop = 300, s.menuRight = 540, s.menuBottom = 349;
-  PutPixel(screen.dev(), 120, 310, 12);
+  PutPixel(screen.dev(), 120, 310, kLightRed);
 
   DrawSky(s, screen.dev());
   EXPECT_TRUE(s.menuImage.empty());  // the start-up makes the first copy itself

@@ -33,7 +33,7 @@ TEST(SunSymbolTest, FilledDiscInTheSunColour) {
   EXPECT_GT(disc, 450);
   EXPECT_LT(disc, 600);
   EXPECT_EQ(screen.CountNonZero(), disc);
-  EXPECT_EQ(GetColor(screen.dev()), 15);
+  EXPECT_EQ(GetColor(screen.dev()), kWhite);
 }
 
 TEST(SunSymbolTest, CentreBeyondTheEdgeShowsTheFilledPartOnTheScreen) {
@@ -168,8 +168,8 @@ TEST(MoonSymbolClearingTest, SquareClearedOnlyStrictlyInsideTheScreen) {
     s.bodyScreenY[kMoon] = 100;
     // A star in the dark part of the disc and a pixel in its square's corner.
     const int side = cx < 320 ? 1 : -1;
-    PutPixel(screen.dev(), cx - 5 * side, 100, 12);
-    PutPixel(screen.dev(), cx + 14, 86, 12);
+    PutPixel(screen.dev(), cx - 5 * side, 100, kLightRed);
+    PutPixel(screen.dev(), cx + 14, 86, kLightRed);
     DrawMoonSymbol(s, screen.dev());
     const bool inside = cx - 15 > 0 && cx + 15 < s.screenMaxX;
     EXPECT_EQ(screen.Pixel(cx - 5 * side, 100), inside ? 0 : 12) << cx;
@@ -188,7 +188,7 @@ TEST(MoonSymbolClearingTest, StarsInColourFifteenStopTheFillAtTheEdge) {
   s.moonElongation = 3.1_r;
   s.bodyScreenX[kMoon] = 10;
   s.bodyScreenY[kMoon] = 100;
-  SetColor(screen.dev(), 15);
+  SetColor(screen.dev(), kWhite);
   Line(screen.dev(), 14, 80, 14, 120);
   DrawMoonSymbol(s, screen.dev());
   EXPECT_EQ(screen.Pixel(10, 100), 15);  // filled from the centre

@@ -146,7 +146,7 @@ TEST_P(TitleScreen, TextsAndColoursThenTheLoadingNotice) {
       << "[PRESS ANY KEY TO CONTINUE]";
   // The border; a random title star may land on it.
   const int border = CountPixels(*device, 0, 0, 639, 0, c.card == '2' ? 1 : 9);
-  EXPECT_EQ(border + (c.card == '2' ? 0 : CountPixels(*device, 0, 0, 639, 0, 15)), 640);
+  EXPECT_EQ(border + (c.card == '2' ? 0 : CountPixels(*device, 0, 0, 639, 0, kWhite)), 640);
   EXPECT_GT(border, 630);
 
   // Any key (here an extended one, discarded whole) brings the notice.
@@ -218,8 +218,8 @@ TEST(MainProgram, MissingFilesStopWithError2) {
     }
     EXPECT_EQ(code, 2);
     const int promptY = Trunc(349_r * 0.9_r);
-    const int loading = CountPixels(*device, 150, promptY - 6, 490, promptY + 6, 14);
-    const int titleRed = CountPixels(*device, 200, 120, 440, 160, 12);
+    const int loading = CountPixels(*device, 150, promptY - 6, 490, promptY + 6, kYellow);
+    const int titleRed = CountPixels(*device, 200, 120, 440, 160, kLightRed);
     if (c.titleTextDrawn) {
       EXPECT_GT(loading, 80) << "vdome.xyz missing: the notice shows";
       EXPECT_GT(titleRed, 200);

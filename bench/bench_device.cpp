@@ -10,7 +10,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "device/window_host.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "shell/configuration.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace {
 

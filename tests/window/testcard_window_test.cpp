@@ -13,10 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "close_window.h"
-#include "rgb_image.h"
-#include "xvfb_server.h"
+#include "support/rgb_image.h"
+#include "support/xvfb_server.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rgb_image.h"
+#include "support/rgb_image.h"
 
 #include <png.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "support/child_process.h"
 
 struct XvfbServer {
   ChildProcess process;

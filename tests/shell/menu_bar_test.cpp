@@ -125,8 +125,10 @@ TEST(MenuKeysTest, OtherKeysRedrawTheBarAndNineEndsTheMenu) {
 }
 
 TEST(MenuKeysTest, MenuReturnsToTheMainLoopOnTwoAndSix) {
-  for (const char* keys : {"x2z", "6z"}) {
+  // "2" returns once its list has ended with "9" and the sky is redrawn.
+  for (const char* keys : {"x29z", "6z"}) {
     Screen screen(keys);
+    screen.state.firstRun = false;
     PaintSky(screen);
     RunMenu(screen.state, screen.device());
     EXPECT_EQ(screen.state.menuChoice, keys[0] == 'x' ? '2' : '6');

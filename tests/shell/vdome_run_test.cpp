@@ -11,6 +11,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "png_image.h"
+#include "program_run.h"
 #include "run_data.h"
 #include "shell/main_program.h"
 #include "shell/observing_state.h"
@@ -21,62 +22,6 @@ namespace {
 // The title key, mode 1, the default place, then a date and time.
 const std::string kTitleKey = "x";
 const std::string kDate = "1989{Enter}2{Enter}28{Enter}20.45{Enter}";
-
-struct ProgramRun {
-  ShellRunFolder folder;
-  DevicePtr device;
-  ObservingState state;
-  int exitCode = -1;
-
-  ProgramRun(const std::string& keys, char graphicsChoice = '1', char crickets = 'n') {
-    ConfigRecord config = ConfigFor(graphicsChoice);
-    config.cricketSounds = crickets;
-    folder.WriteConfig(config);
-    device = CreateHeadlessDevice(keys, folder.path());
-    try {
-      exitCode = RunVdome(state, *device);
-    } catch (const ProgramStop& stop) {
-      exitCode = stop.exitCode;
-    }
-  }
-
-  int Count(int page, int x1, int y1, int x2, int y2, int colour) const {
-    return CountPagePixels(*device, page, x1, y1, x2, y2, colour);
-  }
-  int Events(const std::string& word) const {
-    int n = 0;
-    for (const std::string& e : DeviceEvents(*device)) n += e.find(word) != std::string::npos;
-    return n;
-  }
-  // Events that end with `tail` (" delay 5" and not " delay 500").
-  int EventsEnding(const std::string& tail) const {
-    int n = 0;
-    for (const std::string& e : DeviceEvents(*device)) {
-      n += e.size() >= tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0;
-    }
-    return n;
-  }
-  RgbImage Snapshot(const std::string& name) const {
-    RgbImage image;
-    ReadPng(folder.path() + "/" + name + ".png", image);
-    return image;
-  }
-};
-
-// The menu bar on a page: its top edge in the frame colour and text on the
-// two rows where its lines begin, nothing white between them.
-bool MenuBarOn(const ProgramRun& run, int page) {
-  const ObservingState& s = run.state;
-  const int frame = s.frameColour;
-  return run.Count(page, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, frame) ==
-             s.menuRight - s.menuLeft + 1 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 5, s.menuRight - 1, s.menuTop + 5, kWhite) >
-             0 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 13, s.menuRight - 1, s.menuTop + 13, kWhite) ==
-             0 &&
-         run.Count(page, s.menuLeft + 1, s.menuTop + 14, s.menuRight - 1, s.menuTop + 14, kWhite) >
-             0;
-}
 
 struct StartCase {
   const char* name;

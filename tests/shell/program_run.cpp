@@ -1,0 +1,54 @@
+#include "program_run.h"
+
+#include "common/program_stop.h"
+#include "device/graph.h"
+#include "shell/main_program.h"
+
+ProgramRun::ProgramRun(const std::string& keys, char graphicsChoice, char crickets) {
+  ConfigRecord config = ConfigFor(graphicsChoice);
+  config.cricketSounds = crickets;
+  folder.WriteConfig(config);
+  device = CreateHeadlessDevice(keys, folder.path());
+  try {
+    exitCode = RunVdome(state, *device);
+  } catch (const ProgramStop& stop) {
+    exitCode = stop.exitCode;
+  }
+}
+
+int ProgramRun::Count(int page, int x1, int y1, int x2, int y2, int colour) const {
+  return CountPagePixels(*device, page, x1, y1, x2, y2, colour);
+}
+
+int ProgramRun::Events(const std::string& word) const {
+  int n = 0;
+  for (const std::string& e : DeviceEvents(*device)) n += e.find(word) != std::string::npos;
+  return n;
+}
+
+int ProgramRun::EventsEnding(const std::string& tail) const {
+  int n = 0;
+  for (const std::string& e : DeviceEvents(*device)) {
+    n += e.size() >= tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0;
+  }
+  return n;
+}
+
+RgbImage ProgramRun::Snapshot(const std::string& name) const {
+  RgbImage image;
+  ReadPng(folder.path() + "/" + name + ".png", image);
+  return image;
+}
+
+bool MenuBarOn(const ProgramRun& run, int page) {
+  const ObservingState& s = run.state;
+  const int frame = s.frameColour;
+  return run.Count(page, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, frame) ==
+             s.menuRight - s.menuLeft + 1 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 5, s.menuRight - 1, s.menuTop + 5, kWhite) >
+             0 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 13, s.menuRight - 1, s.menuTop + 13, kWhite) ==
+             0 &&
+         run.Count(page, s.menuLeft + 1, s.menuTop + 14, s.menuRight - 1, s.menuTop + 14, kWhite) >
+             0;
+}

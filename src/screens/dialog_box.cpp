@@ -22,7 +22,7 @@ void OpenDialogBox(ObservingState& state, Device& device) {
   // The EGA screen spaces its dialog lines wider than CGA and VGA.
   state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
   state.textX = static_cast<int16_t>(2 * state.lineHeight);
-  state.textY = static_cast<int16_t>(Trunc(Real48(state.lineHeight) * state.lineSpacing));
+  state.textY = static_cast<int16_t>(DialogLineStep(state));
   SetTextJustify(device, kLeftText, kTopText);
   MoveTo(device, state.textX, state.textY);
 }
@@ -33,6 +33,18 @@ void DrawDialogFrame(ObservingState& state, Device& device) {
   Rectangle(device, state.dialogLeft + kFrameLineInset, state.dialogTop + kFrameLineInset,
             state.dialogRight - kFrameLineInset, state.dialogBottom - kFrameLineInset);
   SetColor(device, kWhite);
+}
+
+int DialogLineStep(const ObservingState& state) {
+  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
+}
+
+void OpenInnerDialogViewport(ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  SetViewPort(device, state.dialogLeft + kFrameInsideInset, state.dialogTop + kFrameInsideInset,
+              state.dialogRight - kFrameInsideInset, state.dialogBottom - kFrameInsideInset,
+              kClipOn);
+  ClearViewPort(device);
 }
 
 void FlashInputError(ObservingState& state, Device& device, int row, int echoX, int echoY,

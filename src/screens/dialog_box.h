@@ -22,6 +22,14 @@ constexpr int kFrameInsideInset = kFrameLineInset + 1;
 // The double frame of the dialog box, in frameColour, in screen coordinates.
 void DrawDialogFrame(ObservingState& state, Device& device);
 
+// The distance in pixels between two lines of a dialog:
+// Trunc(lineHeight × lineSpacing).
+int DialogLineStep(const ObservingState& state);
+
+// The inside of the dialog's double frame, kFrameInsideInset pixels in
+// from the box, made the viewport (clipping on) and cleared.
+void OpenInnerDialogViewport(ObservingState& state, Device& device);
+
 // The flash after a rejected answer: "Incorrect Parameters.  Try Again." at
 // (textX, row) in colour 15, erased after 100 ms by writing it again in
 // colour 0, and the rejected text written in colour 0 at its echo position

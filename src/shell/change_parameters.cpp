@@ -8,7 +8,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
-#include "shell/menu_bar.h"
+#include "screens/dialog_box.h"
 #include "shell/observing_state.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
@@ -39,10 +39,6 @@ const char* const kPrompt = "INPUT ALL DESIRED CHANGES THEN INPUT \"9\" ";
 const char* const kUnmarked = " ";
 const char* const kMarked = " **";
 
-int LineStep(const ObservingState& state) {
-  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
-}
-
 void WriteAt(Device& device, int x, int y, const std::string& text) {
   MoveTo(device, x, y);
   OutText(device, text);
@@ -52,7 +48,7 @@ void WriteAt(Device& device, int x, int y, const std::string& text) {
 // on line 10; leaves textY on line 12, where the prompt stands.
 void DrawList(ObservingState& state, Device& device, int listTop,
               const std::array<std::string, 9>& marks) {
-  const int step = LineStep(state);
+  const int step = DialogLineStep(state);
   state.textY = static_cast<int16_t>(listTop);
   for (int entry = kChangeAll; entry <= kChangeLatitude; ++entry) {
     const ListEntry& e = kEntries[entry - 1];
@@ -67,14 +63,6 @@ void DrawList(ObservingState& state, Device& device, int listTop,
 
 bool IsEntryKey(int key) {
   return key >= '1' && key <= '9';
-}
-
-// The inside of the dialog's double frame, cleared, as the viewport.
-void OpenInnerViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
-  SetViewPort(device, state.dialogLeft + 6, state.dialogTop + 6, state.dialogRight - 6,
-              state.dialogBottom - 6, 1);
-  ClearViewPort(device);
 }
 
 }  // namespace
@@ -102,7 +90,7 @@ void ChangeParameters(ObservingState& state, Device& device) {
     } while (!IsEntryKey(key));
 
     SetColor(device, kWhite);
-    OpenInnerViewport(state, device);
+    OpenInnerDialogViewport(state, device);
     state.textY = static_cast<int16_t>(listTop);
     MoveTo(device, state.textX, state.textY);
     const int entry = key - '0';
@@ -134,7 +122,7 @@ void ApplyChanges(ObservingState& state, Device& device) {
     state.projectionSiderealTime = state.viewSiderealTime;
     ComputeEphemeris(state);
   }
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   ClearViewPort(device);
   DrawSky(state, device);
 }

@@ -32,17 +32,12 @@ const char* const kTimePrompt = "    HOUR.MINUTES ON 24 HR STANDARD): ";
 const char* const kTimeEchoWidthText = "    (HOUR.MINUTES ON 24 HR STANDARD): ";
 const char* const kTimeZonePrompt = "    TIME ZONE (PST=8): ";
 
-// The distance between two dialog lines in pixels.
-int LineStep(const ObservingState& state) {
-  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
-}
-
 void AdvanceLines(ObservingState& state, int lines) {
-  state.textY = static_cast<int16_t>(state.textY + lines * LineStep(state));
+  state.textY = static_cast<int16_t>(state.textY + lines * DialogLineStep(state));
 }
 
 void SetLine(ObservingState& state, int line) {
-  state.textY = static_cast<int16_t>(line * LineStep(state));
+  state.textY = static_cast<int16_t>(line * DialogLineStep(state));
 }
 
 // Writes text at the start of the current line.
@@ -55,15 +50,6 @@ void WriteLine(ObservingState& state, Device& device, const std::string& text) {
 void WriteLineBelow(ObservingState& state, Device& device, int lines, const std::string& text) {
   AdvanceLines(state, lines);
   WriteLine(state, device, text);
-}
-
-// The inside of the dialog's double frame, cleared.
-void OpenInnerViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  SetViewPort(device, state.dialogLeft + kFrameInsideInset, state.dialogTop + kFrameInsideInset,
-              state.dialogRight - kFrameInsideInset, state.dialogBottom - kFrameInsideInset,
-              kClipOn);
-  ClearViewPort(device);
 }
 
 // Reads keys, not echoed, until one of `accepted` comes.
@@ -94,7 +80,7 @@ void ReadValidAnswer(ObservingState& state, Device& device, const char* echoWidt
       if (silentRetry()) continue;
       if (check()) return;
     }
-    FlashInputError(state, device, y + LineStep(state), echoX, y, entry.text);
+    FlashInputError(state, device, y + DialogLineStep(state), echoX, y, entry.text);
   }
 }
 
@@ -133,7 +119,7 @@ void AskViewingMode(ObservingState& state, Device& device) {
 }
 
 void AskUpdateInterval(ObservingState& state, Device& device) {
-  OpenInnerViewport(state, device);
+  OpenInnerDialogViewport(state, device);
   WriteLineBelow(state, device, 1, "            UPDATE PARAMETERS");
   WriteLineBelow(state, device, 3, kIntervalPrompt);
   const int answerY = state.textY;
@@ -145,7 +131,7 @@ void AskUpdateInterval(ObservingState& state, Device& device) {
     const EchoedEntry entry =
         ReadEchoedText(state, device, EchoVariant::kPlain, answerY, echoX, kIntervalLength);
     if (!ConvertEntryReal(entry.text, state.updateInterval)) {
-      FlashInputError(state, device, answerY + 4 * LineStep(state), echoX, answerY, entry.text);
+      FlashInputError(state, device, answerY + 4 * DialogLineStep(state), echoX, answerY, entry.text);
       continue;
     }
     // A number that is not a positive interval is asked again without a
@@ -164,7 +150,7 @@ void AskPlaceAndHorizon(ObservingState& state, Device& device) {
 }
 
 void AskLocation(ObservingState& state, Device& device) {
-  OpenInnerViewport(state, device);
+  OpenInnerDialogViewport(state, device);
   WriteLine(state, device, "         LOCATION OF OBSERVER");
   WriteLineBelow(state, device, 2, "        1. ");
   MoveTo(device, state.textX + TextWidth(device, "        1. "), state.textY);

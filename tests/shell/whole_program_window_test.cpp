@@ -1,0 +1,208 @@
+// The whole program in the real window under a private X server, typed
+// with xdotool from the start-up to "9": after every screen the window
+// must show what the headless runner shows for the same keys, and the
+// program must end with exit code 0.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../startup/run_folder.h"
+#include "support/child_process.h"
+#include "support/rgb_image.h"
+#include "support/xvfb_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 350;
+// Smooth scaling blends colours at edges: a pixel matches within this
+// tolerance, and nearly all pixels must match.
+constexpr int kTolerance = 40;
+constexpr double kMatching = 0.99;
+
+// One screen of the walk: the keys that lead to it from the screen before,
+// in the key-script notation of the headless runner.
+struct Step {
+  const char* name;
+  std::string keys;
+};
+
+// Every menu key once, each screen left as a user leaves it. The start-up:
+// the title key, a sky for one date, the default place, facing south,
+// 28 February 1989 at 20.45.
+const std::vector<Step> kSteps = {
+    {"title", ""},        {"startSky", "x1121989{Enter}2{Enter}28{Enter}20.45{Enter}"},
+    {"menuRemoved", "1"}, {"menuBack", "{Esc}"},
+    {"optionsList", "2"}, {"yearMarked", "2"},
+    {"yearAsked", "9"},   {"changedSky", "1990{Enter}"},
+};
+
+// The data files the program reads, all of data/.
+std::vector<std::string> DataFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != "README") names.push_back(name);
+  }
+  return names;
+}
+
+// A key of the script notation as xdotool names it.
+std::vector<std::string> XKeys(const std::string& script) {
+  static const std::vector<std::pair<std::string, std::string>> kNamed = {
+      {"Enter", "Return"}, {"Esc", "Escape"},  {"Backspace", "BackSpace"},
+      {"Tab", "Tab"},      {"Space", "space"}, {"Up", "Up"},
+      {"Down", "Down"},    {"Left", "Left"},   {"Right", "Right"},
+      {"Home", "Home"},    {"End", "End"},     {"PgUp", "Prior"},
+      {"PgDn", "Next"},    {"Ins", "Insert"},  {"Del", "Delete"},
+  };
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (c == '{') {
+      const size_t end = script.find('}', i);
+      const std::string name = script.substr(i + 1, end - i - 1);
+      std::string xName = name;  // F1 … F10 are named alike
+      for (const auto& [ours, theirs] : kNamed) {
+        if (ours == name) xName = theirs;
+      }
+      keys.push_back(xName);
+      i = end;
+    } else if (c == '.') {
+      keys.push_back("period");
+    } else if (c == '-') {
+      keys.push_back("minus");
+    } else {
+      keys.push_back(std::string(1, c));
+    }
+  }
+  return keys;
+}
+
+class WholeProgramWindow : public ::testing::Test {
+ protected:
+  WholeProgramWindow() : folder_(DataFiles()) {}
+
+  void TearDown() override {
+    StopChild(program_);
+    StopXvfb(server_);
+    if (HasFailure()) {
+      // The pictures of a failed walk stay for a look.
+      const std::string kept = "/tmp/vdome-walk-" + std::to_string(getpid());
+      fs::create_directories(kept);
+      for (const auto& entry : fs::directory_iterator(folder_.path())) {
+        if (entry.path().extension() == ".png" || entry.path().extension() == ".ppm") {
+          fs::copy_file(entry.path(), fs::path(kept) / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+        }
+      }
+      std::printf("pictures kept in %s\n", kept.c_str());
+    }
+  }
+
+  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 20000) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string out = folder_.path() + "/xdotool.out";
+    EXPECT_EQ(RunChild(argv, {"DISPLAY=" + server_.display}, out, timeoutMs), 0)
+        << "xdotool " << args.front();
+    return ReadTextFile(out);
+  }
+
+  // What the window shows now, sampled to the page's size; empty when no
+  // capture could be taken.
+  RgbImage Shown(const std::string& window) {
+    const std::string path = folder_.path() + "/capture.ppm";
+    RgbImage capture;
+    if (RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
+                  "ppm:" + path},
+                 {}, "", 30000) != 0 ||
+        !ReadPpm(path, capture)) {
+      return RgbImage();
+    }
+    return SamplePicture(capture, kPageWidth, kPageHeight);
+  }
+
+  RunFolder folder_;
+  XvfbServer server_;
+  ChildProcess program_;
+};
+
+TEST_F(WholeProgramWindow, EveryMenuKeyShowsTheHeadlessScreensAndNineEndsWithZero) {
+  for (const char* tool : {"xdotool", "import"}) {
+    if (RunChild({"sh", "-c", std::string("command -v ") + tool}, {}, "", 10000) != 0) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+  folder_.WriteConfig(ConfigFor('1'));
+
+  // The headless walk: a snapshot of every screen, then "9".
+  std::string script;
+  for (const Step& step : kSteps) script += step.keys + "{snap " + step.name + "}";
+  std::ofstream(folder_.path() + "/walk.keys") << script << "9";
+  ASSERT_EQ(RunChild({BinPath("vdome-headless"), folder_.path() + "/walk.keys", folder_.path()}, {},
+                     "", 60000),
+            0);
+  std::vector<RgbImage> expected;
+  for (const Step& step : kSteps) {
+    RgbImage image;
+    ASSERT_TRUE(ReadPng(folder_.path() + "/" + step.name + ".png", image)) << step.name;
+    ASSERT_EQ(image.width, kPageWidth);
+    expected.push_back(image);
+  }
+
+  // The window walk, with the same keys.
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  ASSERT_TRUE(StartChild(
+      program_, {BinPath("vdome")}, {"DISPLAY=" + server_.display, "SDL_AUDIODRIVER=dummy"},
+      folder_.path() + "/vdome.out", folder_.path() + "/vdome.err", folder_.path()));
+  std::string window =
+      XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << ReadTextFile(folder_.path() + "/vdome.err");
+  // No window manager runs: the keyboard follows the focus set here.
+  XDoTool({"mousemove", "--window", window, "200", "200"});
+  XDoTool({"windowfocus", window});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  for (size_t i = 0; i < kSteps.size(); ++i) {
+    const Step& step = kSteps[i];
+    if (!step.keys.empty()) {
+      std::vector<std::string> press = {"key", "--delay", "60"};
+      for (const std::string& key : XKeys(step.keys)) press.push_back(key);
+      XDoTool(press);
+    }
+    // The screen is shown once the program waits for the next key; a
+    // picture of the screen before must match clearly worse.
+    double share = 0, before = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const RgbImage shown = Shown(window);
+      if (shown.width != kPageWidth) continue;
+      share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
+      before = i == 0 ? 0 : MatchingShare(shown, expected[i - 1], 0, kPageHeight - 1, kTolerance);
+      if (share > kMatching) break;
+    }
+    std::printf("%-12s matching %.4f, the screen before %.4f\n", step.name, share, before);
+    ASSERT_GT(share, kMatching) << "the window does not show " << step.name;
+    if (i > 0) {
+      EXPECT_LT(before, share - 0.001) << step.name << " looks like the screen before";
+    }
+  }
+
+  XDoTool({"key", "9"});
+  EXPECT_EQ(WaitChild(program_, 20000), 0) << ReadTextFile(folder_.path() + "/vdome.err");
+}
+
+}  // namespace

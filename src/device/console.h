@@ -26,6 +26,10 @@ constexpr int kScanDel = 83;
 
 int ReadKey(Device& device);      // waits; 0..255
 bool KeyPressed(Device& device);  // does not wait
+// Waits for one key press. A key with a character returns it; a key
+// without one returns 0 with its scan code read and dropped, so that one
+// press of a function or cursor key answers one "any key" wait, not two.
+int ReadKeyPress(Device& device);
 
 void Sound(Device& device, int hertz);  // square wave until NoSound
 void NoSound(Device& device);

@@ -5,6 +5,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
@@ -53,9 +54,13 @@ void DispatchMenuKey(ObservingState& state, Device& device) {
   // leaves its own key, Escape, or (scrolling) '0', never a later key.
   if (state.menuChoice == '1') RemoveMenu(state, device);
   if (state.menuChoice == '2') ChangeParameters(state, device);
-  // '3' time and solar data, '4' constellations, '5' planets, '6' scrolling
-  // and '7' the Moon are screens of their own; until they are part of the
-  // program their keys only bring the bar back, like any other.
+  if (state.menuChoice == '3') {
+    ShowTimeAndPositionTable(state, device);
+    PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
+  }
+  // '4' constellations, '5' planets, '6' scrolling and '7' the Moon are
+  // screens of their own; until they are part of the program their keys
+  // only bring the bar back, like any other.
 }
 
 void RunMenu(ObservingState& state, Device& device) {

@@ -88,7 +88,7 @@ void ShowTitle(ObservingState& state, Device& device) {
 
   // Any key ends the title and is discarded, an extended key with its scan
   // code (which would otherwise answer the first question).
-  if (ReadKey(device) == 0) ReadKey(device);
+  ReadKeyPress(device);
 
   const Real48 maxX(state.screenMaxX), maxY(state.screenMaxY);
   SetViewPort(device, cx - Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r - maxY * 0.05_r),

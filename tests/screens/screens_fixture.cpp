@@ -1,0 +1,46 @@
+#include "screens_fixture.h"
+
+#include <filesystem>
+
+#include "device/graph.h"
+#include "shell/menu_bar.h"
+#include "shell/startup.h"
+#include "sky/star_catalogue.h"
+
+std::vector<unsigned char> PageCopy(const Device& device) {
+  const unsigned char* pixels = PagePixels(device, 0);
+  return std::vector<unsigned char>(pixels, pixels + PageWidth(device) * PageHeight(device));
+}
+
+void ShowRealSky(Screen& screen, const SkyScene& scene) {
+  ObservingState& s = screen.state;
+  Device& d = screen.device();
+  LoadStarCatalogue(s);
+  FillBodyTables(s);
+  SetSceneState(s, scene);
+  ComputeScene(s);
+  DrawScene(s, d);
+  GetImage(d, s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, s.menuImage.data());
+  DrawMenuBar(s, d);
+}
+
+void ShowPatternSky(Screen& screen) {
+  ObservingState& s = screen.state;
+  Device& d = screen.device();
+  FillBodyTables(s);
+  SetViewPort(d, 0, 0, s.screenMaxX, s.screenMaxY, 1);
+  for (int y = 0; y <= s.screenMaxY; y += 7) {
+    for (int x = (y * 3) % 11; x <= s.screenMaxX; x += 11) PutPixel(d, x, y, kLightBlue);
+  }
+  GetImage(d, s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, s.menuImage.data());
+  DrawMenuBar(s, d);
+}
+
+void SavePicture(Screen& screen, const std::string& name) {
+  std::filesystem::create_directories(SCREEN_PICTURE_DIR);
+  WriteVisiblePng(screen.device(), std::string(SCREEN_PICTURE_DIR) + "/" + name + ".png");
+}
+
+std::string AdapterName(char graphicsChoice) {
+  return graphicsChoice == '1' ? "Ega" : graphicsChoice == '2' ? "Cga" : "Vga";
+}

@@ -81,7 +81,7 @@ TEST(MenuRunTest, OneHidesTheBarAndNineEndsWithExitZero) {
   EXPECT_LT(hidden.Count(0, s.menuLeft, s.menuTop, s.menuRight, s.menuTop, s.frameColour),
             (s.menuRight - s.menuLeft) / 2);
 
-  ProgramRun shown(kTitleKey + "111" + kDate + "1ab{Esc}x3");
+  ProgramRun shown(kTitleKey + "111" + kDate + "1ab{Esc}x8");
   EXPECT_EQ(shown.exitCode, kExitScriptExhausted);
   EXPECT_TRUE(MenuBarOn(shown, 0));
 

@@ -37,12 +37,8 @@ std::string Sexagesimal(Real48 value) {
          TwoDigits(Int(Frac(minutes) * 60_r + 0.5_r));
 }
 
-int LineStep(const ObservingState& state) {
-  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
-}
-
 void NextLine(ObservingState& state, Device& device) {
-  state.textY = static_cast<int16_t>(state.textY + LineStep(state));
+  state.textY = static_cast<int16_t>(state.textY + DialogLineStep(state));
   MoveTo(device, state.textX, state.textY);
 }
 
@@ -97,11 +93,11 @@ void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
     NextLine(state, device);
     OutText(device, kLegend);
     // One blank line before the first row, two on the wider EGA spacing.
-    state.textY = static_cast<int16_t>(state.textY + LineStep(state));
+    state.textY = static_cast<int16_t>(state.textY + DialogLineStep(state));
     if (state.graphDriver == kDriverEga) {
       MoveTo(device, state.textX, state.textY);
       OutText(device, " ");
-      state.textY = static_cast<int16_t>(state.textY + LineStep(state));
+      state.textY = static_cast<int16_t>(state.textY + DialogLineStep(state));
     }
     MoveTo(device, state.textX, state.textY);
     for (int body = kSun; body <= kPluto; ++body) WriteBodyRow(state, device, body);

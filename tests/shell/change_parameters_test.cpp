@@ -142,6 +142,27 @@ TEST(OptionsListTest, NineEndsTheListAndAsksNothingWhenNothingIsMarked) {
   EXPECT_NEAR(screen.state.julianDay.ToDouble(), 2447586.697917, 1e-5);
 }
 
+TEST(ApplyChangesTest, EverythingAnewStartsTheViewAtTheHorizonAgain) {
+  struct ElevationCase {
+    int entry;
+    const char* keys;  // the questions of the entry, answered
+    Real48 elevation;  // after the changes, from a view tilted by 30
+  };
+  for (const ElevationCase& c :
+       {ElevationCase{1, "1111990{Enter}2{Enter}28{Enter}20.45{Enter}z", 0_r},
+        ElevationCase{2, "1990{Enter}z", 30_r}}) {
+    OptionsScreen screen(c.keys);
+    ObservingState& s = screen.state;
+    s.locationChoice = '1';
+    s.viewElevation = 30_r;
+    for (int entry = 1; entry <= 9; ++entry) s.changeFlags[entry] = entry == c.entry ? 1 : 2;
+    ApplyChanges(s, screen.device());
+    EXPECT_EQ(s.viewElevation, c.elevation) << "entry " << c.entry;
+    EXPECT_EQ(s.calendarYear, 1990);
+    EXPECT_EQ(ReadKey(screen.device()), 'z');
+  }
+}
+
 // --- The whole program ---------------------------------------------------------
 
 // A start-up answered with mode 1 and the given place, horizon, moment and

@@ -36,14 +36,23 @@ struct Step {
   std::string keys;
 };
 
-// Every menu key once, each screen left as a user leaves it. The start-up:
-// the title key, a sky for one date, the default place, facing south,
-// 28 February 1989 at 20.45.
+// Every menu key once, each screen left as a user leaves it.
 const std::vector<Step> kSteps = {
-    {"title", ""},        {"startSky", "x1121989{Enter}2{Enter}28{Enter}20.45{Enter}"},
-    {"menuRemoved", "1"}, {"menuBack", "{Esc}"},
-    {"optionsList", "2"}, {"yearMarked", "2"},
-    {"yearAsked", "9"},   {"changedSky", "1990{Enter}"},
+    {"title", ""},
+    // A sky for one date, the default place, facing south, 28 February
+    // 1989 at 20.45.
+    {"startSky", "x1121989{Enter}2{Enter}28{Enter}20.45{Enter}"},
+    // 1: the bar hidden, and back with Escape.
+    {"menuRemoved", "1"},
+    {"menuBack", "{Esc}"},
+    // 2: the options list, the year marked, asked and changed.
+    {"optionsList", "2"},
+    {"yearMarked", "2"},
+    {"yearAsked", "9"},
+    {"changedSky", "1990{Enter}"},
+    // 3: the time and position table, left with Escape.
+    {"timeTable", "3"},
+    {"tableLeft", "{Esc}"},
 };
 
 // The data files the program reads, all of data/.

@@ -5,6 +5,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
 #include "shell/menu_layout.h"
@@ -58,9 +59,10 @@ void DispatchMenuKey(ObservingState& state, Device& device) {
     ShowTimeAndPositionTable(state, device);
     PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
   }
-  // '4' constellations, '5' planets, '6' scrolling and '7' the Moon are
-  // screens of their own; until they are part of the program their keys
-  // only bring the bar back, like any other.
+  if (state.menuChoice == '5') ShowPlanetFinder(state, device);
+  // '4' constellations, '6' scrolling and '7' the Moon are screens of their
+  // own; until they are part of the program their keys only bring the bar
+  // back, like any other.
 }
 
 void RunMenu(ObservingState& state, Device& device) {

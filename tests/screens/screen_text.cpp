@@ -37,22 +37,38 @@ const std::map<Cell, char>& Glyphs() {
 
 }  // namespace
 
-std::string ReadScreenText(Device& device, int x, int y, int cells, int ink) {
+std::string ReadScreenText(Device& device, int x, int y, int cells, int ink,
+                           const std::vector<unsigned char>* under) {
   SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), 1);
+  const int width = GetMaxX(device) + 1;
   std::string text;
   for (int k = 0; k < cells; ++k) {
-    Cell cell{};
+    Cell cell{}, hidden{};
     for (int row = 0; row < 8; ++row) {
       for (int column = 0; column < 8; ++column) {
-        if (GetPixel(device, x + 8 * k + column, y + row) == ink) cell[row] |= 0x80 >> column;
+        const int px = x + 8 * k + column, py = y + row;
+        const uint8_t bit = 0x80 >> column;
+        if (under && (*under)[py * width + px] == ink) hidden[row] |= bit;
+        if (GetPixel(device, px, py) == ink) cell[row] |= bit;
       }
     }
-    if (cell == Cell{}) {
-      text += ' ';
-      continue;
+    char found = ' ';
+    for (int row = 0; row < 8; ++row) {
+      if (cell[row] & ~hidden[row]) found = '?';
     }
-    const auto found = Glyphs().find(cell);
-    text += found == Glyphs().end() ? '?' : found->second;
+    if (found == '?') {
+      for (const auto& [glyph, character] : Glyphs()) {
+        bool same = true;
+        for (int row = 0; row < 8 && same; ++row) {
+          same = ((glyph[row] ^ cell[row]) & ~hidden[row]) == 0;
+        }
+        if (same) {
+          found = character;
+          break;
+        }
+      }
+    }
+    text += found;
   }
   return text;
 }

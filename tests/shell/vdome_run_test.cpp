@@ -85,7 +85,7 @@ TEST(MenuRunTest, OneHidesTheBarAndNineEndsWithExitZero) {
   EXPECT_EQ(shown.exitCode, kExitScriptExhausted);
   EXPECT_TRUE(MenuBarOn(shown, 0));
 
-  ProgramRun ended(kTitleKey + "111" + kDate + "1{Esc}859");
+  ProgramRun ended(kTitleKey + "111" + kDate + "1{Esc}8q9");
   EXPECT_EQ(ended.exitCode, 0);
   EXPECT_EQ(ended.state.menuChoice, '9');
   EXPECT_FALSE(GraphStarted(*ended.device));

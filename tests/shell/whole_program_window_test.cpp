@@ -53,6 +53,10 @@ const std::vector<Step> kSteps = {
     // 3: the time and position table, left with Escape.
     {"timeTable", "3"},
     {"tableLeft", "{Esc}"},
+    // 5: the planet finder; facing south in 1990 no body is in view, and
+    // its message stays until Escape.
+    {"planetFinder", "5"},
+    {"finderLeft", "{Esc}"},
 };
 
 // The data files the program reads, all of data/.

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
+#include "astro/body_tables.h"
 #include "device/device.h"
 #include "device/graph.h"
 #include "programs/scene.h"
+#include "shell/compute_positions.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
 #include "sky/sky_drawing.h"
@@ -44,7 +44,7 @@ struct SkyBench {
     scene.timeZone = 8_r;
     scene.horizonChoice = '3';
     SetSceneState(state, scene);
-    ComputeScene(state);
+    ComputePositions(state);
   }
 };
 
@@ -53,9 +53,7 @@ void BM_SkyPicture(benchmark::State& st) {
   SkyBench bench;
   ObservingState& state = bench.state;
   for (auto _ : st) {
-    ComputeSiderealTime(state);
-    state.projectionSiderealTime = state.viewSiderealTime;
-    ComputeEphemeris(state);
+    ComputePositions(state);
     ClearViewPort(*bench.device);
     DrawSky(state, *bench.device);
     benchmark::DoNotOptimize(PagePixels(*bench.device, 0));

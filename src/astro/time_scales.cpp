@@ -1,17 +1,11 @@
 #include "astro/time_scales.h"
 
+#include "astro/calendar.h"
+
 namespace {
 
 bool IsLeapYear(int year) {
   return year % 4 == 0;
-}
-
-// Length of the entered month for the carry of the UT date (February by
-// the UT year's four-year rule).
-int MonthLength(int month, int utYear) {
-  if (month == 9 || month == 4 || month == 6 || month == 11) return 30;
-  if (month == 2) return IsLeapYear(utYear) ? 29 : 28;
-  return 31;
 }
 
 // Carries the local date and clock into the UT date. A negative utHours
@@ -28,9 +22,10 @@ void UniversalTimeDate(ObservingState& s) {
     s.utHours = s.utHours - 24_r;
     s.utDayOfMonth = s.dayValue + 1_r;
   }
-  // A day past the end of the month becomes the first of the next. The
-  // test is on the whole day and the typed fraction of the day is kept,
-  // so 28.5 February is still February and 31.5 April is 1.5 May.
+  // A day past the end of the month becomes the first of the next (the
+  // length of February by the UT year). The test is on the whole day and
+  // the typed fraction of the day is kept, so 28.5 February is still
+  // February and 31.5 April is 1.5 May.
   Real48 wholeDay = Int(s.utDayOfMonth);
   if (wholeDay > Real48(MonthLength(s.month, s.utYear))) {
     s.utMonth = static_cast<int16_t>(s.month + 1);

@@ -7,17 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/body_tables.h"
 #include "astro/compute_ephemeris.h"
+#include "astro/entered_moment.h"
 #include "astro/time_scales.h"
 #include "common/program_stop.h"
 
 namespace {
-
-const char* const kNames[kBodyCount + 1] = {"Earth",  "Sun",     "Moon",    "Mercury",
-                                            "Venus",  "Mars",    "Jupiter", "Saturn",
-                                            "Uranus", "Neptune", "Pluto"};
-const Real48 kMagnitudes[kBodyCount + 1] = {0_r,  -26_r, -11_r, 1_r, -4_r, 0.5_r,
-                                            -2_r, 0.5_r, 6_r,   8_r, 12_r};
 
 int Usage(const char* why) {
   std::fprintf(stderr,
@@ -32,6 +28,11 @@ int Usage(const char* why) {
                "example: vdome-ephem 1989 2 28 20.45 8 34\n",
                why);
   return 2;
+}
+
+// The series also name the Earth, body 0 inside the engine.
+const char* BodyName(const ObservingState& state, int body) {
+  return body == kEarth ? "Earth" : state.bodyName[body].c_str();
 }
 
 void Print(const char* name, Real48 value) {
@@ -54,19 +55,7 @@ bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
     return why = "ZONE must be a number from -12 to 12", false;
   if (!ParseReal48(argv[6], latitude) || latitude < -90_r || latitude > 90_r)
     return why = "LATITUDE must be a number from -90 to 90", false;
-  s.year = year;
-  s.calendarYear = year;
-  s.monthValue = month;
-  s.month = static_cast<int16_t>(Round(month));
-  s.utDay = day;
-  s.dayValue = day;
-  s.dayOfMonth = static_cast<int16_t>(Trunc(day));
-  s.clockEntry = clock;
-  s.clockEntryCopy = clock;
-  s.hourValue = Int(clock);
-  s.hourOfDay = static_cast<int16_t>(Trunc(s.hourValue));
-  s.minuteValue = (clock - Int(clock)) * 100_r;
-  s.timeZone = zone;
+  EnterMoment(s, year, month, day, clock, zone);
   s.latitude = latitude;
   return true;
 }
@@ -76,10 +65,7 @@ bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
 int main(int argc, char** argv) {
   if (argc != 7) return Usage("six arguments are needed");
   ObservingState state;
-  for (int k = 1; k <= kBodyCount; ++k) {
-    state.bodyName[k] = kNames[k];
-    state.bodyMagnitude[k] = kMagnitudes[k];
-  }
+  FillBodyTables(state);
   std::string why;
   if (!SetAnswers(state, argv, why)) return Usage(why.c_str());
   try {
@@ -101,11 +87,11 @@ int main(int argc, char** argv) {
               state.nutationInLongitude.ToDouble() * 648000.0 / 3.14159);
   for (int k = kEarth; k <= kPluto; ++k) {
     double latitude = k == kEarth ? 0.0 : state.seriesLatitude[k].ToDouble();
-    std::printf("series %s %.12g %.12g %.12g\n", kNames[k], state.seriesLongitude[k].ToDouble(),
-                latitude, state.seriesDistance[k].ToDouble());
+    std::printf("series %s %.12g %.12g %.12g\n", BodyName(state, k),
+                state.seriesLongitude[k].ToDouble(), latitude, state.seriesDistance[k].ToDouble());
   }
   for (int k = kSun; k <= kPluto; ++k)
-    std::printf("%s %.12g %.12g\n", kNames[k], state.raHours[k].ToDouble(),
+    std::printf("%s %.12g %.12g\n", BodyName(state, k), state.raHours[k].ToDouble(),
                 state.decDegrees[k].ToDouble());
   Print("moonElongation", state.moonElongation);
   Print("illuminatedFraction", state.illuminatedFraction);

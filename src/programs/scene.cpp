@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
+#include "astro/entered_moment.h"
 #include "device/graph.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
@@ -18,27 +17,7 @@ void SetSceneState(ObservingState& state, const SkyScene& scene) {
   state.horizonAzimuth = HorizonAzimuth(scene.horizonChoice);
   state.viewElevation = scene.elevation;
 
-  state.year = scene.year;
-  state.calendarYear = scene.year;
-  state.monthValue = scene.month;
-  state.month = static_cast<int16_t>(Round(scene.month));
-  state.monthName = MonthName(state.month);
-  state.utDay = scene.day;
-  state.dayValue = state.utDay;
-  state.dayOfMonth = static_cast<int16_t>(Trunc(state.utDay));
-  state.clockEntry = scene.clock;
-  state.hourValue = Int(scene.clock);
-  state.hourOfDay = static_cast<int16_t>(Trunc(state.hourValue));
-  state.minuteValue = (scene.clock - Int(scene.clock)) * 100_r;
-  state.clockEntryCopy = scene.clock;
-  state.timeZone = scene.timeZone;
-}
-
-void ComputeScene(ObservingState& state) {
-  ComputeSiderealTime(state);
-  state.projectionSiderealTime = state.viewSiderealTime;
-  ComputeEphemeris(state);
-  state.ringSize = static_cast<int16_t>(state.starCount + kBodyCount);
+  EnterMoment(state, scene.year, scene.month, scene.day, scene.clock, scene.timeZone);
 }
 
 void DrawScene(ObservingState& state, Device& device) {

@@ -28,10 +28,6 @@ struct SkyScene {
 // them for these answers (a typed latitude, a specific date).
 void SetSceneState(ObservingState& state, const SkyScene& scene);
 
-// Positions for the state's date and time: the sidereal time (copied into
-// projectionSiderealTime), the ephemeris and the ring of slots to sweep.
-void ComputeScene(ObservingState& state);
-
 // Clears the screen and draws the sky of the last computation.
 void DrawScene(ObservingState& state, Device& device);
 

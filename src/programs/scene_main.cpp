@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "astro/body_tables.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "programs/scene.h"
+#include "shell/compute_positions.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
 #include "sky/star_catalogue.h"
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     FillBodyTables(state);
     LoadStarCatalogue(state);
     SetSceneState(state, scene);
-    ComputeScene(state);
+    ComputePositions(state);
     DrawScene(state, *device);
     if (!WriteVisiblePng(*device, out.string())) {
       std::cerr << "vdome-scene: cannot write " << out << "\n";

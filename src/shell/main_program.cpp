@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include "astro/body_tables.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
+#include "astro/calendar.h"
+#include "astro/entered_moment.h"
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
+#include "shell/compute_positions.h"
 #include "shell/observing_state.h"
-#include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
 
 namespace {
@@ -58,14 +58,10 @@ void RunPeriodicUpdates(ObservingState& state, Device& device) {
   int drawingPage = 1;
   for (;;) {
     AdvanceClock(state);
-    state.monthName = MonthName(state.month);
+    SetMomentParts(state);
     state.utDay = state.dayValue;
-    state.hourValue = Int(state.clockEntry);
-    state.minuteValue = (state.clockEntry - Int(state.clockEntry)) * 100_r;
     state.monthValue = Real48(state.month);
-    ComputeSiderealTime(state);
-    state.projectionSiderealTime = state.viewSiderealTime;
-    ComputeEphemeris(state);
+    ComputePositions(state);
 
     // Drawn where it cannot be seen, then shown whole.
     SetActivePage(device, drawingPage);
@@ -103,7 +99,7 @@ void AdvanceClock(ObservingState& state) {
   } else {
     state.dayValue = state.dayValue + days;
   }
-  const int16_t length = MonthLength(state.month, state.year);
+  const int16_t length = static_cast<int16_t>(MonthLength(state.month, state.year));
   if (state.dayValue > Real48(length)) NextMonth(state, length);
 }
 
@@ -114,20 +110,6 @@ void NextMonth(ObservingState& state, int16_t length) {
     state.calendarYear = static_cast<int16_t>(state.year + 1);
   }
   state.dayValue = state.dayValue - Real48(length);
-}
-
-int16_t MonthLength(int month, int year) {
-  switch (month) {
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-      return 30;
-    case 2:
-      return year % 4 == 0 ? 29 : 28;
-    default:
-      return 31;
-  }
 }
 
 void DrawDateBox(ObservingState& state, Device& device) {

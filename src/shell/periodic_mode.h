@@ -21,10 +21,6 @@ void AdvanceClock(ObservingState& state);
 // number of days of the month left.
 void NextMonth(ObservingState& state, int16_t length);
 
-// The days of `month` in `year` as the periodic carry counts them: every
-// year divisible by 4 has a 29 February.
-int16_t MonthLength(int month, int year);
-
 // The framed box at the top of the screen with the month, day, year and
 // hour of the picture.
 void DrawDateBox(ObservingState& state, Device& device);

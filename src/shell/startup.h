@@ -20,7 +20,5 @@ void ShowTitle(ObservingState& state, Device& device);
 // Clear the text screen, StartGraphics, DrawTitleBackground, DrawMoonFace,
 // ShowTitle.
 void InitialiseDisplay(ObservingState& state, Device& device);
-// bodyName and bodyMagnitude for bodies 1 … 10.
-void FillBodyTables(ObservingState& state);
 // The start-up chirp: a random pitch below 2000 Hz for 500 ms.
 void SoundChirp(Device& device);

@@ -1,15 +1,14 @@
 #include "shell/startup_dialogs.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
+#include "astro/entered_moment.h"
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
+#include "shell/compute_positions.h"
 #include "shell/echoed_text.h"
 #include "shell/observing_state.h"
 
@@ -84,16 +83,7 @@ void ReadValidAnswer(ObservingState& state, Device& device, const char* echoWidt
   }
 }
 
-const std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
-                                                 "May",       "June",     "July",     "August",
-                                                 "September", "October",  "November", "December"};
-
 }  // namespace
-
-std::string MonthName(int month) {
-  if (month < 1 || month > 12) return "";
-  return kMonthNames[month - 1];
-}
 
 void RunStartupDialogs(ObservingState& state, Device& device) {
   OpenDialogBox(state, device);
@@ -101,11 +91,7 @@ void RunStartupDialogs(ObservingState& state, Device& device) {
   if (state.viewingMode == '2') AskUpdateInterval(state, device);
   AskPlaceAndHorizon(state, device);
   AskDateAndTime(state, device);
-  ComputeSiderealTime(state);
-  state.projectionSiderealTime = state.viewSiderealTime;
-  ComputeEphemeris(state);
-  // The sky slots swept by the projection: the stars and the ten bodies.
-  state.ringSize = static_cast<int16_t>(state.starCount + kBodyCount);
+  ComputePositions(state);
 }
 
 void AskViewingMode(ObservingState& state, Device& device) {
@@ -239,7 +225,7 @@ void AskMonth(ObservingState& state, Device& device) {
       [&](const std::string& text) { return ConvertEntryReal(text, state.monthValue); },
       [&] { return state.monthValue >= 1_r && state.monthValue <= 12_r; }, [] { return false; });
   state.month = static_cast<int16_t>(Round(state.monthValue));
-  state.monthName = MonthName(state.month);
+  SetMomentParts(state);
   AdvanceLines(state, 1);
 }
 
@@ -250,7 +236,7 @@ void AskDay(ObservingState& state, Device& device) {
       [&](const std::string& text) { return ConvertEntryReal(text, state.utDay); },
       [&] { return state.utDay <= 31_r; }, [&] { return state.utDay <= 0_r; });
   state.dayValue = state.utDay;
-  state.dayOfMonth = static_cast<int16_t>(Trunc(state.utDay));
+  SetMomentParts(state);
   AdvanceLines(state, 1);
 }
 
@@ -261,11 +247,8 @@ void AskTime(ObservingState& state, Device& device) {
       state, device, kTimeEchoWidthText, kDateLength,
       [&](const std::string& text) { return ConvertEntryReal(text, state.clockEntry); },
       [&] { return state.clockEntry >= 0_r && state.clockEntry < 24_r; }, [] { return false; });
-  state.hourValue = Int(state.clockEntry);
-  state.hourOfDay = static_cast<int16_t>(Trunc(state.hourValue));
-  // hh.mm read as a number: the two digits after the point are minutes.
-  state.minuteValue = (state.clockEntry - Int(state.clockEntry)) * 100_r;
   state.clockEntryCopy = state.clockEntry;
+  SetMomentParts(state);
   AdvanceLines(state, 1);
 }
 

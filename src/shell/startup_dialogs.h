@@ -4,8 +4,6 @@
 // echoed, converted, checked, and asked again until it is valid.
 #pragma once
 
-#include <string>
-
 #include "common/real48.h"
 
 struct ObservingState;
@@ -33,8 +31,6 @@ void AskDay(ObservingState& state, Device& device);
 void AskTime(ObservingState& state, Device& device);
 void AskTimeZone(ObservingState& state, Device& device);
 
-// "January" … "December" for months 1 … 12; empty for any other number.
-std::string MonthName(int month);
 // The facing direction passed to the projection for a horizon choice:
 // 90 north ('1'), -90 south ('2'), -180 east ('3'), 0 west (any other).
 Real48 HorizonAzimuth(char horizonChoice);

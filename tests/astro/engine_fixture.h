@@ -2,7 +2,9 @@
 // questions set it, and the engine run over it.
 #pragma once
 
+#include "astro/body_tables.h"
 #include "astro/compute_ephemeris.h"
+#include "astro/entered_moment.h"
 #include "astro/time_scales.h"
 #include "shell/observing_state.h"
 
@@ -16,20 +18,11 @@ struct Moment {
 };
 
 inline ObservingState StateFor(const Moment& m) {
-  static const double kMagnitudes[kBodyCount + 1] = {0, -26, -11, 1, -4, 0.5, -2, 0.5, 6, 8, 12};
   ObservingState s;
-  for (int k = 1; k <= kBodyCount; ++k) s.bodyMagnitude[k] = Real48(kMagnitudes[k]);
+  FillBodyTables(s);
   s.starCount = 3;  // a few catalogue stars before the bodies' slots
-  s.year = s.calendarYear = static_cast<int16_t>(m.year);
-  s.monthValue = Real48(m.month);
-  s.month = static_cast<int16_t>(Round(s.monthValue));
-  s.utDay = s.dayValue = Real48(m.day);
-  s.dayOfMonth = static_cast<int16_t>(Trunc(s.dayValue));
-  s.clockEntry = s.clockEntryCopy = Real48(m.clock);
-  s.hourValue = Int(s.clockEntry);
-  s.hourOfDay = static_cast<int16_t>(Trunc(s.hourValue));
-  s.minuteValue = (s.clockEntry - Int(s.clockEntry)) * 100_r;
-  s.timeZone = Real48(m.zone);
+  EnterMoment(s, static_cast<int16_t>(m.year), Real48(m.month), Real48(m.day), Real48(m.clock),
+              Real48(m.zone));
   s.latitude = Real48(m.latitude);
   return s;
 }

@@ -172,16 +172,6 @@ TEST(NextMonthTest, LosesTheLengthOfTheMonthLeft) {
   EXPECT_EQ(state.dayValue, 2.5_r);
 }
 
-TEST(MonthLengthTest, EveryFourthYearHasTwentyNineFebruaryDays) {
-  EXPECT_EQ(MonthLength(2, 1989), 28);
-  EXPECT_EQ(MonthLength(2, 1992), 29);
-  EXPECT_EQ(MonthLength(2, 1900), 29);  // no exception for century years
-  EXPECT_EQ(MonthLength(2, -4), 29);
-  EXPECT_EQ(MonthLength(2, -3), 28);
-  for (int m : {4, 6, 9, 11}) EXPECT_EQ(MonthLength(m, 1989), 30);
-  for (int m : {1, 3, 5, 7, 8, 10, 12}) EXPECT_EQ(MonthLength(m, 1989), 31);
-}
-
 struct DateBoxCase {
   const char* monthName;
   Real48 day;

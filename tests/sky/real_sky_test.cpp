@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programs/scene.h"
+#include "shell/compute_positions.h"
 #include "sky/sky_drawing.h"
 #include "sky_fixture.h"
 
@@ -87,7 +88,7 @@ TEST_P(RealSkyTest, FiguresStandWhereTheSphericalFormulasPutThem) {
   s.starCount = kStarCount;
   for (int i = 0; i < kStarCount; ++i) PlaceSlot(s, i + 1, kStars[i].ra, kStars[i].dec, -1.0);
   SetSceneState(s, c.scene);
-  ComputeScene(s);
+  ComputePositions(s);
   DrawScene(s, screen.dev());
 
   const double lat = s.latitude.ToDouble();

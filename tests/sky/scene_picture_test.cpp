@@ -9,6 +9,7 @@
 
 #include "device/graph.h"
 #include "programs/scene.h"
+#include "shell/compute_positions.h"
 #include "sky/projection.h"
 #include "sky/star_catalogue.h"
 #include "sky_fixture.h"
@@ -26,7 +27,7 @@ class ScenePicture {
     LoadStarCatalogue(screen.state);
     fs::current_path(before);
     SetSceneState(screen.state, scene);
-    ComputeScene(screen.state);
+    ComputePositions(screen.state);
     DrawScene(screen.state, screen.dev());
     fs::create_directories(SKY_PICTURE_DIR);
     path = fs::path(SKY_PICTURE_DIR) / (name + ".png");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "astro/body_tables.h"
 #include "device/device.h"
 #include "device/graph.h"
 #include "programs/scene.h"

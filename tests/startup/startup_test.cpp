@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "astro/body_tables.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/entered_moment.h"
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
@@ -63,9 +64,7 @@ void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
            state.dialogImage.data());
   OpenDialogBox(state, device);
 
-  state.hourOfDay = static_cast<int16_t>(Trunc(state.clockEntry));
-  state.minuteValue = (state.clockEntry - Int(state.clockEntry)) * 100_r;
-  state.dayOfMonth = static_cast<int16_t>(Trunc(state.dayValue));
+  SetMomentParts(state);
 
   OutText(device, "DATE: " + state.monthName + " " + FormatInt(state.dayOfMonth) + "," +
                       FormatInt(state.year) +

@@ -3,12 +3,11 @@
 #include <array>
 #include <string>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
+#include "shell/compute_positions.h"
 #include "shell/observing_state.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
@@ -118,9 +117,7 @@ void ApplyChanges(ObservingState& state, Device& device) {
       AskPlaceAndHorizon(state, device);
     }
     AskDateAndTime(state, device);
-    ComputeSiderealTime(state);
-    state.projectionSiderealTime = state.viewSiderealTime;
-    ComputeEphemeris(state);
+    ComputePositions(state);
   }
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   ClearViewPort(device);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "astro/body_tables.h"
 #include "device/graph.h"
+#include "shell/compute_positions.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
 #include "sky/star_catalogue.h"
@@ -18,7 +20,7 @@ void ShowRealSky(Screen& screen, const SkyScene& scene) {
   LoadStarCatalogue(s);
   FillBodyTables(s);
   SetSceneState(s, scene);
-  ComputeScene(s);
+  ComputePositions(s);
   DrawScene(s, d);
   GetImage(d, s.menuLeft, s.menuTop, s.menuRight, s.menuBottom, s.menuImage.data());
   DrawMenuBar(s, d);

@@ -135,7 +135,7 @@ const RowCase kRows[] = {
 // A moment without a real date behind it: the table shows the state.
 void SetHandMadeMoment(ObservingState& s) {
   s.viewingMode = '1';
-  s.monthName = "May";
+  s.month = 5;  // the table names the month from its number: May
   s.dayValue = 5.75_r;
   s.year = 2000;
   s.julianDay = 2451670.2449_r;

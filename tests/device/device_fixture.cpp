@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/pixel_count.h"
+
 std::string MakeTempDir(const std::string& name) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vd_" + name);
   std::filesystem::remove_all(dir);
@@ -31,10 +33,7 @@ std::vector<std::pair<int, int>> DeviceTest::Lit(int page) const {
 }
 
 int DeviceTest::CountValue(int value, int page) const {
-  int count = 0;
-  const unsigned char* pixels = PagePixels(*device, page);
-  for (int i = 0; i < PageWidth(*device) * PageHeight(*device); ++i) count += pixels[i] == value;
-  return count;
+  return CountPagePixels(*device, page, value);
 }
 
 Box BoxOf(const std::vector<std::pair<int, int>>& points) {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/png_image.h"
-#include "../startup/run_folder.h"
+#include "support/rgb_image.h"
+#include "support/run_folder.h"
 
 namespace {
 

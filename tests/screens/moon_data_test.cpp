@@ -12,6 +12,7 @@
 #include "device/graph.h"
 #include "moon_outline_maker.h"
 #include "screens/outline_file.h"
+#include "support/pixel_count.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -157,12 +158,10 @@ class MoonView : public ::testing::Test {
     SetColor(*device, kWhite);
     return m;
   }
+  // Pixels of `colour` in the dialog's viewport.
   int Count(int colour) {
-    int count = 0;
-    for (int y = 0; y <= state.dialogBottom - state.dialogTop; ++y)
-      for (int x = 0; x <= state.dialogRight - state.dialogLeft; ++x)
-        count += GetPixel(*device, x, y) == colour;
-    return count;
+    return CountDrawnPixels(*device, 0, 0, state.dialogRight - state.dialogLeft,
+                            state.dialogBottom - state.dialogTop, colour);
   }
 
   std::filesystem::path previous = std::filesystem::current_path();

@@ -325,7 +325,7 @@ TEST(ChangeRunTest, OtherKeysOnlyWriteThePromptAgain) {
 // Pixels of the date box's top edge, row 5 from x 209 to 429, in `colour`.
 int DateBoxEdge(const RgbImage& image, unsigned colour) {
   int n = 0;
-  for (int x = 209; x <= 429; ++x) n += image.At(x, 5) == colour;
+  for (int x = 209; x <= 429; ++x) n += image.Colour(x, 5) == colour;
   return n;
 }
 

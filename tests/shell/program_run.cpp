@@ -3,6 +3,8 @@
 #include "common/program_stop.h"
 #include "device/graph.h"
 #include "shell/main_program.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
 
 ProgramRun::ProgramRun(const std::string& keys, char graphicsChoice, char crickets) {
   ConfigRecord config = ConfigFor(graphicsChoice);
@@ -21,17 +23,11 @@ int ProgramRun::Count(int page, int x1, int y1, int x2, int y2, int colour) cons
 }
 
 int ProgramRun::Events(const std::string& word) const {
-  int n = 0;
-  for (const std::string& e : DeviceEvents(*device)) n += e.find(word) != std::string::npos;
-  return n;
+  return CountEvents(*device, word);
 }
 
 int ProgramRun::EventsEnding(const std::string& tail) const {
-  int n = 0;
-  for (const std::string& e : DeviceEvents(*device)) {
-    n += e.size() >= tail.size() && e.compare(e.size() - tail.size(), tail.size(), tail) == 0;
-  }
-  return n;
+  return CountEventsEnding(*device, tail);
 }
 
 RgbImage ProgramRun::Snapshot(const std::string& name) const {

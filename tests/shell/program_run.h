@@ -5,12 +5,12 @@
 #include <string>
 
 #include "device/device.h"
-#include "png_image.h"
-#include "run_data.h"
+#include "support/rgb_image.h"
+#include "support/run_folder.h"
 #include "shell/observing_state.h"
 
 struct ProgramRun {
-  ShellRunFolder folder;
+  RunFolder folder;
   DevicePtr device;
   ObservingState state;
   int exitCode = -1;

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../startup/run_folder.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
 #include "device/graph.h"
 #include "shell/menu_layout.h"
 #include "shell/startup.h"
@@ -32,11 +33,7 @@ Screen::~Screen() {
 }
 
 int Screen::CountEvents(const std::string& word) const {
-  int count = 0;
-  for (const std::string& event : DeviceEvents(*device_)) {
-    if (event.find(word) != std::string::npos) ++count;
-  }
-  return count;
+  return ::CountEvents(*device_, word);
 }
 
 int Screen::CountPixelsOnPage(int page, int x1, int y1, int x2, int y2, int colour) const {
@@ -44,14 +41,8 @@ int Screen::CountPixelsOnPage(int page, int x1, int y1, int x2, int y2, int colo
 }
 
 int Screen::CountPixels(int x1, int y1, int x2, int y2, int colour) {
-  int count = 0;
   SetViewPort(*device_, 0, 0, GetMaxX(*device_), GetMaxY(*device_), kClipOn);
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      if (GetPixel(*device_, x, y) == colour) ++count;
-    }
-  }
-  return count;
+  return CountDrawnPixels(*device_, x1, y1, x2, y2, colour);
 }
 
 bool Screen::ShowsTextAt(int x, int y, const std::string& text) {

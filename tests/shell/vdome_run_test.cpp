@@ -10,9 +10,9 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "png_image.h"
+#include "support/rgb_image.h"
 #include "program_run.h"
-#include "run_data.h"
+#include "support/run_folder.h"
 #include "shell/main_program.h"
 #include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
@@ -146,7 +146,7 @@ bool TextInked(const ProgramRun& run, const RgbImage& image, int x, int y,
   int inked = 0;
   for (int i = 0; i < width * PageHeight(*reference); ++i) {
     if (want[i] == 15) {
-      if (image.At(i % width, i / width) != white) return false;
+      if (image.Colour(i % width, i / width) != white) return false;
       ++inked;
     }
   }
@@ -157,8 +157,8 @@ bool DateBoxOn(const ProgramRun& run, const RgbImage& image) {
   const unsigned yellow = DisplayedColour(*run.device, kYellow);
   if (image.width != PageWidth(*run.device)) return false;
   int edge = 0;
-  for (int x = 209; x <= 429; ++x) edge += (image.At(x, 5) == yellow) + (image.At(x, 29) == yellow);
-  return edge >= kDateBoxEdge && image.At(208, 5) != yellow && image.At(430, 5) != yellow;
+  for (int x = 209; x <= 429; ++x) edge += (image.Colour(x, 5) == yellow) + (image.Colour(x, 29) == yellow);
+  return edge >= kDateBoxEdge && image.Colour(208, 5) != yellow && image.Colour(430, 5) != yellow;
 }
 
 TEST(PeriodicRunTest, FirstPictureIsOneIntervalAfterTheStartUpAndEscapeEndsAfterIt) {
@@ -285,7 +285,7 @@ TEST(PeriodicRunTest, OnePageCgaScreenDrawsWhereItShows) {
   ASSERT_EQ(second.height, 200);
   const unsigned white = DisplayedColour(*run.device, kWhite);
   int edge = 0;
-  for (int x = 209; x <= 429; ++x) edge += second.At(x, 5) == white;
+  for (int x = 209; x <= 429; ++x) edge += second.Colour(x, 5) == white;
   EXPECT_GE(edge, 200);
 }
 
@@ -300,7 +300,7 @@ TEST(PeriodicRunTest, HugeIntervalEndsAndKeepsARealDate) {
 // --- The runner program --------------------------------------------------------
 
 TEST(HeadlessRunnerTest, StartUpAnsweredThenNineEndsWithExitZero) {
-  ShellRunFolder folder;
+  RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
   const std::string keys = kTitleKey + "111" + kDate + "{snap sky}89";
   EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), keys, nullptr), 0);
@@ -310,13 +310,13 @@ TEST(HeadlessRunnerTest, StartUpAnsweredThenNineEndsWithExitZero) {
   // "8" only drew the bar again, "9" ended at once: the same picture.
   EXPECT_EQ(sky.rgb, last.rgb);
   // The bar's top edge, one colour from end to end, not the black sky.
-  const unsigned edge = sky.At(42, 309);
+  const unsigned edge = sky.Colour(42, 309);
   EXPECT_NE(edge, 0u);
-  for (int x = 42; x <= 596; ++x) ASSERT_EQ(sky.At(x, 309), edge) << x;
+  for (int x = 42; x <= 596; ++x) ASSERT_EQ(sky.Colour(x, 309), edge) << x;
 }
 
 TEST(HeadlessRunnerTest, HugeIntervalRunsAndEnds) {
-  ShellRunFolder folder;
+  RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
   EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(),
                        Periodic("1E30", "1989") + "a{Esc}9", nullptr),

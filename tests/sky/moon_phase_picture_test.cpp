@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "device/graph.h"
@@ -76,42 +77,68 @@ TEST_F(MoonPhaseTest, NoFillWantedDrawsOutlineAndTerminatorButSetsTheFillStyle) 
   EXPECT_EQ(screen.CountPixels(4), 0);
 }
 
-// The outline and the terminator's 120 distinct points, computed here in
-// double with the same perspective and truncations, drawn with the same
-// lines: the 121st point repeats the first segment and adds no pixel.
-TEST_F(MoonPhaseTest, TheOverlapOfTheLastSegmentDrawsNoNewPixel) {
-  for (double angle : {0.5, 1.2, 2.4, -2.0}) {
-    SkyScreen mine('1'), reference('1');
-    DrawMoonPhase(mine.state, mine.dev(), kCx, kCy, kR, 0_r, 0_r, 0_r, Real48(angle), 0, false);
+// Where the terminator crosses three rows, for the near half of tilted
+// circles: on the middle row at R cos i (at 3/2 pi for a negative tilt,
+// whose near half is the lower turn of the circle), and 14 rows above and
+// below it (the points of 1/3 and 2/3 of the half turn, R cos 60° = 20
+// pixels of the disc, 14.58 screen rows at the EGA aspect) at
+// R cos i sin 60° = 34.64 cos i. The angles keep every value clear of a
+// whole pixel.
+struct TerminatorCase {
+  double angle;      // radians
+  int middleColumn;  // from the centre
+  int quarterColumn;
+};
 
-    Circle(reference.dev(), kCx, kCy, kR);
-    const double aspect = double(reference.state.aspectX) / reference.state.aspectY;
-    bool penUp = true;
-    for (int n = 1; n <= 120; ++n) {
-      const double t = n * 3.14159 / 60;
-      const double x = kR * std::cos(angle) * std::sin(t), y = kR * std::cos(t),
-                   z = kR * std::sin(angle) * std::sin(t);
-      if (!(z > 0)) {
-        penUp = true;
-        continue;
-      }
-      const int px = int(std::trunc(x * z / (100000 - z) + x)) + kCx;
-      const int py = int(std::trunc(std::trunc(y * z / (100000 - z) + y) * aspect)) + kCy;
-      if (penUp)
-        MoveTo(reference.dev(), px, py);
-      else
-        LineTo(reference.dev(), px, py);
-      penUp = false;
+void PrintTo(const TerminatorCase& c, std::ostream* out) {
+  *out << "tilt " << c.angle;
+}
+
+class MoonPhaseTerminatorTest : public ::testing::TestWithParam<TerminatorCase> {};
+
+TEST_P(MoonPhaseTerminatorTest, CrossesTheRowsWhereTheCircleDoesAndDrawsNothingElse) {
+  const TerminatorCase& c = GetParam();
+  SkyScreen screen('1');
+  DrawMoonPhase(screen.state, screen.dev(), kCx, kCy, kR, 0_r, 0_r, 0_r, Real48(c.angle), 0, false);
+  auto lit = [&](int dx, int dy) { return screen.Pixel(kCx + dx, kCy + dy) == 15; };
+
+  EXPECT_TRUE(lit(c.middleColumn, 0)) << c.angle;
+  EXPECT_TRUE(lit(c.quarterColumn, 14)) << c.angle;
+  EXPECT_TRUE(lit(c.quarterColumn, -14)) << c.angle;
+  // Three pixels to either side the row is dark, up to the outline.
+  for (int dy : {0, 14, -14}) {
+    const int column = dy == 0 ? c.middleColumn : c.quarterColumn;
+    EXPECT_FALSE(lit(column - 3, dy)) << c.angle << " row " << dy;
+    if (column + 3 < 36) {
+      EXPECT_FALSE(lit(column + 3, dy)) << c.angle << " row " << dy;
     }
-    const int w = PageWidth(mine.dev()), h = PageHeight(mine.dev());
-    const std::vector<unsigned char> a(PagePixels(mine.dev(), 0),
-                                       PagePixels(mine.dev(), 0) + w * h);
-    const std::vector<unsigned char> b(PagePixels(reference.dev(), 0),
-                                       PagePixels(reference.dev(), 0) + w * h);
-    EXPECT_EQ(a, b) << angle;
-    EXPECT_GT(mine.CountNonZero(), 2 * kR) << angle;
+  }
+
+  // Every lit pixel lies on the outline (the ellipse of half-axes R and
+  // R × aspect) or on the terminator's near half: no stray segment, not even
+  // where the last of the points meets the first again.
+  const double aspect = double(screen.state.aspectX) / screen.state.aspectY;
+  for (int y = kCy - kR; y <= kCy + kR; ++y) {
+    for (int x = kCx - kR - 1; x <= kCx + kR + 1; ++x) {
+      if (screen.Pixel(x, y) != 15) continue;
+      const double u = x - kCx, v = (y - kCy) / aspect;
+      bool near = std::abs(std::hypot(u, v) - kR) <= 1.5;
+      for (int k = 0; k <= 3600 && !near; ++k) {
+        const double t = k * M_PI / 1800;
+        if (std::sin(c.angle) * std::sin(t) <= 0) continue;  // the far half
+        const double tx = kR * std::cos(c.angle) * std::sin(t), ty = kR * std::cos(t) * aspect;
+        near = std::abs(tx - u) <= 1.5 && std::abs(ty - (y - kCy)) <= 1.5;
+      }
+      ASSERT_TRUE(near) << "stray pixel at " << x - kCx << ", " << y - kCy << " for " << c.angle;
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tilts, MoonPhaseTerminatorTest,
+                         ::testing::Values(TerminatorCase{0.5, 35, 30},     // thin crescent
+                                           TerminatorCase{1.2, 14, 12},     // towards a half
+                                           TerminatorCase{2.4, -29, -25},   // gibbous
+                                           TerminatorCase{-2.0, 16, 14}));  // the lower turn
 
 // The Moon view's parameters.
 class MoonViewParametersTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "programs/scene.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
+#include "support/pixel_count.h"
 
 // graphicsChoice '1' EGA, '2' CGA, '3' VGA.
 struct SkyScreen {
@@ -32,21 +33,8 @@ struct SkyScreen {
     return PagePixels(*device, 0)[y * PageWidth(*device) + x];
   }
 
-  int CountPixels(int colour) const {
-    const unsigned char* p = PagePixels(*device, 0);
-    const int n = PageWidth(*device) * PageHeight(*device);
-    int count = 0;
-    for (int i = 0; i < n; ++i) count += p[i] == colour;
-    return count;
-  }
-
-  int CountNonZero() const {
-    const unsigned char* p = PagePixels(*device, 0);
-    const int n = PageWidth(*device) * PageHeight(*device);
-    int count = 0;
-    for (int i = 0; i < n; ++i) count += p[i] != 0;
-    return count;
-  }
+  int CountPixels(int colour) const { return CountPagePixels(*device, 0, colour); }
+  int CountNonZero() const { return CountLitPixels(*device, 0); }
 };
 
 // The slot convention of the catalogue: x = 3 cos δ cos α, y = -3 sin δ,

@@ -1,5 +1,5 @@
-// RGB pictures for comparing what the window shows with the headless
-// device's PNG files.
+// RGB pictures read back: the headless device's PNG files and captures of
+// the real window, for comparing the two and for looking at single pixels.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,11 @@ struct RgbImage {
   std::vector<uint8_t> rgb;  // width × height × 3, row by row
 
   const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  // The pixel as 0xRRGGBB, the form of the device's DisplayedColour.
+  unsigned Colour(int x, int y) const {
+    const uint8_t* p = At(x, y);
+    return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+  }
 };
 
 // An 8-bit RGB or palette PNG; false when it cannot be read.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/config_record.h"
-#include "run_folder.h"
+#include "support/run_folder.h"
 
 namespace {
 

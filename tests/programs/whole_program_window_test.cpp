@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "../startup/run_folder.h"
 #include "support/child_process.h"
 #include "support/rgb_image.h"
+#include "support/run_folder.h"
 #include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;

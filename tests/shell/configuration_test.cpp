@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "common/program_stop.h"
-#include "run_folder.h"
+#include "support/run_folder.h"
 #include "shell/observing_state.h"
 
 namespace {

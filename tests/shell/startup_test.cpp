@@ -13,7 +13,9 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "run_folder.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
+#include "support/run_folder.h"
 #include "shell/main_program.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
@@ -112,11 +114,6 @@ TEST(FillBodyTables, NamesAndMagnitudes) {
   }
 }
 
-// Counts the pixels of one value in a screen rectangle of the visible page.
-int CountPixels(const Device& device, int x1, int y1, int x2, int y2, int value) {
-  return CountPagePixels(device, 0, x1, y1, x2, y2, value);
-}
-
 struct TitleCase {
   char card;
   int titleColour, subtitleColour, promptColour, loadingColour;
@@ -140,14 +137,14 @@ TEST_P(TitleScreen, TextsAndColoursThenTheLoadingNotice) {
   // the wait is the title with its prompt.
   DrawTitleBackground(state, *device);
   EXPECT_THROW(ShowTitle(state, *device), ProgramStop);
-  EXPECT_GT(CountPixels(*device, 200, ty - 20, 440, ty + 20, c.titleColour), 200)
+  EXPECT_GT(CountPagePixels(*device, 0, 200, ty - 20, 440, ty + 20, c.titleColour), 200)
       << "\"Vesper Dome\" in the triplex font";
-  EXPECT_GT(CountPixels(*device, 200, ty + 24, 440, ty + 36, c.subtitleColour), 40);
-  EXPECT_GT(CountPixels(*device, 150, promptY - 6, 490, promptY + 6, c.promptColour), 80)
+  EXPECT_GT(CountPagePixels(*device, 0, 200, ty + 24, 440, ty + 36, c.subtitleColour), 40);
+  EXPECT_GT(CountPagePixels(*device, 0, 150, promptY - 6, 490, promptY + 6, c.promptColour), 80)
       << "[PRESS ANY KEY TO CONTINUE]";
   // The border; a random title star may land on it.
-  const int border = CountPixels(*device, 0, 0, 639, 0, c.card == '2' ? 1 : 9);
-  EXPECT_EQ(border + (c.card == '2' ? 0 : CountPixels(*device, 0, 0, 639, 0, kWhite)), 640);
+  const int border = CountPagePixels(*device, 0, 0, 0, 639, 0, c.card == '2' ? 1 : 9);
+  EXPECT_EQ(border + (c.card == '2' ? 0 : CountPagePixels(*device, 0, 0, 0, 639, 0, kWhite)), 640);
   EXPECT_GT(border, 630);
 
   // Any key (here an extended one, discarded whole) brings the notice.
@@ -156,7 +153,7 @@ TEST_P(TitleScreen, TextsAndColoursThenTheLoadingNotice) {
   state2.graphicsChoice = c.card;
   StartGraphics(state2, *device2);
   ShowTitle(state2, *device2);
-  EXPECT_GT(CountPixels(*device2, 150, promptY - 6, 490, promptY + 6, c.loadingColour), 80)
+  EXPECT_GT(CountPagePixels(*device2, 0, 150, promptY - 6, 490, promptY + 6, c.loadingColour), 80)
       << "[STAR DATA NOW LOADING]";
   EXPECT_FALSE(KeyPressed(*device2)) << "the F1 scan code was discarded with its key";
 }
@@ -166,12 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Adapters, TitleScreen,
                                            TitleCase{'2', 1, 1, 1, 1},
                                            TitleCase{'3', 15, 15, 15, 15}),
                          [](const auto& info) { return std::string("card_") + info.param.card; });
-
-bool EventsContain(const Device& device, const std::string& what) {
-  const auto& events = DeviceEvents(device);
-  return std::any_of(events.begin(), events.end(),
-                     [&](const std::string& e) { return e.find(what) != std::string::npos; });
-}
 
 // Up to the first question of the start-up dialogs, where the script ends.
 TEST(MainProgram, StartsLoadsAndChirps) {
@@ -195,8 +186,8 @@ TEST(MainProgram, StartsLoadsAndChirps) {
   const int hertz = std::stoi(sound->substr(sound->find(" sound ") + 7));
   EXPECT_GE(hertz, 0);
   EXPECT_LT(hertz, 2000);
-  EXPECT_TRUE(EventsContain(*device, " delay 500"));
-  EXPECT_TRUE(EventsContain(*device, " nosound"));
+  EXPECT_GT(CountEvents(*device, " delay 500"), 0);
+  EXPECT_GT(CountEvents(*device, " nosound"), 0);
   EXPECT_TRUE(std::filesystem::exists(folder.path() + "/loading.png"));
 }
 
@@ -219,8 +210,8 @@ TEST(MainProgram, MissingFilesStopWithError2) {
     }
     EXPECT_EQ(code, 2);
     const int promptY = Trunc(349_r * 0.9_r);
-    const int loading = CountPixels(*device, 150, promptY - 6, 490, promptY + 6, kYellow);
-    const int titleRed = CountPixels(*device, 200, 120, 440, 160, kLightRed);
+    const int loading = CountPagePixels(*device, 0, 150, promptY - 6, 490, promptY + 6, kYellow);
+    const int titleRed = CountPagePixels(*device, 0, 200, 120, 440, 160, kLightRed);
     if (c.titleTextDrawn) {
       EXPECT_GT(loading, 80) << "vdome.xyz missing: the notice shows";
       EXPECT_GT(titleRed, 200);

@@ -1,4 +1,4 @@
-#include "run_folder.h"
+#include "support/run_folder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "device/device.h"
 
 namespace fs = std::filesystem;
 
@@ -86,13 +85,4 @@ int RunCommand(const std::string& command, const std::string& input, std::string
 
 std::string BinPath(const std::string& program) {
   return std::string(VDOME_BIN_DIR) + "/" + program;
-}
-
-int CountPagePixels(const Device& device, int page, int x1, int y1, int x2, int y2, int colour) {
-  const unsigned char* pixels = PagePixels(device, page);
-  const int width = PageWidth(device);
-  int count = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) count += pixels[y * width + x] == colour;
-  return count;
 }

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "png_image.h"
-#include "run_data.h"
+#include "support/rgb_image.h"
+#include "support/run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +121,7 @@ double MeanDifference(const RgbImage& a, const RgbImage& b, int y1 = 0, int y2 =
 constexpr int kMenuTop = 309, kMenuBottom = 339;
 
 // The headless picture for a key script: final.png when the script ends.
-RgbImage HeadlessPicture(const ShellRunFolder& folder, const std::string& keys,
+RgbImage HeadlessPicture(const RunFolder& folder, const std::string& keys,
                          const std::string& name) {
   const std::string outDir = folder.path() + "/" + name;
   fs::create_directory(outDir);
@@ -135,7 +135,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "convert"}) {
     if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
   }
-  ShellRunFolder folder;
+  RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
   const RgbImage sky = HeadlessPicture(folder, kHeadlessKeys, "sky");
   const RgbImage title = HeadlessPicture(folder, "", "title");

@@ -7,6 +7,10 @@
 
 #include "common/config_record.h"
 
+// The programs of the build (vdome-headless…) and the data files of data/
+// are found through VDOME_BIN_DIR and VDOME_SOURCE_DIR, which the support
+// library is compiled with.
+
 // For a folder without data files.
 inline const std::vector<std::string> kNoDataFiles;
 
@@ -37,7 +41,3 @@ ConfigRecord ConfigFor(char graphicsChoice);
 int RunCommand(const std::string& command, const std::string& input, std::string* output);
 
 std::string BinPath(const std::string& program);
-
-struct Device;
-// The pixels of value `colour` in a screen rectangle of a page (inclusive).
-int CountPagePixels(const Device& device, int page, int x1, int y1, int x2, int y2, int colour);

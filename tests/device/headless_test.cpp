@@ -1,7 +1,5 @@
 // The headless device: key scripts, virtual time, the events log, text
 // output over the graphics screen and PNG pictures read back.
-#include <png.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +7,7 @@
 #include "device/console.h"
 #include "device/key_script.h"
 #include "device_fixture.h"
+#include "support/rgb_image.h"
 
 using HeadlessTest = DeviceTest;
 
@@ -25,26 +24,6 @@ std::vector<int> KeysOf(const std::string& script, const std::string& outDir) {
     EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
   }
   return keys;
-}
-
-struct Rgb {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  unsigned At(int x, int y) const {
-    const unsigned char* p = &pixels[3 * (static_cast<size_t>(y) * width + x)];
-    return (p[0] << 16) | (p[1] << 8) | p[2];
-  }
-};
-
-bool ReadPng(const std::string& path, Rgb& out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
 }
 
 }  // namespace
@@ -88,15 +67,15 @@ TEST_F(HeadlessTest, SnapsWriteTheVisiblePageAndExhaustionWritesFinal) {
   PutPixel(*device, 6, 5, 12);
   EXPECT_EQ(ReadKey(*device), 'b');
   EXPECT_EQ(DeviceEvents(*device).back(), "0 snap first");
-  Rgb first;
+  RgbImage first;
   ASSERT_TRUE(ReadPng(outDir + "/first.png", first));
   EXPECT_EQ(first.width, 640);
   EXPECT_EQ(first.height, 350);
   // The picture is taken when the program next waits for a key: as the
   // screen is while it waits for "b".
-  EXPECT_EQ(first.At(5, 5), 0xFFFF55u);
-  EXPECT_EQ(first.At(6, 5), 0xFF5555u);
-  EXPECT_EQ(first.At(7, 5), 0x0000AAu);  // the background
+  EXPECT_EQ(first.Colour(5, 5), 0xFFFF55u);
+  EXPECT_EQ(first.Colour(6, 5), 0xFF5555u);
+  EXPECT_EQ(first.Colour(7, 5), 0x0000AAu);  // the background
   PutPixel(*device, 7, 5, 13);
   try {
     ReadKey(*device);
@@ -105,11 +84,11 @@ TEST_F(HeadlessTest, SnapsWriteTheVisiblePageAndExhaustionWritesFinal) {
     EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
     EXPECT_EQ(stop.exitCode, 86);
   }
-  Rgb final;
+  RgbImage final;
   ASSERT_TRUE(ReadPng(outDir + "/final.png", final));
-  EXPECT_EQ(final.At(6, 5), 0xFF5555u);
-  EXPECT_EQ(final.At(7, 5), 0xFF55FFu);
-  EXPECT_EQ(final.At(100, 100), 0x0000AAu);
+  EXPECT_EQ(final.Colour(6, 5), 0xFF5555u);
+  EXPECT_EQ(final.Colour(7, 5), 0xFF55FFu);
+  EXPECT_EQ(final.Colour(100, 100), 0x0000AAu);
 }
 
 TEST_F(HeadlessTest, IdleHoldsKeysBackForVirtualTime) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../shell/screen_fixture.h"
-#include "../startup/run_folder.h"
+#include "support/screen_fixture.h"
+#include "support/run_folder.h"
 #include "programs/scene.h"
 
 // The pixels of the active page, row by row.

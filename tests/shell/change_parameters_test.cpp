@@ -16,7 +16,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "program_run.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

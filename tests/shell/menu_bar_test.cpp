@@ -6,7 +6,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "screens/dialog_box.h"
 
 namespace {

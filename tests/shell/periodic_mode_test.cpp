@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/graph.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

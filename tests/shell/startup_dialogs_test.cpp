@@ -9,7 +9,7 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "screens/dialog_box.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <stdlib.h>
 

@@ -1,11 +1,17 @@
-# Fails when a file of src/ includes a header of an area above its own.
-#   cmake -DSOURCE_DIR=<the source tree> -P include_direction.cmake
+# Fails when a file of src/ includes a header of an area above its own, or
+# when an area's library links other areas than those its files include.
+#   cmake -DSOURCE_DIR=<the source tree> [-DAREA_LINKS=...] -P include_direction.cmake
+# AREA_LINKS, "astro=state,common sky=device,state,common ...", are the
+# areas whose libraries each area's library links directly; given, every
+# area must link exactly the areas its files include.
 #
 # The layers, bottom up. A file may include headers of its own area and of
 # lower layers; areas on one layer (the shell and the setup program) do
 # not include each other. The observing state is a layer of its own
 # between the device and the engine, though its header lives in shell/.
 # Nothing outside the device includes SDL.
+cmake_minimum_required(VERSION 3.25)
+
 set(layers common device state astro sky screens "shell setup" programs)
 set(state_header "shell/observing_state.h")
 
@@ -50,6 +56,9 @@ foreach(file IN LISTS files)
       continue()  # a header of the file's own folder
     endif()
     area_of("${header}" to)
+    if(NOT to STREQUAL from)
+      list(APPEND uses_${from} ${to})
+    endif()
     if(NOT DEFINED rank_of_${to})
       string(APPEND faults "src/${file}: includes ${header}, which belongs to no layer\n")
     elseif(rank_of_${to} GREATER rank_of_${from})
@@ -62,8 +71,30 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# The links of each area's library against its includes.
+if(DEFINED AREA_LINKS)
+  string(REPLACE " " ";" area_links "${AREA_LINKS}")
+  foreach(entry IN LISTS area_links)
+    string(REGEX MATCH "^([a-z]+)=(.*)$" matched "${entry}")
+    set(area "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" links "${CMAKE_MATCH_2}")
+    set(uses ${uses_${area}})
+    list(REMOVE_DUPLICATES uses)
+    foreach(used IN LISTS uses)
+      if(NOT used IN_LIST links)
+        string(APPEND faults "src/${area}/CMakeLists.txt: vd_${area} includes ${used}/ but does not link vd_${used}\n")
+      endif()
+    endforeach()
+    foreach(link IN LISTS links)
+      if(NOT link IN_LIST uses)
+        string(APPEND faults "src/${area}/CMakeLists.txt: vd_${area} links vd_${link} but includes nothing of ${link}\n")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 if(faults)
-  message(NOTICE "Includes against the layer order:\n${faults}")
+  message(NOTICE "Includes and links against the layer order:\n${faults}")
   message(FATAL_ERROR "the layers are common, device, state, astro, sky, screens, shell and setup, programs")
 endif()
 list(LENGTH files count)

@@ -1,0 +1,367 @@
+// The installed program: `cmake --install` into a temporary prefix, then
+// the installed launcher run as a user would, with a private HOME and
+// XDG_DATA_HOME. The installed vdome is swapped for a script that runs
+// the same program on the headless device (keys from a key script), so
+// the launcher, vdomecfg and the data files are the installed ones.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/config_record.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The title key, viewing mode 1, the default place, facing east, a date
+// and a time, then "9" back to the operating system.
+const std::string kStartAndEnd =
+    "x113"
+    "1989{Enter}12{Enter}1{Enter}20.00{Enter}"
+    "9";
+
+// The answers the launcher gives vdomecfg for the defaults.
+const std::string kDefaultAnswers = "1\nGreenwich\n51.48\n0\ny\n";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error
+};
+
+// Runs `command` with `input` on its standard input.
+Result RunShell(const std::string& command, const std::string& input = "") {
+  char pattern[] = "/tmp/vdome-input-XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd >= 0) close(fd);
+  WriteFile(pattern, input);
+  Result result;
+  FILE* pipe =
+      popen(("timeout 120 sh -c " + Quoted(command) + " <" + pattern + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  fs::remove(pattern);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// The value of NAME=value in the packaging scripts' settings.
+std::string PackageSetting(const std::string& name) {
+  std::istringstream env(ReadFile(fs::path(VDOME_BUILD_DIR) / "packaging/package.env"));
+  std::string line;
+  while (std::getline(env, line)) {
+    if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+  }
+  return "";
+}
+
+// One installation and one user: a temporary folder holding the prefix,
+// the home folder, the key script and the headless program's output.
+class InstalledLauncher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vdome-install-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    prefix_ = root_ / "prefix";
+    home_ = root_ / "home";
+    out_ = root_ / "out";
+    fs::create_directories(home_);
+    fs::create_directories(out_);
+    const Result install = RunShell("cmake --install " + Quoted(VDOME_BUILD_DIR) + " --prefix " +
+                                    Quoted(prefix_.string()));
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    games_ = prefix_ / PackageSetting("VDOME_INSTALL_GAMESDIR");
+    data_ = prefix_ / PackageSetting("VDOME_INSTALL_DATADIR");
+    ASSERT_TRUE(fs::exists(games_ / "vesper-dome"));
+    // vdome itself in its headless twin: keys from script.txt, pictures
+    // and the events log into out/.
+    fs::rename(games_ / "vdome", games_ / "vdome.window");
+    WriteFile(games_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                    Quoted((root_ / "script.txt").string()) + " " +
+                                    Quoted(out_.string()) + "\n");
+    fs::permissions(games_ / "vdome", fs::perms::owner_all);
+    SetKeys(kStartAndEnd);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void SetKeys(const std::string& keys) { WriteFile(root_ / "script.txt", keys); }
+
+  // The launcher with a clean environment: HOME, PATH and, unless
+  // `dataHome` is "unset", XDG_DATA_HOME.
+  Result Launch(const std::string& arguments = "", const std::string& input = "",
+                const std::string& dataHome = "xdg") {
+    std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
+    if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
+    if (dataHome != "xdg" && dataHome != "unset") env += " XDG_DATA_HOME=" + Quoted(dataHome);
+    return RunShell(env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments, input);
+  }
+
+  fs::path RunFolder() const { return home_ / "xdg/vesper-dome"; }
+
+  // vdome86.clr as the build's vdomecfg writes it for `answers`.
+  std::string ConfigWrittenBySetup(const std::string& answers) {
+    const fs::path folder = root_ / "setup";
+    fs::create_directories(folder);
+    const Result setup =
+        RunShell("cd " + Quoted(folder.string()) + " && " + Quoted(VDOMECFG), answers);
+    EXPECT_EQ(setup.exitCode, 0) << setup.output;
+    return ReadFile(folder / kConfigFileName);
+  }
+
+  fs::path root_, prefix_, home_, out_, games_, data_;
+};
+
+// Every installed data file, by name, with its contents.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
+TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration) {
+  const Result first = Launch();
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("created " + (RunFolder() / kConfigFileName).string()),
+            std::string::npos)
+      << first.output;
+  EXPECT_NE(first.output.find("vesper-dome --setup"), std::string::npos) << first.output;
+  // The program ran to its end in the run folder: the final picture.
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
+
+  // Every data file is there, as installed; nothing of the sources' own.
+  const auto installed = FolderFiles(data_);
+  EXPECT_GT(installed.size(), 90u);
+  EXPECT_EQ(installed.count("README"), 0u);
+  auto copied = FolderFiles(RunFolder());
+  const std::string config = copied[kConfigFileName];
+  copied.erase(kConfigFileName);
+  copied.erase(".installed-data");
+  EXPECT_EQ(copied, installed);
+
+  // The configuration: byte for byte vdomecfg's for the default answers,
+  // and those answers are EGA, Greenwich 51.48, zone 0, crickets.
+  EXPECT_EQ(config, ConfigWrittenBySetup(kDefaultAnswers));
+  ASSERT_EQ(config.size(), size_t(kConfigRecordSize));
+  const ConfigRecord record = DecodeConfigRecord(reinterpret_cast<const uint8_t*>(config.data()));
+  EXPECT_EQ(record.graphicsChoice, '1');
+  EXPECT_EQ(record.cardSetting1, 2);
+  EXPECT_EQ(record.cardSetting2, 0);
+  EXPECT_EQ(record.defaultLocationName, "Greenwich");
+  EXPECT_EQ(record.defaultLatitude, 51.48_r);
+  EXPECT_EQ(record.defaultTimeZone, 0);
+  EXPECT_EQ(record.cricketSounds, 'y');
+
+  // A second start reuses the configuration and says nothing about it.
+  const Result second = Launch();
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("created"), std::string::npos) << second.output;
+  EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), config);
+}
+
+TEST_F(InstalledLauncher, TheUsersOwnConfigurationIsKeptAtEveryStart) {
+  const std::string home = ConfigWrittenBySetup("2\nHome\n34.05\n8\nn\n");
+  fs::create_directories(RunFolder());
+  WriteFile(RunFolder() / kConfigFileName, home);
+  for (int start = 0; start < 2; ++start) {
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), home);
+  }
+}
+
+// An upgrade that changes an installed data file reaches the run folder;
+// the configuration written by `vesper-dome --setup` survives it.
+TEST_F(InstalledLauncher, AnUpgradedDataFileReachesTheRunFolderAndTheSetupSurvives) {
+  ASSERT_EQ(Launch().exitCode, 0);
+  const std::string answers = "2\nHome\n34.05\n8\nn\n";
+  const Result setup = Launch("--setup", answers);
+  ASSERT_EQ(setup.exitCode, 0) << setup.output;
+  EXPECT_NE(setup.output.find("INITIALIZATION COMPLETE"), std::string::npos) << setup.output;
+  const std::string configured = ReadFile(RunFolder() / kConfigFileName);
+  EXPECT_EQ(configured, ConfigWrittenBySetup(answers));
+
+  // The new version's outline of Vela, and a file it adds.
+  const std::string newVela = ReadFile(data_ / "Volans");
+  ASSERT_NE(newVela, ReadFile(RunFolder() / "Vela"));
+  WriteFile(data_ / "Vela", newVela);
+  WriteFile(data_ / "added.dat", "1\n2\n");
+  const Result upgraded = Launch();
+  EXPECT_EQ(upgraded.exitCode, 0) << upgraded.output;
+  EXPECT_EQ(ReadFile(RunFolder() / "Vela"), newVela);
+  EXPECT_EQ(ReadFile(RunFolder() / "added.dat"), "1\n2\n");
+  EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), configured);
+
+  // A data file the user lost comes back at the next start.
+  fs::remove(RunFolder() / "mface.dat");
+  EXPECT_EQ(Launch().exitCode, 0);
+  EXPECT_EQ(ReadFile(RunFolder() / "mface.dat"), ReadFile(data_ / "mface.dat"));
+}
+
+// A setup that ends early (here its input ends) leaves the settings from
+// before in place, and vdome still starts with them.
+TEST_F(InstalledLauncher, AnUnfinishedSetupKeepsTheSettingsFromBefore) {
+  ASSERT_EQ(Launch().exitCode, 0);
+  const std::string before = ReadFile(RunFolder() / kConfigFileName);
+  const Result setup = Launch("--setup", "2\nHalf\n");
+  EXPECT_NE(setup.exitCode, 0) << setup.output;
+  EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), before);
+  EXPECT_EQ(Launch().exitCode, 0);
+}
+
+TEST_F(InstalledLauncher, TheRunFolderFollowsXdgDataHome) {
+  struct Case {
+    std::string dataHome;  // "unset" for none
+    fs::path runFolder;    // relative to HOME
+  };
+  const std::vector<Case> cases = {
+      {"unset", ".local/share/vesper-dome"},
+      {"", ".local/share/vesper-dome"},
+      {"relative/folder", ".local/share/vesper-dome"},  // not absolute: ignored
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home_ / ".local");
+    const Result run = Launch("", "", c.dataHome);
+    EXPECT_EQ(run.exitCode, 0) << c.dataHome << ": " << run.output;
+    EXPECT_TRUE(fs::exists(home_ / c.runFolder / kConfigFileName)) << c.dataHome;
+  }
+  const fs::path absolute = root_ / "elsewhere";
+  EXPECT_EQ(Launch("", "", absolute.string()).exitCode, 0);
+  EXPECT_TRUE(fs::exists(absolute / "vesper-dome" / kConfigFileName));
+}
+
+TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0, "Usage: vesper-dome [--setup | --help | --version]"},
+      {"-h", 0, RunFolder().string()},
+      {"--version", 0, "vesper-dome " + PackageSetting("VDOME_VERSION") + "\n"},
+      {"--fullscreen", 2, "unknown option --fullscreen"},
+      {"--setup --help", 2, "too many arguments"},
+  };
+  for (const Case& c : cases) {
+    const Result run = Launch(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << ": " << run.output;
+  }
+  EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
+}
+
+// vdome's exit code is the launcher's; a short configuration gets a hint.
+TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
+  ASSERT_EQ(Launch().exitCode, 0);
+  SetKeys("x1");  // the script ends while the program waits for a key
+  EXPECT_EQ(Launch().exitCode, 86);
+  WriteFile(RunFolder() / kConfigFileName, "short");
+  const Result broken = Launch();
+  EXPECT_EQ(broken.exitCode, 100);
+  EXPECT_NE(broken.output.find("vesper-dome --setup"), std::string::npos) << broken.output;
+}
+
+// Screenshots that vdome leaves in the run folder go to ~/Pictures when
+// there is one, and stay otherwise.
+TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
+  const std::string shot = "vdome-20261224-081500.png";
+  // A run in which the window would have saved a picture.
+  WriteFile(games_ / "vdome",
+            "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  EXPECT_EQ(Launch().exitCode, 0);
+  EXPECT_TRUE(fs::exists(RunFolder() / shot));
+
+  fs::create_directories(home_ / "Pictures");
+  const Result run = Launch();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(home_ / "Pictures" / shot), "picture\n");
+  EXPECT_FALSE(fs::exists(RunFolder() / shot));
+  EXPECT_NE(run.output.find("screenshot saved as " + (home_ / "Pictures" / shot).string()),
+            std::string::npos)
+      << run.output;
+}
+
+// The installed tree finds its data relative to itself, wherever it is.
+TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
+  const fs::path moved = root_ / "moved";
+  fs::rename(prefix_, moved);
+  games_ = moved / PackageSetting("VDOME_INSTALL_GAMESDIR");
+  const Result run = Launch();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+}
+
+TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
+  char pattern[] = "/tmp/vdome-tree-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path prefix = pattern;
+  const Result install = RunShell("cmake --install " + Quoted(VDOME_BUILD_DIR) + " --prefix " +
+                                  Quoted(prefix.string()));
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+  const std::string id = PackageSetting("VDOME_APP_ID");
+  const std::vector<std::string> expected = {
+      "games/vdome",
+      "games/vdomecfg",
+      "games/vesper-dome",
+      "share/games/vesper-dome/vdome.xyz",
+      "share/games/vesper-dome/vdome.cnm",
+      "share/games/vesper-dome/moon.dat",
+      "share/games/vesper-dome/mface.dat",
+      "share/games/vesper-dome/Ursa-Major",
+      "share/man/man6/vdome.6",
+      "share/man/man6/vdomecfg.6",
+      "share/man/man6/vesper-dome.6",
+      "share/applications/" + id + ".desktop",
+      "share/metainfo/" + id + ".metainfo.xml",
+      "share/icons/hicolor/48x48/apps/" + id + ".png",
+      "share/icons/hicolor/128x128/apps/" + id + ".png",
+      "share/icons/hicolor/256x256/apps/" + id + ".png",
+  };
+  for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix / path)) << path;
+  for (const char* program : {"games/vdome", "games/vdomecfg", "games/vesper-dome"}) {
+    EXPECT_NE(fs::status(prefix / program).permissions() & fs::perms::others_exec, fs::perms::none)
+        << program;
+  }
+  // Nothing names the build or the source tree.
+  const std::string launcher = ReadFile(prefix / "games/vesper-dome");
+  EXPECT_EQ(launcher.find(VDOME_BUILD_DIR), std::string::npos);
+  EXPECT_EQ(launcher.find(VDOME_SOURCE_DIR), std::string::npos);
+  fs::remove_all(prefix);
+}
+
+}  // namespace

@@ -10,6 +10,8 @@ status=0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure || status=1
+# The Debian package: built, its files listed and checked, lintian.
+if deb=$(./scripts/build-deb.sh dist); then ./scripts/check-deb.sh "$deb" || status=1; else status=1; fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVDOME_SANITIZE=ON -DVDOME_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"

@@ -8,7 +8,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   libnova-dev liberfa-dev
   kstars-data stellarium-data
-  lintian desktop-file-utils appstream man-db groff-base
+  lintian desktop-file-utils appstream man-db groff-base dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,9 +25,12 @@ cmake --build "$build" -j "$(nproc)" --target vdome vdomecfg icons >/dev/null
 # shellcheck source=/dev/null
 . "$build/packaging/package.env"
 
+# The version is written in four places; they must agree.
 changelog_version=$(sed -n '1s/^vesper-dome (\([^)]*\)).*/\1/p' packaging/debian/changelog)
-if [ "$changelog_version" != "$VDOME_VERSION" ]; then
-  echo "build-deb: the changelog's version $changelog_version is not the program's $VDOME_VERSION" >&2
+if [ "$changelog_version" != "$VDOME_VERSION" ] ||
+  ! grep -q "<release version=\"$VDOME_VERSION\"" packaging/*.metainfo.xml ||
+  [ "$(grep -lc "^\.TH .* \"Vesper Dome $VDOME_VERSION\"" man/*.6 | wc -l)" -ne 3 ]; then
+  echo "build-deb: changelog, metainfo and man pages must all give version $VDOME_VERSION" >&2
   exit 1
 fi
 

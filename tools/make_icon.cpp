@@ -20,12 +20,12 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "screens/moon_phase.h"
+#include "programs/scene.h"
 #include "screens/outline_file.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
-#include "sky/scene.h"
+#include "sky/moon_phase_picture.h"
 
 namespace {
 

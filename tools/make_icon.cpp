@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "astro/body_tables.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
 #include "programs/scene.h"
 #include "screens/outline_file.h"
+#include "shell/compute_positions.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
 #include "shell/startup.h"
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
     FillBodyTables(state);
     LayoutMenuAndDialog(state, *device);
     SetSceneState(state, IconEvening());
-    ComputeScene(state);
+    ComputePositions(state);
     ClearDevice(*device);
     const Disc disc = DrawMoon(state, *device);
     for (int k = 3; k < argc; ++k) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "support/child_process.h"
 #include "close_window.h"
+#include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/xvfb_server.h"
 

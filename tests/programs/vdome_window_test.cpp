@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "support/child_process.h"
 #include "common/config_record.h"
+#include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/xvfb_server.h"
 

@@ -8,6 +8,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "support/pixel_count.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -122,12 +123,7 @@ class OutlineDrawing : public ::testing::Test {
     DrawMoonFace(state, *device);
   }
   bool Lit(int u, int w) { return GetPixel(*device, 153 + 2 * u, 139 + 2 * w) != 0; }
-  int LitCount() {
-    int count = 0;
-    for (int y = 0; y <= 349; ++y)
-      for (int x = 0; x <= 639; ++x) count += GetPixel(*device, x, y) != 0;
-    return count;
-  }
+  int LitCount() { return 640 * 350 - CountDrawnPixels(*device, 0, 0, 639, 349, kBlack); }
 
   TempDirectory dir;
   ObservingState state = EgaState();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/screen_fixture.h"
-#include "support/run_folder.h"
 #include "programs/scene.h"
+#include "support/run_folder.h"
+#include "support/screen_fixture.h"
 
 // The pixels of the active page, row by row.
 std::vector<unsigned char> PageCopy(const Device& device);

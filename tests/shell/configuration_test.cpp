@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "common/program_stop.h"
-#include "support/run_folder.h"
 #include "shell/observing_state.h"
+#include "support/run_folder.h"
 
 namespace {
 

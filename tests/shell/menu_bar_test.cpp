@@ -6,8 +6,8 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"
-#include "support/screen_fixture.h"
 #include "screens/dialog_box.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

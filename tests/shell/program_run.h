@@ -5,9 +5,9 @@
 #include <string>
 
 #include "device/device.h"
+#include "shell/observing_state.h"
 #include "support/rgb_image.h"
 #include "support/run_folder.h"
-#include "shell/observing_state.h"
 
 struct ProgramRun {
   RunFolder folder;

@@ -9,8 +9,8 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "support/screen_fixture.h"
 #include "screens/dialog_box.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "support/event_count.h"
-#include "support/pixel_count.h"
-#include "support/run_folder.h"
 #include "shell/main_program.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
+#include "support/run_folder.h"
 
 namespace {
 

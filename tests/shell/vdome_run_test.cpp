@@ -10,12 +10,12 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "support/rgb_image.h"
 #include "program_run.h"
-#include "support/run_folder.h"
 #include "shell/main_program.h"
 #include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
+#include "support/rgb_image.h"
+#include "support/run_folder.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ bool DateBoxOn(const ProgramRun& run, const RgbImage& image) {
   const unsigned yellow = DisplayedColour(*run.device, kYellow);
   if (image.width != PageWidth(*run.device)) return false;
   int edge = 0;
-  for (int x = 209; x <= 429; ++x) edge += (image.Colour(x, 5) == yellow) + (image.Colour(x, 29) == yellow);
+  for (int x = 209; x <= 429; ++x)
+    edge += (image.Colour(x, 5) == yellow) + (image.Colour(x, 29) == yellow);
   return edge >= kDateBoxEdge && image.Colour(208, 5) != yellow && image.Colour(430, 5) != yellow;
 }
 

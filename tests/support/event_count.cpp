@@ -4,7 +4,8 @@
 
 int CountEvents(const Device& device, const std::string& word) {
   int count = 0;
-  for (const std::string& event : DeviceEvents(device)) count += event.find(word) != std::string::npos;
+  for (const std::string& event : DeviceEvents(device))
+    count += event.find(word) != std::string::npos;
   return count;
 }
 

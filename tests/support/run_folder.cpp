@@ -10,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-
 namespace fs = std::filesystem;
 
 RunFolder::RunFolder(const std::vector<std::string>& dataFiles) {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "support/event_count.h"
-#include "support/pixel_count.h"
 #include "device/graph.h"
 #include "shell/menu_layout.h"
 #include "shell/startup.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
 
 Screen::Screen(const std::string& keys, char graphicsChoice) {
   char pattern[] = "/tmp/vdome-shell-XXXXXX";

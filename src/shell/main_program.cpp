@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
+#include "sky/sky_sounds.h"
 #include "sky/star_catalogue.h"
 
 int RunVdome(ObservingState& state, Device& device) {
@@ -19,7 +20,7 @@ int RunVdome(ObservingState& state, Device& device) {
   ReadConfiguration(state);
   InitialiseDisplay(state, device);
   LoadStarCatalogue(state);
-  SoundChirp(device);
+  SoundDoneTone(device);  // the start-up chirp
   FillBodyTables(state);
   state.firstRun = true;
   state.menuChoice = '0';

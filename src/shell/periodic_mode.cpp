@@ -11,19 +11,12 @@
 #include "shell/compute_positions.h"
 #include "shell/observing_state.h"
 #include "sky/sky_drawing.h"
+#include "sky/sky_sounds.h"
 
 namespace {
 
 // Sizes the date box: the widest date and hour it is meant to hold.
 const char* const kDateBoxTemplate = "February 28  1989   20:45";
-
-bool CricketsWanted(const ObservingState& state) {
-  return state.cricketSounds == 'Y' || state.cricketSounds == 'y';
-}
-
-bool AtNight(const ObservingState& state) {
-  return state.clockEntry >= 20_r || state.clockEntry <= 5_r;
-}
 
 // The clock less every whole 24 hours in it, for any clock value. Whole
 // days are taken out as the largest 24 × 2^k that fits, from the largest
@@ -78,7 +71,7 @@ void RunPeriodicUpdates(ObservingState& state, Device& device) {
     state.updateKey = static_cast<char>(key);
     if (key == kKeyEscape) break;
     WriteDateOnTextScreen(state, device);
-    if (CricketsWanted(state) && AtNight(state)) PlayCrickets(state, device);
+    if (CricketsWanted(state) && AtNight(state)) PlayCrickets(device);
   }
   ClearViewPort(device);
   DrawSky(state, device);

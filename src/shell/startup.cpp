@@ -98,9 +98,3 @@ void ShowTitle(ObservingState& state, Device& device) {
   if (ega) SetColor(device, kYellow);
   OutTextXY(device, cx, promptY, "[STAR DATA NOW LOADING]");
 }
-
-void SoundChirp(Device& device) {
-  Sound(device, RandomInt(device, 2000));
-  Delay(device, 500);
-  NoSound(device);
-}

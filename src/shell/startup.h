@@ -20,5 +20,3 @@ void ShowTitle(ObservingState& state, Device& device);
 // Clear the text screen, StartGraphics, DrawTitleBackground, DrawMoonFace,
 // ShowTitle.
 void InitialiseDisplay(ObservingState& state, Device& device);
-// The start-up chirp: a random pitch below 2000 Hz for 500 ms.
-void SoundChirp(Device& device);

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "device/console.h"
 #include "device/graph.h"
 #include "sky/projection.h"
+#include "sky/sky_sounds.h"
 #include "sky/symbols.h"
 
 namespace {
@@ -55,10 +55,6 @@ void PlotFigure(Device& device, const FigureRow (&table)[kRows], int sx, int sy,
   }
 }
 
-bool CricketsWanted(const ObservingState& state) {
-  return state.cricketSounds == 'Y' || state.cricketSounds == 'y';
-}
-
 }  // namespace
 
 void DrawSky(ObservingState& state, Device& device) {
@@ -84,11 +80,10 @@ void DrawSky(ObservingState& state, Device& device) {
              state.menuImage.data());
   }
 
-  if (CricketsWanted(state) && state.viewingMode == '2' &&
-      (state.clockEntry <= 5_r || state.clockEntry >= 20_r)) {
-    PlayCrickets(state, device);
+  if (CricketsWanted(state) && state.viewingMode == '2' && AtNight(state)) {
+    PlayCrickets(device);
   } else {
-    SoundDoneTone(state, device);
+    SoundDoneTone(device);
   }
 }
 
@@ -108,23 +103,4 @@ void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx
 void DrawHorizonLine(ObservingState& state, Device& device) {
   if (state.viewElevation == 0_r)
     Line(device, 0, state.screenMaxY, state.screenMaxX, state.screenMaxY);
-}
-
-void SoundDoneTone(ObservingState& /*state*/, Device& device) {
-  Sound(device, RandomInt(device, 2000));
-  Delay(device, 500);
-  NoSound(device);
-}
-
-void PlayCrickets(ObservingState& /*state*/, Device& device) {
-  Randomize(device);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int burst = 0; burst < 60; ++burst) {
-      for (int tone = 0; tone < 8; ++tone) {
-        Sound(device, 2500 + RandomInt(device, 1000));
-        Delay(device, 5);
-      }
-    }
-    NoSound(device);
-  }
 }

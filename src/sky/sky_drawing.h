@@ -22,10 +22,3 @@ void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx
 
 // The bottom row of the screen in the horizon view, where altitude 0 lies.
 void DrawHorizonLine(ObservingState& state, Device& device);
-
-// 500 ms at a pseudo-random pitch below 2000 Hz.
-void SoundDoneTone(ObservingState& state, Device& device);
-
-// Two passes of 60 bursts of 8 tones of 5 ms at 2500 … 3499 Hz, after a
-// reseed of the pseudo-random generator from the clock.
-void PlayCrickets(ObservingState& state, Device& device);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/console.h"
+#include "sky/sky_sounds.h"
 #include "sky_fixture.h"
 
 namespace {
@@ -254,8 +255,8 @@ TEST_F(DrawSkyTest, CricketsAreReseededFromTheClock) {
   // before: after the reseed both chirp the same tones.
   SkyScreen fresh('1'), used('1');
   for (int i = 0; i < 7; ++i) RandomInt(used.dev(), 1000);
-  PlayCrickets(fresh.state, fresh.dev());
-  PlayCrickets(used.state, used.dev());
+  PlayCrickets(fresh.dev());
+  PlayCrickets(used.dev());
   EXPECT_EQ(Sounds(fresh), Sounds(used));
   EXPECT_EQ(Sounds(fresh).size(), 960u * 2 + 2);
 }

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Line 1 is written in two pieces; the second continues at the position
-// where the first ended.
-const char* const kMenuLine1First = " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA";
-const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";
-const char* const kMenuLine2 = " 6:SCROLL 7:MOON  9:RETURN TO DOS";
-
 void WholeScreenViewport(ObservingState& state, Device& device) {
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }
@@ -60,9 +54,7 @@ void DispatchMenuKey(ObservingState& state, Device& device) {
     PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
   }
   if (state.menuChoice == '5') ShowPlanetFinder(state, device);
-  // '4' constellations, '6' scrolling and '7' the Moon are screens of their
-  // own; until they are part of the program their keys only bring the bar
-  // back, like any other.
+  // Any key that is no command only brings the bar back.
 }
 
 void RunMenu(ObservingState& state, Device& device) {

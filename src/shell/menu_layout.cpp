@@ -3,9 +3,10 @@
 #include "device/graph.h"
 #include "shell/observing_state.h"
 
-const char* const kMenuText =
-    " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA"
-    " 4:CONSTELLATIONS 5:PLANETS";
+const char* const kMenuLine1First = " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA";
+const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";
+const char* const kMenuLine2 = " 6:SCROLL 7:MOON  9:RETURN TO DOS";
+const std::string kMenuText = std::string(kMenuLine1First) + kMenuLine1Second;
 
 void LayoutMenuAndDialog(ObservingState& state, Device& device) {
   SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <string>
+
 struct ObservingState;
 struct Device;
 
-// The first menu line, used to measure the menu bar.
-extern const char* const kMenuText;
+// The two lines of the menu bar. The first is written in two pieces, the
+// second continuing where the first ended; the whole first line, kMenuText,
+// measures the bar.
+extern const char* const kMenuLine1First;
+extern const char* const kMenuLine1Second;
+extern const char* const kMenuLine2;
+extern const std::string kMenuText;
 
 // Fixes lineHeight, menuTextWidth, the menu-bar and dialog rectangles and
 // sizes menuImage and dialogImage. Leaves the text style at the built-in

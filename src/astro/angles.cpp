@@ -1,19 +1,18 @@
 #include "astro/angles.h"
 
 namespace {
-constexpr Real48 kTurn = 6.28318_r;  // 2 × 3.14159, exact doubling
 // Beyond this size a single subtraction of a turn no longer changes a
 // Real48, so whole turns are taken off in one step first.
 constexpr Real48 kManyTurns = 1048576_r;
 }  // namespace
 
 void ReduceAngle(Real48& x) {
-  if (x > kManyTurns || x < -kManyTurns) x = x - Int(x / kTurn) * kTurn;
-  if (x >= kTurn) {
-    x = x - kTurn;
-    while (x > kTurn) x = x - kTurn;
+  if (x > kManyTurns || x < -kManyTurns) x = x - Int(x / kEngineTurn) * kEngineTurn;
+  if (x >= kEngineTurn) {
+    x = x - kEngineTurn;
+    while (x > kEngineTurn) x = x - kEngineTurn;
   }
-  while (x < 0_r) x = x + kTurn;
+  while (x < 0_r) x = x + kEngineTurn;
 }
 
 Real48 VectorAngle(Real48 y, Real48 x) {

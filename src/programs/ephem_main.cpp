@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/angles.h"
 #include "astro/body_tables.h"
 #include "astro/compute_ephemeris.h"
 #include "astro/entered_moment.h"
@@ -81,10 +82,10 @@ int main(int argc, char** argv) {
   Print("utDay", state.utDay);
   Print("d", state.d);
   Print("T", state.T);
-  // Degrees and arcseconds with the engine's π of 3.14159.
-  std::printf("obliquity %.12g\n", state.obliquity.ToDouble() * 180.0 / 3.14159);
-  std::printf("nutationInLongitude %.12g\n",
-              state.nutationInLongitude.ToDouble() * 648000.0 / 3.14159);
+  // Degrees and arcseconds with the engine's own π.
+  const double pi = kEnginePi.ToDouble();
+  std::printf("obliquity %.12g\n", state.obliquity.ToDouble() * 180.0 / pi);
+  std::printf("nutationInLongitude %.12g\n", state.nutationInLongitude.ToDouble() * 648000.0 / pi);
   for (int k = kEarth; k <= kPluto; ++k) {
     double latitude = k == kEarth ? 0.0 : state.seriesLatitude[k].ToDouble();
     std::printf("series %s %.12g %.12g %.12g\n", BodyName(state, k),

@@ -1,10 +1,10 @@
 #include "sky/moon_phase_picture.h"
 
+#include "astro/angles.h"
 #include "device/graph.h"
 
 namespace {
 
-constexpr Real48 kPi = 3.14159_r;
 // The viewer stands on the z axis this far away, in pixels.
 constexpr Real48 kViewDistance = 100000_r;
 constexpr int kTerminatorPoints = 121;
@@ -18,9 +18,9 @@ void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centr
   GetAspectRatio(device, xasp, yasp);
   const Real48 aspect = Real48(xasp) / Real48(yasp);
 
-  const Real48 a = rotationA * kPi / 180_r;
-  const Real48 b = rotationB * kPi / 180_r;
-  const Real48 c = rotationC * kPi / 180_r;
+  const Real48 a = rotationA * kEnginePi / 180_r;
+  const Real48 b = rotationB * kEnginePi / 180_r;
+  const Real48 c = rotationC * kEnginePi / 180_r;
   const Real48 ca = Cos(a), sa = Sin(a);
   const Real48 cb = Cos(b), sb = Sin(b);
   const Real48 cc = Cos(c), sc = Sin(c);
@@ -31,7 +31,7 @@ void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centr
 
   const Real48 r = radius;
   const Real48 ci = Cos(terminatorAngle), si = Sin(terminatorAngle);
-  const Real48 step = kPi / 60_r;
+  const Real48 step = kEnginePi / 60_r;
   // 121 points over slightly more than a turn: the last segment overlaps
   // the first, so the near half closes whatever its start.
   bool penUp = true;
@@ -68,23 +68,23 @@ void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centr
 }
 
 MoonPhaseParameters MoonViewPhaseParameters(ObservingState& state) {
-  const Real48 sunDec = state.decDegrees[kSun] * kPi / 180_r;
-  const Real48 sunRa = state.raHours[kSun] * kPi / 180_r * 15_r;
-  const Real48 moonDec = state.decDegrees[kMoon] * kPi / 180_r;
-  const Real48 moonRa = state.raHours[kMoon] * kPi / 180_r * 15_r;
+  const Real48 sunDec = state.decDegrees[kSun] * kEnginePi / 180_r;
+  const Real48 sunRa = state.raHours[kSun] * kEnginePi / 180_r * 15_r;
+  const Real48 moonDec = state.decDegrees[kMoon] * kEnginePi / 180_r;
+  const Real48 moonRa = state.raHours[kMoon] * kEnginePi / 180_r * 15_r;
 
   // Position angle of the bright limb, within a half turn.
   const Real48 num = Cos(sunDec) * Sin(sunRa - moonRa);
   const Real48 den = Cos(moonDec) * Sin(sunDec) - Sin(moonDec) * Cos(sunDec) * Cos(sunRa - moonRa);
-  Real48 chi = den == 0_r ? kPi / 2_r : ArcTan(num / den);
+  Real48 chi = den == 0_r ? kEnginePi / 2_r : ArcTan(num / den);
 
   const std::string& word = state.phaseWord;
   const bool waxing = word == "Waxing";
   const bool waning = word == "Waning";
   if (waxing) {
-    chi = chi >= 0_r ? chi + kPi : chi + 2_r * kPi;
+    chi = chi >= 0_r ? chi + kEnginePi : chi + 2_r * kEnginePi;
   } else if (waning) {
-    if (chi < 0_r) chi = chi + kPi;
+    if (chi < 0_r) chi = chi + kEnginePi;
   } else {
     chi = 0_r;
   }
@@ -92,15 +92,15 @@ MoonPhaseParameters MoonViewPhaseParameters(ObservingState& state) {
 
   MoonPhaseParameters p;
   if (waxing) {
-    p.rotationA = 270_r - chi * 180_r / kPi;
+    p.rotationA = 270_r - chi * 180_r / kEnginePi;
   } else if (waning) {
-    p.rotationA = 90_r - chi * 180_r / kPi;
+    p.rotationA = 90_r - chi * 180_r / kEnginePi;
   } else {
     p.rotationA = 0_r;
   }
   p.rotationB = 0_r;
   p.rotationC = 0_r;
-  p.terminatorAngle = waxing ? state.moonElongation : state.moonElongation - kPi;
+  p.terminatorAngle = waxing ? state.moonElongation : state.moonElongation - kEnginePi;
   p.fillSide = waxing ? +1 : (waning || word == "New") ? -1 : 0;
   p.fillWanted = word != "New";
   return p;

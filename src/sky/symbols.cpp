@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "astro/angles.h"
 #include "device/graph.h"
 #include "sky/moon_phase_picture.h"
-
-namespace {
-
-constexpr Real48 kHalfTurn = 3.14159_r;
-
-}  // namespace
 
 int SymbolRadius(const ObservingState& state) {
   return Trunc(Real48(state.screenMaxX) * 0.025_r);
@@ -65,10 +60,10 @@ void DrawMoonSymbol(ObservingState& state, Device& device) {
   Real48 terminatorAngle;
   int fillSide;
   if (state.latitude >= state.decDegrees[kMoon]) {
-    terminatorAngle = waxing ? elongation : elongation - kHalfTurn;
+    terminatorAngle = waxing ? elongation : elongation - kEnginePi;
     fillSide = waxing ? +1 : -1;
   } else {
-    terminatorAngle = waxing ? kHalfTurn - elongation : -elongation;
+    terminatorAngle = waxing ? kEnginePi - elongation : -elongation;
     fillSide = waxing ? -1 : +1;
   }
   if (full) fillSide = 0;

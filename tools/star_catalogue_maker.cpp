@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/little_endian.h"
+
 namespace {
 
 // A field of digits with an optional point; false if anything else is in it.
@@ -84,9 +86,9 @@ std::vector<unsigned char> MakeStarCatalogue(const std::vector<SourceStar>& chos
   std::vector<unsigned char> bytes;
   auto put = [&bytes](const std::array<int16_t, 4>& record) {
     for (int16_t value : record) {
-      const uint16_t bits = static_cast<uint16_t>(value);
-      bytes.push_back(static_cast<unsigned char>(bits & 0xff));
-      bytes.push_back(static_cast<unsigned char>(bits >> 8));
+      unsigned char stored[2];
+      PutInt16(stored, value);
+      bytes.insert(bytes.end(), stored, stored + 2);
     }
   };
   for (const SourceStar& star : chosen)

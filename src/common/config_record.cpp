@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-void PutInt16(uint8_t* p, int16_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
-}
-int16_t GetInt16(const uint8_t* p) {
-  return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-}  // namespace
+#include "common/little_endian.h"
 
 std::array<uint8_t, kConfigRecordSize> EncodeConfigRecord(const ConfigRecord& record) {
   std::array<uint8_t, kConfigRecordSize> out{};

@@ -4,21 +4,8 @@
 #include <cstdio>
 
 #include "common/io_error.h"
+#include "common/little_endian.h"
 #include "common/program_stop.h"
-
-namespace {
-
-int16_t GetInt16(const unsigned char* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
-
-void PutInt16(unsigned char* bytes, int16_t value) {
-  const uint16_t bits = static_cast<uint16_t>(value);
-  bytes[0] = static_cast<unsigned char>(bits & 0xff);
-  bytes[1] = static_cast<unsigned char>(bits >> 8);
-}
-
-}  // namespace
 
 std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName) {
   // A names file that is missing or cannot be read at all is answered as

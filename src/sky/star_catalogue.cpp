@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "common/io_error.h"
+#include "common/little_endian.h"
 #include "common/program_stop.h"
 
 namespace {
 
 const char* const kCatalogueName = "vdome.xyz";
-
-int16_t LittleEndianInt16(const unsigned char* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
 
 Real48 Thousandths(int16_t stored) {
   return Real48(static_cast<int>(stored)) / 1000_r;
@@ -61,10 +58,10 @@ void LoadStarCatalogue(ObservingState& state) {
   for (size_t i = 0; i < records; ++i) {
     const unsigned char* record = &bytes[i * kStarRecordBytes];
     const size_t slot = i + 1;
-    state.starX[slot] = Thousandths(LittleEndianInt16(record + 0));
-    state.starY[slot] = Thousandths(LittleEndianInt16(record + 2));
-    state.starZ[slot] = Thousandths(LittleEndianInt16(record + 4));
-    state.starMagnitude[slot] = Thousandths(LittleEndianInt16(record + 6));
+    state.starX[slot] = Thousandths(GetInt16(record + 0));
+    state.starY[slot] = Thousandths(GetInt16(record + 2));
+    state.starZ[slot] = Thousandths(GetInt16(record + 4));
+    state.starMagnitude[slot] = Thousandths(GetInt16(record + 6));
   }
   state.starCount = static_cast<int16_t>(records - kMinStarRecords);
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/config_file.h"
 #include "common/config_record.h"
 #include "common/io_error.h"
 #include "common/program_stop.h"
@@ -36,10 +37,14 @@ extern "C" void OnSignal(int signal) {
   std::raise(signal);
 }
 
-[[noreturn]] void StopWithErrno(bool writing, const std::string& what) {
-  const int code = IoErrorNumber(errno, writing);
+[[noreturn]] void StopWithError(int error, bool writing, const std::string& what) {
+  const int code = IoErrorNumber(error, writing);
   RemoveTemp();
-  StopWithIoError(code, what + ": " + std::strerror(errno));
+  StopWithIoError(code, what + ": " + std::strerror(error));
+}
+
+[[noreturn]] void StopWithErrno(bool writing, const std::string& what) {
+  StopWithError(errno, writing, what);
 }
 
 std::string ReadAnswerLine(Device& device) {
@@ -109,17 +114,21 @@ void WriteRecordAndReplace(const ConfigRecord& record) {
 }
 
 ConfigRecord ReadRecordBack() {
-  const int fd = open(kConfigFileName, O_RDONLY);
-  if (fd < 0) StopWithErrno(false, std::string("cannot open ") + kConfigFileName);
-  uint8_t bytes[kConfigRecordSize];
-  const ssize_t n = read(fd, bytes, sizeof bytes);
-  if (n < 0) StopWithErrno(false, std::string("cannot read ") + kConfigFileName);
-  if (n != kConfigRecordSize) {
-    close(fd);
-    StopWithIoError(kIoReadPastEnd, std::string(kConfigFileName) + " is too short");
+  const ConfigFileResult read = ReadConfigFile(kConfigFileName, false);
+  const std::string name = kConfigFileName;
+  switch (read.failure) {
+    case ConfigFileFailure::kNone:
+      break;
+    case ConfigFileFailure::kOpen:
+      StopWithError(read.error, false, "cannot open " + name);
+    case ConfigFileFailure::kRead:
+      StopWithError(read.error, false, "cannot read " + name);
+    case ConfigFileFailure::kTooShort:
+      StopWithIoError(kIoReadPastEnd, name + " is too short");
+    case ConfigFileFailure::kClose:
+      StopWithError(read.error, false, "cannot close " + name);
   }
-  if (close(fd) != 0) StopWithErrno(false, std::string("cannot close ") + kConfigFileName);
-  return DecodeConfigRecord(bytes);
+  return read.record;
 }
 
 void AskCard(Device& device, ConfigRecord& record) {

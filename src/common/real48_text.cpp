@@ -1,9 +1,10 @@
 // Decimal text for Real48: the conversion of typed answers and the fixed
 // number formats of the screens.
-#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/real48.h"
@@ -33,6 +34,69 @@ bool IsRealSyntax(const char* p) {
   return *p == '\0';
 }
 
+// A decimal number of valid syntax as 0.DIGITS × 10^exponent, without its
+// sign, DIGITS without leading or trailing zeros ("" for zero).
+struct DecimalDigits {
+  std::string digits;
+  long exponent = 0;
+};
+
+DecimalDigits DigitsOf(const char* p) {
+  DecimalDigits d;
+  if (*p == '+' || *p == '-') ++p;
+  long pointAt = 0;  // digits before the decimal point, leading zeros dropped
+  bool seenPoint = false;
+  for (; IsDigit(*p) || *p == '.'; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (d.digits.empty() && *p == '0') {
+      if (seenPoint) --pointAt;
+      continue;
+    }
+    d.digits.push_back(*p);
+    if (!seenPoint) ++pointAt;
+  }
+  long exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    exponent = std::strtol(p + 1, nullptr, 10);
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.exponent = d.digits.empty() ? 0 : pointAt + exponent;
+  return d;
+}
+
+// The sign of |a| - |b|.
+int CompareMagnitudes(const DecimalDigits& a, const DecimalDigits& b) {
+  if (a.digits.empty() || b.digits.empty()) {
+    return static_cast<int>(!a.digits.empty()) - static_cast<int>(!b.digits.empty());
+  }
+  if (a.exponent != b.exponent) return a.exponent > b.exponent ? 1 : -1;
+  const int c = a.digits.compare(b.digits);
+  return (c > 0) - (c < 0);
+}
+
+// Enough decimals for the exact expansion of any double (at most 767
+// significant digits).
+constexpr int kExactDecimals = 780;
+
+// The sign of |value of text| - |d|, exactly: a double's decimal expansion
+// is finite, and the C library writes it exactly.
+int CompareWithDouble(const char* text, double d) {
+  char exact[kExactDecimals + 16];
+  std::snprintf(exact, sizeof exact, "%.*e", kExactDecimals, std::fabs(d));
+  return CompareMagnitudes(DigitsOf(text), DigitsOf(exact));
+}
+
+// A double whose 13 bits beyond a Real48's 40 are exactly one half: it lies
+// half-way between two Real48 values.
+bool IsReal48Midpoint(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return (bits & 0x1FFF) == 0x1000;
+}
+
 // Blanks on the left up to `width` characters; a longer text stays whole.
 std::string PadLeft(const std::string& text, int width) {
   const size_t wanted = width > 0 ? static_cast<size_t>(width) : 0;
@@ -43,28 +107,22 @@ std::string PadLeft(const std::string& text, int width) {
 
 bool ParseReal48(const char* text, Real48& out) {
   if (!IsRealSyntax(text)) return false;
-  // Convert toward zero and note whether that lost anything: the exact
-  // value then lies strictly beyond the truncated double, which decides a
-  // Real48 midpoint correctly (round to odd).
-  const int savedMode = std::fegetround();
-  std::fesetround(FE_TOWARDZERO);
-  std::feclearexcept(FE_INEXACT);
-  double truncated = std::strtod(text, nullptr);
-  const bool inexact = std::fetestexcept(FE_INEXACT) != 0;
-  std::fesetround(savedMode);
-  if (!std::isfinite(truncated) || std::fabs(truncated) > 0x1.fffffffffep126) return false;
-  if (inexact) {
-    // Make the lowest double bit 1 (sticky): round-to-odd keeps the
-    // information that the exact value is beyond `truncated`.
-    double away = std::nextafter(truncated, truncated < 0 ? -INFINITY : INFINITY);
-    uint64_t bits;
-    static_assert(sizeof bits == sizeof truncated);
-    __builtin_memcpy(&bits, &truncated, sizeof bits);
-    if ((bits & 1) == 0) truncated = away;
-    if (truncated == 0) truncated = away;
+  // The double nearest to the text rounds to the nearest Real48, except
+  // where that double is itself half-way between two Real48 values (every
+  // such midpoint is a double, so the text lies on the double's side of
+  // any other). There the exact text decides: beyond the midpoint it rounds
+  // away from zero, short of it toward zero, on it to even.
+  double nearest = std::strtod(text, nullptr);
+  if (!std::isfinite(nearest)) return false;
+  if (IsReal48Midpoint(nearest)) {
+    const int side = CompareWithDouble(text, nearest);
+    if (side != 0) {
+      const double away = nearest < 0 ? -INFINITY : INFINITY;
+      nearest = std::nextafter(nearest, side > 0 ? away : 0.0);
+    }
   }
   try {
-    out = Real48(truncated);
+    out = Real48(nearest);
   } catch (...) {
     return false;  // beyond the range after rounding
   }

@@ -5,6 +5,8 @@
 #   ./web.sh          install what is missing, build the site
 #   ./web.sh serve    build, then serve it on http://127.0.0.1:8086/
 #   ./web.sh test     build, then run the browser tests (headless Chromium)
+#   ./web.sh bench    build, then measure the site's size and speed beside
+#                     the desktop's BM_SkyPicture
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
@@ -31,9 +33,15 @@ case "${1:-}" in
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     exec node --test tests/web/browser_test.js
     ;;
+  bench)
+    cmake --build build-web -j "$jobs" --target web_bench
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    node bench/web_bench.js build-web/site build-web/bench
+    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$'
+    ;;
   "") ;;
   *)
-    echo "usage: ./web.sh [serve [PORT] | test]" >&2
+    echo "usage: ./web.sh [serve [PORT] | test | bench]" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
+#   scripts/install-deps.sh [web]
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -10,6 +11,10 @@ packages=(
   kstars-data stellarium-data
   lintian desktop-file-utils appstream man-db groff-base dpkg-dev
 )
+# "web": also the web build and its browser tests (./web.sh).
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium nodejs)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

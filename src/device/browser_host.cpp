@@ -168,6 +168,16 @@ void UseDesktopFileMask() {
 
 }  // namespace
 
+// The page saves its pictures from the canvas (its Screenshot button); the
+// browser build writes no PNG files, so a snapshot asked of a headless
+// device there fails as a picture that could not be written.
+bool WritePagePng(const Device&, int, const std::string&) {
+  return false;
+}
+bool WriteVisiblePng(const Device&, const std::string&) {
+  return false;
+}
+
 // In the browser the page's canvas is the program's window.
 DevicePtr CreateWindowDevice() {
   UseDesktopFileMask();

@@ -1,0 +1,45 @@
+// The sky picture of the benchmarks, set up once: the headless screen
+// with the full star catalogue of `dataDir`, positions computed for a
+// winter evening at 34 N, facing east. Used by the desktop's benchmark
+// program and by the browser's.
+#pragma once
+
+#include <filesystem>
+
+#include "astro/body_tables.h"
+#include "common/real48.h"
+#include "device/device.h"
+#include "programs/scene.h"
+#include "shell/compute_positions.h"
+#include "shell/observing_state.h"
+#include "shell/startup.h"
+#include "sky/star_catalogue.h"
+
+struct SkyBench {
+  DevicePtr device;
+  ObservingState state;
+
+  explicit SkyBench(const char* dataDir) {
+    namespace fs = std::filesystem;
+    device = CreateHeadlessDevice("", fs::temp_directory_path().string());
+    state.graphicsChoice = '1';
+    StartGraphics(state, *device);
+    FillBodyTables(state);
+    const fs::path before = fs::current_path();
+    fs::current_path(dataDir);
+    LoadStarCatalogue(state);
+    fs::current_path(before);
+
+    SkyScene scene;
+    scene.latitude = 34_r;
+    scene.year = 1989;
+    scene.month = 12_r;
+    scene.day = 1_r;
+    scene.clock = 20_r;
+    scene.timeZone = 8_r;
+    scene.horizonChoice = '3';
+    SetSceneState(state, scene);
+    ComputePositions(state);
+  }
+};
+

@@ -1,0 +1,45 @@
+// The sky picture's cost in the browser: the same picture as BM_SkyPicture
+// of the desktop's benchmark program (the sidereal time, the ephemeris,
+// the clear and DrawSky, on the headless device, whose waits cost no
+// time), timed with the browser's clock. Built by the web build; its page
+// (bench/web_bench.js) reads the line it prints:
+//   sky-picture-us MEDIAN MIN MAX ROUNDS
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "astro/compute_ephemeris.h"
+#include "astro/time_scales.h"
+#include "device/graph.h"
+#include "sky/sky_drawing.h"
+#include "sky_bench.h"
+
+namespace {
+
+constexpr int kRounds = 15;
+constexpr int kPicturesPerRound = 20;
+
+}  // namespace
+
+int main() {
+  SkyBench bench("/vdome");
+  ObservingState& state = bench.state;
+  std::vector<double> perPicture;
+  for (int round = 0; round < kRounds; ++round) {
+    const double start = emscripten_get_now();
+    for (int i = 0; i < kPicturesPerRound; ++i) {
+      ComputeSiderealTime(state);
+      state.projectionSiderealTime = state.viewSiderealTime;
+      ComputeEphemeris(state);
+      ClearViewPort(*bench.device);
+      DrawSky(state, *bench.device);
+    }
+    perPicture.push_back((emscripten_get_now() - start) * 1000.0 / kPicturesPerRound);
+  }
+  std::sort(perPicture.begin(), perPicture.end());
+  std::printf("sky-picture-us %.1f %.1f %.1f %d\n", perPicture[perPicture.size() / 2],
+              perPicture.front(), perPicture.back(), kRounds);
+  return 0;
+}

@@ -42,4 +42,3 @@ struct SkyBench {
     ComputePositions(state);
   }
 };
-

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kRounds = 15;
-constexpr int kPicturesPerRound = 20;
+constexpr int kRounds = 30;
+constexpr int kPicturesPerRound = 50;
 
 }  // namespace
 

@@ -31,7 +31,7 @@ case "${1:-}" in
   test)
     cmake --build build -j "$jobs" --target vdome-headless vdomecfg
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    exec node --test tests/web/browser_test.js
+    exec node --test --test-timeout=600000 tests/web/browser_test.js
     ;;
   bench)
     cmake --build build-web -j "$jobs" --target web_bench

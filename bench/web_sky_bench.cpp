@@ -1,7 +1,7 @@
 // The sky picture's cost in the browser: the same picture as BM_SkyPicture
-// of the desktop's benchmark program (the sidereal time, the ephemeris,
-// the clear and DrawSky, on the headless device, whose waits cost no
-// time), timed with the browser's clock. Built by the web build; its page
+// of the desktop's benchmark program (the positions, the clear and
+// DrawSky, on the headless device, whose waits cost no time), timed with
+// the browser's clock. Built by the web build; its page
 // (bench/web_bench.js) reads the line it prints:
 //   sky-picture-us MEDIAN MIN MAX ROUNDS
 #include <emscripten.h>
@@ -10,9 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "astro/compute_ephemeris.h"
-#include "astro/time_scales.h"
 #include "device/graph.h"
+#include "shell/compute_positions.h"
 #include "sky/sky_drawing.h"
 #include "sky_bench.h"
 
@@ -30,9 +29,7 @@ int main() {
   for (int round = 0; round < kRounds; ++round) {
     const double start = emscripten_get_now();
     for (int i = 0; i < kPicturesPerRound; ++i) {
-      ComputeSiderealTime(state);
-      state.projectionSiderealTime = state.viewSiderealTime;
-      ComputeEphemeris(state);
+      ComputePositions(state);
       ClearViewPort(*bench.device);
       DrawSky(state, *bench.device);
     }

@@ -161,13 +161,19 @@ test('the start-up typed on the page ends on the same sky, with the done tone in
   assert.ok(tones > 0, 'no tone reached the oscillator');
 });
 
-test('menu keys on the page give the headless pictures', async () => {
-  const hide = ['1'];
-  await typeKeys(hide);
-  assertSamePicture(await canvasPicture(), headlessPicture([...START_UP, ...hide]), 'menu bar hidden');
-  const back = ['Escape'];
-  await typeKeys(back);
-  assertSamePicture(await canvasPicture(), headlessPicture([...START_UP, ...hide, ...back]), 'menu bar back');
+test('menu keys and screens on the page give the headless pictures', async () => {
+  // Each step's keys, typed after all the steps before it.
+  const steps = [
+    ['1'], ['Escape'],            // the bar hidden and shown again
+    ['3'], ['Escape'],            // the time and position table
+    ['5'], ['x'], ['x'], ['Escape'],  // the planet finder, body by body, left
+  ];
+  let typed = [...START_UP];
+  for (const keys of steps) {
+    await typeKeys(keys);
+    typed = [...typed, ...keys];
+    assertSamePicture(await canvasPicture(), headlessPicture(typed), 'after ' + scriptOf(typed));
+  }
 });
 
 test('"9" ends the program with exit code 0 and offers a new start', async () => {

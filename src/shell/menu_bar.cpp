@@ -5,6 +5,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/moon_view.h"
 #include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
@@ -54,6 +55,7 @@ void DispatchMenuKey(ObservingState& state, Device& device) {
     PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
   }
   if (state.menuChoice == '5') ShowPlanetFinder(state, device);
+  if (state.menuChoice == '7') ShowMoonView(state, device);
   // Any key that is no command only brings the bar back.
 }
 

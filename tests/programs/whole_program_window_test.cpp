@@ -57,6 +57,9 @@ const std::vector<Step> kSteps = {
     // its message stays until Escape.
     {"planetFinder", "5"},
     {"finderLeft", "{Esc}"},
+    // 7: the Moon view, left with any key.
+    {"moonView", "7"},
+    {"moonLeft", "x"},
 };
 
 // The data files the program reads, all of data/.

@@ -1,0 +1,43 @@
+#include "screens/moon_view.h"
+
+#include "device/console.h"
+#include "device/graph.h"
+#include "screens/dialog_box.h"
+#include "screens/outline_file.h"
+#include "shell/observing_state.h"
+#include "sky/moon_phase_picture.h"
+
+void ShowMoonView(ObservingState& state, Device& device) {
+  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
+  GetImage(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+           state.dialogImage.data());
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  ClearViewPort(device);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  DrawDialogFrame(state, device);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+
+  // The disc's radius is a quarter of the box's right edge coordinate (130
+  // for the edge at 520), not of its width.
+  const MoonPhaseParameters phase = MoonViewPhaseParameters(state);
+  DrawMoonPhase(state, device, (state.dialogRight - state.dialogLeft) / 2,
+                (state.dialogBottom - state.dialogTop) / 2, state.dialogRight / 4, phase.rotationA,
+                phase.rotationB, phase.rotationC, phase.terminatorAngle, phase.fillSide,
+                phase.fillWanted);
+  DrawMoonFeatures(state, device);
+
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  ReadKeyPress(device);
+  PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
+}
+
+void DrawMoonFeatures(ObservingState& state, Device& device) {
+  SetColor(device, kBlack);
+  OutlineMapping mapping = MoonViewMapping(state);
+  DrawOutlineFile(state, device, "moon.dat", mapping);
+  SetFillStyle(device, kSolidFill, kLightBlue);
+  for (const OutlinePoint& seed : SeaSeeds(MapSeaPoints(mapping), state.phaseWord)) {
+    FloodFill(device, seed.x, seed.y, kBlack);
+  }
+  SetColor(device, kWhite);
+}

@@ -2,10 +2,6 @@
 // xdotool, the sky with its menu bar shown as the headless runner draws it
 // for the same keys, and "9" ending the program.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/run_folder.h"
+#include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;
 
@@ -28,69 +26,6 @@ const char* const kTypedKeys = "x 1 1 1 1 9 8 9 Return 2 Return 2 8 Return 2 0 p
 
 bool Have(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Starts a private X server on a display number it picks itself (so that
-// servers started at the same time never collide); fills `display`.
-pid_t StartServer(std::string& display) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  pollfd wait{fds[0], POLLIN, 0};
-  char c = 0;
-  while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0 &&
-         read(fds[0], &c, 1) == 1) {
-    number += c;
-  }
-  close(fds[0]);
-  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-  if (!number.empty()) display = ":" + number;
-  return pid;
-}
-
-// Waits up to `seconds` for the child; -1 when it is still running.
-int WaitExit(pid_t pid, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return -1;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  if (WaitExit(pid, 5) < 0) {
-    kill(pid, SIGKILL);
-    WaitExit(pid, 5);
-  }
 }
 
 std::string Shell(const std::string& command, const std::string& display) {
@@ -143,20 +78,22 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   ASSERT_EQ(sky.width, 640);
   ASSERT_EQ(title.width, 640);
 
-  std::string display;
-  const pid_t server = StartServer(display);
-  pid_t program = -1;
+  XvfbServer server;
+  ChildProcess program;
   struct Cleanup {
-    pid_t& a;
-    pid_t b;
+    ChildProcess& program;
+    XvfbServer& server;
     ~Cleanup() {
-      Stop(a);
-      Stop(b);
+      StopChild(program);
+      StopXvfb(server);
     }
   } cleanup{program, server};
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server, 1024, 768, 15000, reason)) << reason;
+  const std::string& display = server.display;
 
-  program = Spawn({BinPath("vdome")}, display);
+  ASSERT_TRUE(StartChild(program, {BinPath("vdome")},
+                         {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, "", ""));
   const std::string window =
       Output("timeout 20 xdotool search --sync --onlyvisible --name 'Vesper Dome'", display);
   ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -203,8 +140,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
       << "the menu bar is not shown as the headless runner shows it";
 
   Shell("xdotool key 9", display);
-  EXPECT_EQ(WaitExit(program, 20), 0);
-  program = -1;
+  EXPECT_EQ(WaitChild(program, 20000), 0);
 }
 
 }  // namespace

@@ -1,23 +1,38 @@
 #include "device_fixture.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "support/pixel_count.h"
 
 std::string MakeTempDir(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("vd_" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
+  // Unique, so that test runs of several builds at once never share one.
+  std::string pattern =
+      (std::filesystem::path(::testing::TempDir()) / ("vd_" + name + "_XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+  return pattern;
 }
 
 void DeviceTest::Start(int driver, int mode, const std::string& script) {
+  // A second start in one test begins again in an empty folder of its own.
+  if (!outDir.empty()) std::filesystem::remove_all(outDir);
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   outDir = MakeTempDir(std::string(info->test_suite_name()) + "_" + info->name());
   device = CreateHeadlessDevice(script, outDir);
   InitGraph(*device, driver, mode, "");
   ASSERT_EQ(GraphResult(*device), kGrOk);
+}
+
+void DeviceTest::TearDown() {
+  device.reset();
+  // A failed test leaves its pictures and events for looking at.
+  if (!HasFailure()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(outDir, ignored);
+  }
 }
 
 int DeviceTest::At(int x, int y, int page) const {

@@ -10,13 +10,15 @@
 #include "device/device.h"
 #include "device/graph.h"
 
-// A fresh folder under the test temporary directory.
+// A fresh folder of its own under the test temporary directory, named
+// after `name`.
 std::string MakeTempDir(const std::string& name);
 
 class DeviceTest : public ::testing::Test {
  protected:
   // The headless device started in EGA mode (640 × 350, 16 colours).
   void SetUp() override { Start(kDriverEga, 1); }
+  void TearDown() override;
   void Start(int driver, int mode, const std::string& script = "");
 
   // The pixel value at absolute (x, y) of a page.

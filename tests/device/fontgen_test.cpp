@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,7 @@ TEST(FontGen, GlyphsComeThroughTheUnicodeTableAndMissingArrowsAreDrawn) {
   });
   const std::string withArrows = Convert(dir, dir + "/arrows.psf.gz");
   EXPECT_EQ(BitmapRow(withArrows, 24), "{1,1,1,1,1,1,1,1},");
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 TEST(FontGen, AFontWithoutATableIsTakenAtItsOwnCodes) {
@@ -85,4 +87,5 @@ TEST(FontGen, AFontWithoutATableIsTakenAtItsOwnCodes) {
   const std::string generated = Convert(dir, dir + "/plain.psf.gz");
   EXPECT_EQ(BitmapRow(generated, 'A'), "{65,65,65,65,65,65,65,65},");
   EXPECT_EQ(BitmapRow(generated, 25), "{25,25,25,25,25,25,25,25},");
+  if (!HasFailure()) std::filesystem::remove_all(dir);
 }

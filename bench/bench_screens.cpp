@@ -1,0 +1,111 @@
+// The information screens opened and closed over a real sky on the
+// headless device, to set beside clearing the page (BM_ClearPage): the
+// time and position table, one pass of the planet finder with Mars and
+// Jupiter in view, and the Moon view with its outline file and fills. Each
+// should cost a few page clears plus its own drawing. The key script holds
+// the keys of every round, so no wait holds a round up.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "astro/body_tables.h"
+#include "device/device.h"
+#include "device/graph.h"
+#include "programs/scene.h"
+#include "screens/moon_view.h"
+#include "screens/planet_finder.h"
+#include "screens/time_position_table.h"
+#include "shell/compute_positions.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_layout.h"
+#include "shell/observing_state.h"
+#include "shell/startup.h"
+#include "sky/sky_drawing.h"
+#include "sky/star_catalogue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 2000;
+
+// The EGA screen at 34 N, facing west, with the menu bar over the sky.
+struct ScreensBench {
+  DevicePtr device;
+  ObservingState state;
+
+  ScreensBench(const std::string& keysOfOneRound, Real48 month, Real48 day, Real48 clock) {
+    std::string script;
+    for (int round = 0; round < kRounds; ++round) script += keysOfOneRound;
+    device = CreateHeadlessDevice(script, fs::temp_directory_path().string());
+    state.graphicsChoice = '1';
+    StartGraphics(state, *device);
+    FillBodyTables(state);
+    LayoutMenuAndDialog(state, *device);
+    const fs::path before = fs::current_path();
+    fs::current_path(VDOME_SKY_DATA_DIR);
+    LoadStarCatalogue(state);
+    fs::current_path(before);
+
+    SkyScene scene;
+    scene.latitude = 34_r;
+    scene.month = month;
+    scene.day = day;
+    scene.clock = clock;
+    scene.timeZone = 8_r;
+    scene.horizonChoice = '4';
+    SetSceneState(state, scene);
+    ComputePositions(state);
+    DrawScene(state, *device);
+    GetImage(*device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
+             state.menuImage.data());
+    DrawMenuBar(state, *device);
+  }
+};
+
+// The table until Escape, and the sky put back under the box.
+void BM_TimeAndPositionTable(benchmark::State& st) {
+  ScreensBench bench("{Esc}", 2_r, 28_r, 20.45_r);
+  for (auto _ : st) {
+    ShowTimeAndPositionTable(bench.state, *bench.device);
+    PutImage(*bench.device, bench.state.dialogLeft, bench.state.dialogTop,
+             bench.state.dialogImage.data(), kCopyPut);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+}
+BENCHMARK(BM_TimeAndPositionTable)->Iterations(kRounds);
+
+// Mars, then Jupiter, two keys each, and Escape at the end of the pass.
+void BM_PlanetFinderPass(benchmark::State& st) {
+  ScreensBench bench("abcd{Esc}", 2_r, 28_r, 20.45_r);
+  const ObservingState& s = bench.state;
+  int inView = 0;
+  for (int body = kSun; body <= kPluto; ++body) {
+    inView += s.bodyScreenX[body] > 0 && s.bodyScreenX[body] < s.visibleMaxX &&
+              s.bodyScreenY[body] > 0 && s.bodyScreenY[body] < s.visibleMaxY &&
+              s.bodyInView[body] == 1;
+  }
+  if (inView != 2) st.SkipWithError("the keys of a round are for two bodies in view");
+  for (auto _ : st) {
+    ShowPlanetFinder(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+}
+BENCHMARK(BM_PlanetFinderPass)->Iterations(kRounds);
+
+// A Moon a little past first quarter: moon.dat read and drawn, three seas
+// filled, and the sky put back after the key.
+void BM_MoonView(benchmark::State& st) {
+  ScreensBench bench("x", 3_r, 14_r, 20_r);
+  const fs::path before = fs::current_path();
+  fs::current_path(VDOME_SKY_DATA_DIR);
+  for (auto _ : st) {
+    ShowMoonView(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+  fs::current_path(before);
+}
+BENCHMARK(BM_MoonView)->Iterations(kRounds);
+
+}  // namespace

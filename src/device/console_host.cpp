@@ -2,9 +2,11 @@
 // standard input and output), real waits and the speaker, no graphics.
 // The setup program runs on it.
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
+#include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/device_internal.h"
 #include "device/sdl_audio.h"
@@ -26,6 +28,7 @@ class ConsoleHost : public Host {
 
   int NextKey(Device&, bool wait) override {
     int key = TerminalReadKey(terminal_, wait);
+    CheckWrites();
     // At the end of input nobody is left to press a key: the program ends
     // as when its window is closed.
     if (key == -2) {
@@ -49,24 +52,39 @@ class ConsoleHost : public Host {
   void TextClear(Device& device) override {
     SyncWindow(device);
     TerminalClear(terminal_);
+    CheckWrites();
   }
   void TextGoto(Device& device, int column, int row) override {
     SyncWindow(device);
     TerminalGoto(terminal_, column, row);
+    CheckWrites();
   }
   void TextWrite(Device& device, const std::string& text) override {
     SyncWindow(device);
     TerminalWrite(terminal_, text);
+    CheckWrites();
   }
   bool TextReadLine(Device& device, std::string& line) override {
     SyncWindow(device);
-    return TerminalReadLine(terminal_, line);
+    const bool read = TerminalReadLine(terminal_, line);
+    CheckWrites();
+    return read;
   }
 
  private:
   void SyncWindow(const Device& device) {
     TerminalFollowWindow(terminal_, device.windowLeft, device.windowTop, device.windowRight,
                          device.windowBottom);
+    CheckWrites();
+  }
+
+  // Text that did not reach the screen (a full disk, a closed pipe or
+  // output) stops the program like any failed write.
+  void CheckWrites() {
+    const int error = terminal_.writeError;
+    if (error == 0) return;
+    StopWithIoError(IoErrorNumber(error, true),
+                    std::string("standard output: write error (") + std::strerror(error) + ")");
   }
 
   Terminal terminal_;

@@ -34,6 +34,10 @@ void Emit(const std::string& text) {
   fwrite(text.data(), 1, text.size(), stdout);
 }
 
+void Flush(Terminal& t) {
+  if (std::fflush(stdout) != 0 && t.writeError == 0) t.writeError = errno != 0 ? errno : EIO;
+}
+
 void EmitGoto(int column, int row) {
   Emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
@@ -63,8 +67,11 @@ void SetKeyboardRaw(Terminal& t, bool raw) {
 }
 
 // One byte of standard input: 0..255, -1 when none came within
-// `timeoutMs` (negative waits for ever), -2 at the end of input.
-int ReadByte(int timeoutMs) {
+// `timeoutMs` (negative waits for ever), -2 at the end of input. Bytes are
+// taken from the block last read; a new block is whatever is ready, so a
+// line typed or piped alone is handed on at once.
+int ReadByte(Terminal& t, int timeoutMs) {
+  if (t.inputStart < t.inputEnd) return t.input[t.inputStart++];
   struct pollfd fd {
     STDIN_FILENO, POLLIN, 0
   };
@@ -75,9 +82,12 @@ int ReadByte(int timeoutMs) {
       return -2;
     }
     if (ready == 0) return -1;
-    unsigned char byte = 0;
-    ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) return byte;
+    ssize_t got = read(STDIN_FILENO, t.input, sizeof t.input);
+    if (got > 0) {
+      t.inputStart = 1;
+      t.inputEnd = static_cast<int>(got);
+      return t.input[0];
+    }
     if (got < 0 && errno == EINTR) continue;
     return -2;
   }
@@ -165,7 +175,7 @@ int ScanCodeOf(char final, int number) {
 
 // Reads the rest of an escape sequence; queues the key it stands for.
 void ReadEscape(Terminal& t) {
-  int second = ReadByte(kEscapeSequenceMs);
+  int second = ReadByte(t, kEscapeSequenceMs);
   if (second != '[' && second != 'O') {
     t.keys.push_back(kKeyEscape);
     if (second >= 0) t.keys.push_back(second == kDeleteByte ? kKeyBackspace : second);
@@ -173,7 +183,7 @@ void ReadEscape(Terminal& t) {
   }
   int number = 0;
   for (;;) {
-    int byte = ReadByte(kEscapeSequenceMs);
+    int byte = ReadByte(t, kEscapeSequenceMs);
     if (byte < 0) return;  // a broken sequence is dropped
     if (byte >= '0' && byte <= '9') {
       number = number * 10 + (byte - '0');
@@ -205,7 +215,7 @@ void CloseTerminal(Terminal& t) {
     Emit("\x1b[r");
     EmitGoto(t.column, t.row);
   }
-  fflush(stdout);
+  Flush(t);
 }
 
 void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {
@@ -225,7 +235,7 @@ void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {
     }
   }
   TerminalGoto(t, 1, 1);
-  fflush(stdout);
+  Flush(t);
 }
 
 void TerminalFollowWindow(Terminal& t, int left, int top, int right, int bottom) {
@@ -254,7 +264,7 @@ void TerminalClear(Terminal& t) {
     t.column = t.left;
     t.row = t.top;
   }
-  fflush(stdout);
+  Flush(t);
 }
 
 void TerminalGoto(Terminal& t, int column, int row) {
@@ -292,12 +302,12 @@ void TerminalWrite(Terminal& t, const std::string& text) {
       }
     }
   }
-  fflush(stdout);
+  Flush(t);
 }
 
 bool TerminalReadLine(Terminal& t, std::string& line) {
   SetKeyboardRaw(t, false);
-  fflush(stdout);
+  Flush(t);
   line.clear();
   // Keys read ahead belong to the line.
   bool any = false;
@@ -308,19 +318,19 @@ bool TerminalReadLine(Terminal& t, std::string& line) {
     any = true;
     if (key == kKeyEnter) {
       ended = true;
-    } else if (key > 0) {
+    } else if (key > 0 && line.size() < kTerminalLineLength) {
       line.push_back(static_cast<char>(key));
     }
   }
   while (!ended) {
-    int byte = ReadByte(-1);
+    int byte = ReadByte(t, -1);
     if (byte == -2) {
       if (!any) return false;
       break;
     }
     any = true;
     if (byte == '\n') break;
-    if (byte != '\r') line.push_back(static_cast<char>(byte));
+    if (byte != '\r' && line.size() < kTerminalLineLength) line.push_back(static_cast<char>(byte));
   }
   // The terminal echoed the line and its end; plain output ends the line
   // the prompt was written on, so answers and questions stay apart.
@@ -334,15 +344,15 @@ bool TerminalReadLine(Terminal& t, std::string& line) {
     t.column = t.left;
     if (t.row < t.bottom) ++t.row;
   }
-  fflush(stdout);
+  Flush(t);
   return true;
 }
 
 int TerminalReadKey(Terminal& t, bool wait) {
   if (t.keys.empty()) {
-    fflush(stdout);
+    Flush(t);
     SetKeyboardRaw(t, true);
-    int byte = ReadByte(wait ? -1 : 0);
+    int byte = ReadByte(t, wait ? -1 : 0);
     if (byte < 0) return byte;
     if (byte == kKeyEscape && t.keyboard) {
       ReadEscape(t);
@@ -350,7 +360,7 @@ int TerminalReadKey(Terminal& t, bool wait) {
       t.keys.push_back(kKeyEnter);
       // "\r\n" from a file or a pipe is one Enter.
       if (!t.keyboard) {
-        int next = ReadByte(0);
+        int next = ReadByte(t, 0);
         if (next >= 0 && next != '\n') t.keys.push_back(next);
       }
     } else if (byte == '\n') {

@@ -19,7 +19,16 @@ struct Terminal {
   int left = 1, top = 1, right = 80, bottom = 25;  // the output window
   bool lineOpen = false;  // plain output: text written since the last line end
   std::deque<int> keys;   // key codes read ahead (0 and a scan code)
+  // Standard input is read in blocks of what is ready; these bytes came
+  // with the last block and are not yet taken.
+  unsigned char input[4096];
+  int inputStart = 0, inputEnd = 0;
+  int writeError = 0;  // errno of the first failed write to standard output
 };
+
+// A line read keeps this many characters (the platform's longest string);
+// the rest of a longer line is read and dropped, so no line holds memory.
+constexpr size_t kTerminalLineLength = 255;
 
 // Looks at standard input and output; writes nothing.
 Terminal OpenTerminal();
@@ -37,11 +46,14 @@ void TerminalClear(Terminal& terminal);
 // Moves the cursor to a column and row of the window (from 1); a position
 // outside the window is ignored.
 void TerminalGoto(Terminal& terminal, int column, int row);
+// Every write is flushed at once; a failed one (a full disk, a closed
+// pipe or output) leaves its errno in `writeError` for the caller to check.
 // Writes text at the cursor: "\n" goes to the start of the next row, text
 // wraps at the window's right edge, and the window scrolls at its bottom.
 void TerminalWrite(Terminal& terminal, const std::string& text);
 // Reads one line from standard input (without its end, echoed by the
-// terminal when there is one); false at the end of input.
+// terminal when there is one, at most kTerminalLineLength characters);
+// false at the end of input.
 bool TerminalReadLine(Terminal& terminal, std::string& line);
 
 // The next key code from standard input: characters as bytes, Enter 13

@@ -3,6 +3,7 @@
 // it positions and clears with ANSI sequences.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,28 @@ void WriteAtPlaces(Device& device) {
   TextWindow(device, 41, 11, 60, 15);
   GotoXY(device, 2, 2);
   WriteText(device, "inside");
+}
+
+void ReadLinesAndLookAhead(Device& device) {
+  std::string first, second, longLine, last;
+  ReadLine(device, first);
+  int waiting = -1;
+  ioctl(0, FIONREAD, &waiting);
+  ReadLine(device, second);
+  ReadLine(device, longLine);
+  ReadLine(device, last);
+  std::printf("first=%s waiting=%d second=%s long=%zu last=%s\n", first.c_str(), waiting,
+              second.c_str(), longLine.size(), last.c_str());
+}
+
+// Input is read in blocks, not byte by byte: after the first line the rest
+// of what was sent has left the pipe, and every line still comes whole. A
+// line keeps its first 255 characters, so no answer holds more memory.
+TEST(ConsoleHost, ReadsInputInBlocksAndKeepsTheStartOfALongLine) {
+  const std::string out = RunThroughPipes("Ada\nBabbage\n" + std::string(1000, 'x') + "\nlast\n",
+                                          ReadLinesAndLookAhead);
+  EXPECT_NE(out.find("first=Ada waiting=0 second=Babbage long=255 last=last\n"), std::string::npos)
+      << out;
 }
 
 TEST(ConsoleHost, OnATerminalPositionsWithAnsiSequences) {

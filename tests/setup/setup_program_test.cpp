@@ -2,11 +2,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/config_record.h"
 #include "support/run_folder.h"
@@ -101,6 +105,41 @@ TEST(SetupProgram, AnEmptyNameAndZoneTwelveAreAccepted) {
   EXPECT_EQ(record.cricketSounds, 'N');
 }
 
+const char kAnswers[] = "1\nElsewhere\n10\n5\nn\n";
+
+ConfigRecord StoredRecord(const RunFolder& folder, const std::string& name) {
+  const std::string bytes = folder.ReadFile(name);
+  EXPECT_EQ(bytes.size(), 45u) << name;
+  if (bytes.size() < 45) return ConfigRecord{};
+  return DecodeConfigRecord(reinterpret_cast<const uint8_t*>(bytes.data()));
+}
+
+std::vector<std::string> FolderEntries(const RunFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Starts vdomecfg with its standard input on a pipe the caller writes to,
+// and its standard output as `output` (a descriptor, or -1 for /dev/null).
+pid_t StartSetup(int input[2], int output) {
+  if (pipe(input) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    close(input[0]);
+    close(input[1]);
+    const int out = output >= 0 ? output : open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    execl(BinPath("vdomecfg").c_str(), "vdomecfg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  return child;
+}
+
 TEST(SetupProgram, AnInterruptedRunLeavesThePreviousConfigurationIntact) {
   RunFolder folder(kNoDataFiles);
   folder.WriteConfig(ConfigFor('2'));
@@ -108,48 +147,159 @@ TEST(SetupProgram, AnInterruptedRunLeavesThePreviousConfigurationIntact) {
   // The input ends after the latitude: the run stops without a record.
   EXPECT_EQ(RunSetup("1\nElsewhere\n10\n", nullptr), 100);
   EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
-  // Stopped by a signal while it waits for an answer: its input stays open.
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], 0);
+  // Stopped by a signal while it waits for an answer: whatever the signal,
+  // even one that cannot be caught, nothing is replaced and nothing is left.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL, SIGUSR1, SIGALRM}) {
+    int input[2];
+    const pid_t child = StartSetup(input, -1);
+    ASSERT_GT(child, 0);
+    const char answers[] = "1\nElsewhere\n";
+    ASSERT_EQ(write(input[1], answers, sizeof answers - 1),
+              static_cast<ssize_t>(sizeof answers - 1));
+    usleep(200 * 1000);  // the program now waits for the latitude
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
     close(input[1]);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execl(BinPath("vdomecfg").c_str(), "vdomecfg", static_cast<char*>(nullptr));
-    _exit(127);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+    EXPECT_EQ(folder.ReadFile(kConfigFileName), before) << strsignal(signal);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{kConfigFileName})
+        << strsignal(signal) << ": no temporary file left behind";
   }
-  close(input[0]);
-  const char answers[] = "1\nElsewhere\n";
-  ASSERT_EQ(write(input[1], answers, sizeof answers - 1), static_cast<ssize_t>(sizeof answers - 1));
-  usleep(300 * 1000);  // the program now waits for the latitude
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(input[1]);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-  EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    EXPECT_EQ(entry.path().filename(), kConfigFileName) << "no temporary file left behind";
 }
 
-TEST(SetupProgram, AFolderThatCannotBeWrittenFailsBeforeAnyQuestion) {
-  if (geteuid() == 0) {
-    // Root writes anywhere: a folder that is not a folder fails for root too.
+// Every console write is checked: output that cannot be written stops the
+// run with 101 before the record is replaced.
+TEST(SetupProgram, AConsoleThatCannotBeWrittenStopsWith101) {
+  for (const char* redirection : {" > /dev/full", " >&-"}) {
     RunFolder folder(kNoDataFiles);
-    std::string output;
-    const int code = RunCommand("cd /proc && " + BinPath("vdomecfg"), "1\n", &output);
-    EXPECT_NE(code, 0);
-    EXPECT_EQ(output.find("SELECT ONE"), std::string::npos);
-    return;
+    folder.WriteConfig(ConfigFor('2'));
+    const std::string before = folder.ReadFile(kConfigFileName);
+    EXPECT_EQ(RunCommand(BinPath("vdomecfg") + redirection, kAnswers, nullptr), 101) << redirection;
+    EXPECT_EQ(folder.ReadFile(kConfigFileName), before) << redirection;
   }
+  // A pipe whose reader has gone: no SIGPIPE, but the write error.
   RunFolder folder(kNoDataFiles);
+  folder.WriteConfig(ConfigFor('2'));
+  const std::string before = folder.ReadFile(kConfigFileName);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  close(output[0]);
+  int input[2];
+  const pid_t child = StartSetup(input, output[1]);
+  close(output[1]);
+  ASSERT_EQ(write(input[1], kAnswers, sizeof kAnswers - 1),
+            static_cast<ssize_t>(sizeof kAnswers - 1));
+  close(input[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 101);
+  EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
+}
+
+// The record goes to the file that vdome86.clr names, which keeps its
+// permissions, its owner and its other names.
+TEST(SetupProgram, WritesThroughLinksAndKeepsTheFile) {
+  {
+    RunFolder folder(kNoDataFiles);
+    std::filesystem::create_directory("settings");
+    folder.WriteFile("settings/real.clr", std::string(45, '\0'));
+    std::filesystem::create_symlink("settings/real.clr", kConfigFileName);
+    ASSERT_EQ(RunSetup(kAnswers, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(kConfigFileName)) << "the link stays a link";
+    EXPECT_EQ(StoredRecord(folder, "settings/real.clr").defaultLocationName, "Elsewhere");
+  }
+  {
+    RunFolder folder(kNoDataFiles);
+    std::filesystem::create_symlink("not-yet.clr", kConfigFileName);
+    ASSERT_EQ(RunSetup(kAnswers, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(kConfigFileName));
+    EXPECT_EQ(StoredRecord(folder, "not-yet.clr").defaultLocationName, "Elsewhere")
+        << "a link to no file yet creates its file";
+  }
+  {
+    RunFolder folder(kNoDataFiles);
+    folder.WriteConfig(ConfigFor('2'));
+    ASSERT_EQ(link(kConfigFileName, "other-name.clr"), 0);
+    ASSERT_EQ(RunSetup(kAnswers, nullptr), 0);
+    EXPECT_EQ(StoredRecord(folder, "other-name.clr").defaultLocationName, "Elsewhere")
+        << "a hard link shares the new record";
+  }
+  for (mode_t mode : {0600, 0640, 0664}) {
+    RunFolder folder(kNoDataFiles);
+    folder.WriteConfig(ConfigFor('2'));
+    chmod(kConfigFileName, mode);
+    ASSERT_EQ(RunSetup(kAnswers, nullptr), 0);
+    struct stat status;
+    ASSERT_EQ(stat(kConfigFileName, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(StoredRecord(folder, kConfigFileName).defaultLocationName, "Elsewhere");
+  }
+}
+
+// Runs vdomecfg as the unprivileged user "nobody" (root may write any file),
+// from a copy of the program in the run folder, which that user can reach.
+int RunSetupAsNobody(const RunFolder& folder, const std::string& answers, std::string* output) {
+  if (geteuid() != 0) return RunSetup(answers, output);
+  const std::string copy = folder.path() + "/vdomecfg";
+  std::filesystem::copy_file(BinPath("vdomecfg"), copy);
+  chmod(copy.c_str(), 0755);
+  const int code =
+      RunCommand("setpriv --reuid=65534 --regid=65534 --clear-groups " + copy, answers, output);
+  std::filesystem::remove(copy);
+  return code;
+}
+
+TEST(SetupProgram, WhatCannotBeWrittenIsRefusedBeforeAnyQuestion) {
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "no setpriv to run as an unprivileged user";
+  {
+    RunFolder folder(kNoDataFiles);
+    std::filesystem::create_directory(kConfigFileName);
+    std::string output;
+    EXPECT_EQ(RunSetup(kAnswers, &output), 5) << "a folder of that name";
+    EXPECT_EQ(output.find("SELECT ONE"), std::string::npos);
+  }
+  {
+    RunFolder folder(kNoDataFiles);
+    chmod(folder.path().c_str(), 0777);
+    folder.WriteConfig(ConfigFor('2'));
+    const std::string before = folder.ReadFile(kConfigFileName);
+    chmod(kConfigFileName, 0444);
+    std::string output;
+    EXPECT_EQ(RunSetupAsNobody(folder, kAnswers, &output), 5) << "a read-only file";
+    EXPECT_EQ(output.find("SELECT ONE"), std::string::npos);
+    EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
+    struct stat status;
+    ASSERT_EQ(stat(kConfigFileName, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+  }
+  {
+    RunFolder folder(kNoDataFiles);
+    chmod(folder.path().c_str(), 0555);
+    std::string output;
+    EXPECT_EQ(RunSetupAsNobody(folder, kAnswers, &output), 5)
+        << "a folder that takes no new file, without the file";
+    EXPECT_EQ(output.find("SELECT ONE"), std::string::npos);
+    chmod(folder.path().c_str(), 0755);
+  }
+}
+
+TEST(SetupProgram, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "no setpriv to run as an unprivileged user";
+  RunFolder folder(kNoDataFiles);
+  folder.WriteConfig(ConfigFor('2'));
+  folder.WriteFile(kConfigFileName, folder.ReadFile(kConfigFileName) + "longer than a record");
+  chmod(kConfigFileName, 0666);
   chmod(folder.path().c_str(), 0555);
   std::string output;
-  EXPECT_EQ(RunSetup("1\n", &output), 5);
-  EXPECT_EQ(output.find("SELECT ONE"), std::string::npos);
+  const int code = RunSetupAsNobody(folder, kAnswers, &output);
   chmod(folder.path().c_str(), 0755);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(folder.ReadFile(kConfigFileName).size(), 45u) << "emptied, then the one record";
+  EXPECT_EQ(StoredRecord(folder, kConfigFileName).defaultLocationName, "Elsewhere");
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "screens/constellation_finder.h"
 #include "screens/moon_view.h"
 #include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
+#include "sky/scrolling.h"
 
 namespace {
 
@@ -54,7 +56,9 @@ void DispatchMenuKey(ObservingState& state, Device& device) {
     ShowTimeAndPositionTable(state, device);
     PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
   }
+  if (state.menuChoice == '4') ShowConstellationFinder(state, device);
   if (state.menuChoice == '5') ShowPlanetFinder(state, device);
+  if (state.menuChoice == '6') ScrollSky(state, device);
   if (state.menuChoice == '7') ShowMoonView(state, device);
   // Any key that is no command only brings the bar back.
 }

@@ -18,6 +18,8 @@
 constexpr int kBodyCount = 10;
 constexpr int kSkySlots = 1620;
 constexpr int kMaxStars = kSkySlots - kBodyCount;  // 1610
+// The constellation finder lists at most this many names.
+constexpr int kMaxListedConstellations = 21;
 
 enum BodyNumber : int {
   kEarth = 0,  // inside the engine only
@@ -217,8 +219,19 @@ struct ObservingState {
   int16_t symbolCentreX = 0, symbolCentreY = 0;
   // Position angle of the Moon's bright limb for the Moon view, radians.
   Real48 brightLimbAngle;
+  // The last key read by the scroll mode.
+  char scrollKey = 0;
 
   // --- Screens: the Moon view, the constellation finder, the planet finder -----------
+  // The constellation finder: the names whose reference point is on the
+  // screen in the current view, in file order (1 … constellationsListed,
+  // element 0 unused); the sky without the menu bar as two screen halves
+  // while the finder runs; the label box and the sky under it while a
+  // label shows. The buffers are empty outside the finder.
+  std::array<std::string, kMaxListedConstellations + 1> constellationList;
+  int16_t constellationsListed = 0;
+  std::vector<unsigned char> upperHalfImage, lowerHalfImage;
+  std::vector<unsigned char> labelBackground, labelImage;
 
   // --- Menu, dialogs and periodic mode -------------------------------------------------
 };

@@ -1,0 +1,273 @@
+#include "screens/constellation_finder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "device/console.h"
+#include "device/graph.h"
+#include "screens/constellation_files.h"
+#include "screens/dialog_box.h"
+#include "shell/observing_state.h"
+#include "sky/projection.h"
+#include "sky/sky_drawing.h"
+
+namespace {
+
+const char* const kNamesFile = "vdome.cnm";
+const char* const kListTitle = "CONSTELLATIONS VISIBLE: ";
+const char* const kPrompt = "SELECT BY NUMBER: ";
+const char* const kNoData = "NO DATA - SELECT ANOTHER: ";
+// The names start at this tab stop from the left margin of the box.
+const char* const kNameTabStop = "15.  ";
+// Gap in pixels between the label's text and its frame.
+constexpr int kLabelMargin = 5;
+constexpr int kLabelTone = 500;  // Hz, for kLabelToneMs
+constexpr int kLabelToneMs = 500;
+constexpr int kNoDataMs = 600;
+// The dialog box's inner frame stands this far inside its outer edge.
+constexpr int kInnerFrameInset = 5;
+
+int LineStep(const ObservingState& state) {
+  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
+}
+
+void WholeScreen(const ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+}
+
+void Release(std::vector<unsigned char>& buffer) {
+  buffer.clear();
+  buffer.shrink_to_fit();
+}
+
+// The sky without the menu bar and without any outline, as saved on entry.
+void RestoreHalves(ObservingState& state, Device& device) {
+  WholeScreen(state, device);
+  PutImage(device, 0, 0, state.upperHalfImage.data(), kCopyPut);
+  PutImage(device, 0, state.screenMaxY / 2, state.lowerHalfImage.data(), kCopyPut);
+}
+
+// Thousandths of a radian as stored in the files, to radians.
+Real48 Radians(int16_t milliradians) {
+  return Real48(milliradians) / 1000_r;
+}
+
+// The entry loop: one or two characters echoed at (entryX, entryY), the
+// rest up to Enter ignored, refused with the flash on messageY until the
+// number is one of the list. Returns 0 for Escape as the first key.
+int ReadSelection(ObservingState& state, Device& device, int entryX, int entryY, int messageY) {
+  for (;;) {
+    const int first = ReadKey(device);
+    if (first == kKeyEscape) return 0;
+    std::string entry(1, static_cast<char>(first));
+    OutTextXY(device, entryX, entryY, entry);
+    const int second = ReadKey(device);
+    if (second != kKeyEnter) {
+      entry.push_back(static_cast<char>(second));
+      OutTextXY(device, entryX, entryY, entry);
+      while (ReadKey(device) != kKeyEnter) {
+      }
+    }
+    const int number = EntryNumber(entry);
+    if (number >= 1 && number <= state.constellationsListed) return number;
+    FlashInputError(state, device, messageY, entryX, entryY, entry);
+  }
+}
+
+// The framed label with the name up to its first blank, centred near the
+// bottom of the screen, the tone, and the keys while it shows: F1 (or ';',
+// the same code) takes it away and puts it back. Returns the first other
+// key, its scan code for a key without a character.
+int ShowNameLabel(ObservingState& state, Device& device, const std::string& name) {
+  const std::string label = name.substr(0, name.find(' '));
+  const int w = TextWidth(device, label);
+  const int h = TextHeight(device, label);
+  const int x1 = state.screenMaxX / 2 - w / 2 - kLabelMargin;
+  const int y1 = state.screenMaxY - 4 * h - kLabelMargin;
+  const int x2 = state.screenMaxX / 2 + w / 2 + kLabelMargin;
+  const int y2 = state.screenMaxY - 2 * h + kLabelMargin;
+  const size_t size = ImageSize(device, x1, y1, x2, y2);
+  state.labelBackground.assign(size, 0);
+  state.labelImage.assign(size, 0);
+
+  // In the box's own coordinates; the frame is dotted like the outline.
+  SetViewPort(device, x1, y1, x2, y2, 1);
+  GetImage(device, 0, 0, x2 - x1, y2 - y1, state.labelBackground.data());
+  ClearViewPort(device);
+  Rectangle(device, 0, 0, x2 - x1, y2 - y1);
+  SetTextJustify(device, kCentreText, kCentreText);
+  OutTextXY(device, (x2 - x1) / 2, (y2 - y1) / 2, label);
+  GetImage(device, 0, 0, x2 - x1, y2 - y1, state.labelImage.data());
+  Sound(device, kLabelTone);
+  Delay(device, kLabelToneMs);
+  NoSound(device);
+
+  int presses = 0;
+  int key = 0;
+  do {
+    ++presses;
+    key = ReadKey(device);
+    if (key == 0) key = ReadKey(device);
+    const std::vector<unsigned char>& shown =
+        presses % 2 == 0 ? state.labelImage : state.labelBackground;
+    PutImage(device, 0, 0, shown.data(), kCopyPut);
+  } while (key == kScanF1);
+
+  Release(state.labelBackground);
+  Release(state.labelImage);
+  WholeScreen(state, device);
+  SetTextJustify(device, kLeftText, kTopText);
+  return key;
+}
+
+// The outline over the restored sky, in constellationColour.
+void TraceOutline(ObservingState& state, Device& device, const OutlineRecord& record) {
+  RestoreHalves(state, device);
+  SetLineStyle(device, kDottedLine, 0, 1);
+  SetColor(device, state.constellationColour);
+  for (int j = 1; j <= record.segmentCount; ++j) {
+    TraceOutlineSegment(state, device, Radians(record.raStart[j]), Radians(record.decStart[j]),
+                        Radians(record.raEnd[j]), Radians(record.decEnd[j]));
+  }
+}
+
+}  // namespace
+
+bool ProjectSkyPoint(ObservingState& state, Device& device, Real48 ra, Real48 dec, bool plot) {
+  // The slot convention 3 cos δ cos α, -3 sin δ, -3 cos δ sin α, through the
+  // angles 2π - α and π/2 + δ.
+  const Real48 turned = kEngineTurn - ra;
+  const Real48 fromPole = kEngineHalfPi + dec;
+  const Real48 x = 3_r * Cos(turned) * Sin(fromPole);
+  const Real48 y = 3_r * Cos(fromPole);
+  const Real48 z = 3_r * Sin(turned) * Sin(fromPole);
+  const SkyPoint point = ProjectPoint(state, x, y, z);
+  const bool visible = point.front && point.x > 0 && point.x < state.visibleMaxX && point.y > 0 &&
+                       point.y < state.visibleMaxY;
+  if (plot && visible) PutPixel(device, point.x, point.y, state.constellationColour);
+  return visible;
+}
+
+int ListedNameLimit(ObservingState& state, Device& device) {
+  // Name n stands on line n + 2, the prompt two lines below the last name
+  // and its refusal on the line after that; that line's last row must lie
+  // above the inner frame, in the box's own coordinates.
+  const int step = LineStep(state);
+  const int textHeight = TextHeight(device, kPrompt);
+  const int innerFrame = state.dialogBottom - kInnerFrameInset - state.dialogTop;
+  if (step <= 0) return kMaxListedConstellations;
+  const int lastMessageLine = (innerFrame - textHeight) / step;
+  return std::clamp(lastMessageLine - 5, 0, kMaxListedConstellations);
+}
+
+int EntryNumber(const std::string& entry) {
+  size_t i = 0;
+  while (i < entry.size() && entry[i] == ' ') ++i;
+  if (i == entry.size()) return 0;
+  int number = 0;
+  for (; i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9') return 0;
+    number = number * 10 + (entry[i] - '0');
+  }
+  return number;
+}
+
+void TraceOutlineSegment(ObservingState& state, Device& device, Real48 a1, Real48 d1, Real48 a2,
+                         Real48 d2) {
+  // One dot per degree of arc, with the engine's π.
+  if (d1 == d2) {
+    const int m = Round(Abs(a2 - a1) * 180_r / kEnginePi);
+    for (int i = 1; i <= m; ++i) {
+      ProjectSkyPoint(state, device, (a2 - a1) / Real48(m) * Real48(i) + a1, d1, true);
+    }
+  }
+  if (a1 == a2) {
+    const int m = Round(Abs(d2 - d1) * 180_r / kEnginePi);
+    for (int i = 1; i <= m; ++i) {
+      ProjectSkyPoint(state, device, a1, (d2 - d1) / Real48(m) * Real48(i) + d1, true);
+    }
+  }
+}
+
+void ListVisibleConstellations(ObservingState& state, Device& device) {
+  for (;;) {
+    OpenDialogBox(state, device);
+    SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+    // The box holds only so many lines; the names beyond stay unlisted
+    // (and cannot be chosen) for the rest of this use of the finder.
+    state.constellationsListed = static_cast<int16_t>(
+        std::min<int>(state.constellationsListed, ListedNameLimit(state, device)));
+
+    const int step = LineStep(state);
+    const int x = 2 * state.lineHeight;
+    int y = step;
+    OutTextXY(device, x, y, kListTitle);
+    y += step;
+    OutTextXY(device, x, y, " ");
+    y += step;
+    const int nameX = x + TextWidth(device, kNameTabStop);
+    for (int n = 1; n <= state.constellationsListed; ++n) {
+      OutTextXY(device, x, y, std::to_string(n) + ".");
+      OutTextXY(device, nameX, y, state.constellationList[n]);
+      y += step;
+    }
+    y += step;  // one blank line after the last name
+    OutTextXY(device, x, y, kPrompt);
+    const int entryX = x + TextWidth(device, kPrompt);
+    const int messageY = y + step;
+
+    const int selection = ReadSelection(state, device, entryX, y, messageY);
+    if (selection == 0) {
+      state.menuChoice = static_cast<char>(kKeyEscape);
+      break;
+    }
+    const std::string& name = state.constellationList[selection];
+    OutlineRecord record;
+    if (!ReadOutlineRecord(name, record)) {
+      OutTextXY(device, x, messageY, kNoData);
+      Delay(device, kNoDataMs);
+      continue;  // the list is drawn afresh
+    }
+    TraceOutline(state, device, record);
+    state.menuChoice = static_cast<char>(ShowNameLabel(state, device, name));
+    break;
+  }
+  SetLineStyle(device, kSolidLine, 0, 1);
+  SetColor(device, kWhite);
+}
+
+void ShowConstellationFinder(ObservingState& state, Device& device) {
+  const std::vector<ConstellationRecord> records = ReadConstellationNames(kNamesFile);
+
+  const int middle = state.screenMaxY / 2;
+  WholeScreen(state, device);
+  state.upperHalfImage.assign(ImageSize(device, 0, 0, state.screenMaxX, middle), 0);
+  state.lowerHalfImage.assign(ImageSize(device, 0, middle, state.screenMaxX, state.screenMaxY), 0);
+  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
+  GetImage(device, 0, 0, state.screenMaxX, middle, state.upperHalfImage.data());
+  GetImage(device, 0, middle, state.screenMaxX, state.screenMaxY, state.lowerHalfImage.data());
+
+  // The list holds the first 21 visible names in file order.
+  state.constellationsListed = 0;
+  for (const ConstellationRecord& record : records) {
+    if (state.constellationsListed == kMaxListedConstellations) break;
+    if (ProjectSkyPoint(state, device, Radians(record.ra), Radians(record.dec), false)) {
+      ++state.constellationsListed;
+      state.constellationList[state.constellationsListed] = record.name;
+    }
+  }
+
+  for (;;) {
+    ListVisibleConstellations(state, device);
+    if (state.menuChoice == kKeyEscape) break;
+    RestoreHalves(state, device);
+  }
+
+  Release(state.upperHalfImage);
+  Release(state.lowerHalfImage);
+  WholeScreen(state, device);
+  ClearViewPort(device);
+  DrawSky(state, device);
+}

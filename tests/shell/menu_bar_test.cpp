@@ -124,16 +124,24 @@ TEST(MenuKeysTest, OtherKeysRedrawTheBarAndNineEndsTheMenu) {
   EXPECT_TRUE(screen.ShowsTextAt(s.menuLeft, s.menuTop + 14, " 6:SCROLL 7:MOON  9:RETURN TO DOS"));
 }
 
-TEST(MenuKeysTest, MenuReturnsToTheMainLoopOnTwoAndSix) {
+TEST(MenuKeysTest, MenuReturnsToTheMainLoopOnTwo) {
   // "2" returns once its list has ended with "9" and the sky is redrawn.
-  for (const char* keys : {"x29z", "6z"}) {
-    Screen screen(keys);
-    screen.state.firstRun = false;
-    PaintSky(screen);
-    RunMenu(screen.state, screen.device());
-    EXPECT_EQ(screen.state.menuChoice, keys[0] == 'x' ? '2' : '6');
-    EXPECT_EQ(ReadKey(screen.device()), 'z');
-  }
+  Screen screen("x29z");
+  screen.state.firstRun = false;
+  PaintSky(screen);
+  RunMenu(screen.state, screen.device());
+  EXPECT_EQ(screen.state.menuChoice, '2');
+  EXPECT_EQ(ReadKey(screen.device()), 'z');
+}
+
+// Scrolling ends with "0" in menuChoice, so the menu goes on after it.
+TEST(MenuKeysTest, ScrollingLeavesTheMenuRunning) {
+  Screen screen("6{Esc}9z");
+  screen.state.firstRun = false;
+  PaintSky(screen);
+  RunMenu(screen.state, screen.device());
+  EXPECT_EQ(screen.state.menuChoice, '9');
+  EXPECT_EQ(ReadKey(screen.device()), 'z');
 }
 
 TEST(MenuKeysTest, HiddenBarKeepsReadingUntilTheScriptEnds) {

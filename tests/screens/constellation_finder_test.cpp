@@ -20,6 +20,7 @@
 #include "shell/menu_bar.h"
 #include "support/sky_run.h"
 #include "support/sky_scene.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -56,25 +57,38 @@ std::vector<std::string> ProgramList(const ObservingState& s) {
                                   s.constellationList.begin() + 1 + s.constellationsListed);
 }
 
+// The record of `name` whose reference point stands at `altitude` and
+// `azimuth` (degrees, from north through east) in the run's sky.
+ConstellationRecord RecordAt(const SkyRun& run, const std::string& name, double altitude,
+                             double azimuth) {
+  const ObservingState& s = run.state;
+  double ra = 0, dec = 0;
+  HorizonToEquatorial(s.latitude.ToDouble(), s.projectionSiderealTime.ToDouble(), altitude, azimuth,
+                      ra, dec);
+  return {name, static_cast<int16_t>(std::lround(std::fmod(ra + 48, 24) / kMilliradianHours)),
+          static_cast<int16_t>(std::lround(dec / kMilliradianDegrees))};
+}
+
+void WriteNames(const std::vector<ConstellationRecord>& records) {
+  std::vector<unsigned char> bytes;
+  for (const ConstellationRecord& record : records) {
+    const auto encoded = EncodeConstellationRecord(record);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  }
+  TempDirectory::Write("vdome.cnm", bytes);
+}
+
 // A vdome.cnm of `count` names whose reference points stand on a grid of
 // altitudes and azimuths inside the view of kOrionRising (facing east),
 // with a point below the horizon after every fifth, and an outline file
 // for each: a square of about two degrees around its point. Names are
 // "Crowd01" … in file order.
 std::vector<std::string> WriteCrowdedNames(const SkyRun& run, int count) {
-  const ObservingState& s = run.state;
-  std::vector<unsigned char> names;
+  std::vector<ConstellationRecord> records;
   std::vector<std::string> visible;
   auto add = [&](const std::string& name, double altitude, double azimuth) {
-    double ra = 0, dec = 0;
-    HorizonToEquatorial(s.latitude.ToDouble(), s.projectionSiderealTime.ToDouble(), altitude,
-                        azimuth, ra, dec);
-    ra = std::fmod(ra + 48.0, 24.0);
-    const int raMilli = static_cast<int>(std::lround(ra / kMilliradianHours));
-    const int decMilli = static_cast<int>(std::lround(dec / kMilliradianDegrees));
-    const auto record = EncodeConstellationRecord(
-        {name, static_cast<int16_t>(raMilli), static_cast<int16_t>(decMilli)});
-    names.insert(names.end(), record.begin(), record.end());
+    records.push_back(RecordAt(run, name, altitude, azimuth));
+    const int raMilli = records.back().ra, decMilli = records.back().dec;
     OutlineRecord outline;
     const int d = 17;  // about one degree
     const int corners[4][2] = {{raMilli - d, decMilli - d},
@@ -100,7 +114,7 @@ std::vector<std::string> WriteCrowdedNames(const SkyRun& run, int count) {
     visible.push_back(name);
     if (i % 5 == 4) add("Below" + std::to_string(i), -10, 90);
   }
-  TempDirectory::Write("vdome.cnm", names);
+  WriteNames(records);
   return visible;
 }
 
@@ -112,22 +126,7 @@ int LineStep(const ObservingState& s) {
 // the 8×8 font draws it in white, left and top justified.
 bool ShowsText(SkyRun& run, int x, int line, const std::string& text) {
   const ObservingState& s = run.state;
-  DevicePtr reference = CreateHeadlessDevice("", run.folder().string());
-  InitGraph(*reference, s.graphDriver, s.graphMode, "");
-  SetTextStyle(*reference, kDefaultFont, kHorizontalDirection, 1);
-  SetTextJustify(*reference, kLeftText, kTopText);
-  const int sx = s.dialogLeft + x, sy = s.dialogTop + line * LineStep(s);
-  OutTextXY(*reference, sx, sy, text);
-  const int white = GetMaxColor(run.device());
-  int inked = 0;
-  for (int y = sy; y < sy + 8; ++y) {
-    for (int xx = sx; xx < sx + TextWidth(*reference, text); ++xx) {
-      const bool want = PagePixels(*reference, 0)[y * PageWidth(*reference) + xx] != 0;
-      if (want != (run.Pixel(xx, y) == white)) return false;
-      inked += want;
-    }
-  }
-  return inked > 0;
+  return run.screen().ShowsTextAt(s.dialogLeft + x, s.dialogTop + line * LineStep(s), text);
 }
 
 // The label box for `label` as the finder places it near the bottom of the
@@ -209,9 +208,7 @@ TEST(ConstellationList, IsNumberedAtTheTabStopWithThePromptAfterABlankLine) {
 
 TEST(ConstellationList, EmptyListRefusesEveryEntryAndOnlyEscapeLeaves) {
   SkyRun run("41{Enter}2{Enter}{Esc}z", kOrionRising, {"vdome.xyz"});
-  ConstellationRecord deepSouth{"Octans", 0, -1550};
-  const auto bytes = EncodeConstellationRecord(deepSouth);
-  TempDirectory::Write("vdome.cnm", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  WriteNames({{"Octans", 0, -1550}});  // below the horizon
   Dispatch(run);
   EXPECT_EQ(run.state.constellationsListed, 0);
   EXPECT_EQ(run.CountEvents("delay 100"), 2);
@@ -221,9 +218,7 @@ TEST(ConstellationList, EmptyListRefusesEveryEntryAndOnlyEscapeLeaves) {
 
 TEST(ConstellationList, EmptyListShowsTheTitleTwoBlankLinesAndThePrompt) {
   SkyRun run("4", kOrionRising, {"vdome.xyz"});
-  ConstellationRecord deepSouth{"Octans", 0, -1550};
-  const auto bytes = EncodeConstellationRecord(deepSouth);
-  TempDirectory::Write("vdome.cnm", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  WriteNames({{"Octans", 0, -1550}});  // below the horizon
   ASSERT_TRUE(run.RunUntilKeysRunOut([&] { Dispatch(run); }));
   const ObservingState& s = run.state;
   const int x = 2 * s.lineHeight;
@@ -338,14 +333,7 @@ struct Segment {
 // Writes a vdome.cnm of one constellation "Testa Borealis" whose
 // reference point is in view, and its outline file of these segments.
 void WriteOutline(const SkyRun& run, const std::vector<Segment>& segments) {
-  const ObservingState& s = run.state;
-  double ra = 0, dec = 0;
-  HorizonToEquatorial(s.latitude.ToDouble(), s.projectionSiderealTime.ToDouble(), 30, 0, ra, dec);
-  const auto record = EncodeConstellationRecord(
-      {"Testa Borealis",
-       static_cast<int16_t>(std::lround(std::fmod(ra + 48, 24) / kMilliradianHours)),
-       static_cast<int16_t>(std::lround(dec / kMilliradianDegrees))});
-  TempDirectory::Write("vdome.cnm", std::vector<unsigned char>(record.begin(), record.end()));
+  WriteNames({RecordAt(run, "Testa Borealis", 30, 0)});
   OutlineRecord outline;
   for (size_t j = 0; j < segments.size(); ++j) {
     outline.raStart[j + 1] = static_cast<int16_t>(segments[j].raStart);
@@ -577,14 +565,7 @@ TEST(FinderFiles, StopWithTheRunTimeErrorNumbers) {
 
 TEST(FinderOutline, UnsafeNameIsAnsweredLikeAMissingFile) {
   SkyRun run("41{Enter}", kFacingNorth);
-  const ObservingState& s = run.state;
-  double ra = 0, dec = 0;
-  HorizonToEquatorial(s.latitude.ToDouble(), s.projectionSiderealTime.ToDouble(), 30, 0, ra, dec);
-  const auto record = EncodeConstellationRecord(
-      {"../vdome.xyz",
-       static_cast<int16_t>(std::lround(std::fmod(ra + 48, 24) / kMilliradianHours)),
-       static_cast<int16_t>(std::lround(dec / kMilliradianDegrees))});
-  TempDirectory::Write("vdome.cnm", std::vector<unsigned char>(record.begin(), record.end()));
+  WriteNames({RecordAt(run, "../vdome.xyz", 30, 0)});
   ASSERT_TRUE(run.RunUntilKeysRunOut([&] { Dispatch(run); }));
   EXPECT_EQ(run.CountEvents("delay 600"), 1);
   EXPECT_EQ(run.CountEvents("sound 500"), 0);

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "programs/scene.h"
+#include "support/real_sky.h"
 #include "support/run_folder.h"
 #include "support/screen_fixture.h"
-
-// The pixels of the active page, row by row.
-std::vector<unsigned char> PageCopy(const Device& device);
-
-// The real sky of `scene` (its adapter must be the screen's) with the menu
-// bar drawn over it, as the menu shows it before a key is read. Reads the
-// star catalogue from the current directory.
-void ShowRealSky(Screen& screen, const SkyScene& scene);
 
 // A plain stand-in for the sky: a sparse pattern of colour 9 pixels (white
 // on the two-colour screen) over the whole screen, saved under the menu

@@ -124,24 +124,21 @@ TEST(MenuKeysTest, OtherKeysRedrawTheBarAndNineEndsTheMenu) {
   EXPECT_TRUE(screen.ShowsTextAt(s.menuLeft, s.menuTop + 14, " 6:SCROLL 7:MOON  9:RETURN TO DOS"));
 }
 
-TEST(MenuKeysTest, MenuReturnsToTheMainLoopOnTwo) {
-  // "2" returns once its list has ended with "9" and the sky is redrawn.
-  Screen screen("x29z");
-  screen.state.firstRun = false;
-  PaintSky(screen);
-  RunMenu(screen.state, screen.device());
-  EXPECT_EQ(screen.state.menuChoice, '2');
-  EXPECT_EQ(ReadKey(screen.device()), 'z');
-}
-
-// Scrolling ends with "0" in menuChoice, so the menu goes on after it.
-TEST(MenuKeysTest, ScrollingLeavesTheMenuRunning) {
-  Screen screen("6{Esc}9z");
-  screen.state.firstRun = false;
-  PaintSky(screen);
-  RunMenu(screen.state, screen.device());
-  EXPECT_EQ(screen.state.menuChoice, '9');
-  EXPECT_EQ(ReadKey(screen.device()), 'z');
+TEST(MenuKeysTest, MenuReturnsToTheMainLoopOnTwoAndGoesOnAfterScrolling) {
+  // "2" returns once its list has ended with "9" and the sky is redrawn;
+  // scrolling ends with "0", so the menu reads the next key.
+  struct MenuCase {
+    const char* keys;
+    char last;
+  };
+  for (const MenuCase& c : {MenuCase{"x29z", '2'}, MenuCase{"6{Esc}9z", '9'}}) {
+    Screen screen(c.keys);
+    screen.state.firstRun = false;
+    PaintSky(screen);
+    RunMenu(screen.state, screen.device());
+    EXPECT_EQ(screen.state.menuChoice, c.last);
+    EXPECT_EQ(ReadKey(screen.device()), 'z');
+  }
 }
 
 TEST(MenuKeysTest, HiddenBarKeepsReadingUntilTheScriptEnds) {

@@ -1,7 +1,7 @@
 // The program as it stands after its first sky: a headless screen in a
-// fresh current directory holding the data files, the positions of a
-// scene computed, the sky drawn and saved under the menu bar, and the menu
-// bar over it, ready for a menu key from the key script.
+// fresh run folder holding the data files, the positions of a scene
+// computed, the sky drawn and saved under the menu bar, and the menu bar
+// over it, ready for a menu key from the key script.
 //
 // A key script that runs out while the program waits for a key stops it
 // with ProgramStop{kExitScriptExhausted}; RunUntilKeysRunOut calls a step
@@ -16,21 +16,21 @@
 
 #include "common/program_stop.h"
 #include "device/device.h"
-#include "device/graph.h"
 #include "programs/scene.h"
-#include "shell/menu_bar.h"
-#include "shell/menu_layout.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
-#include "sky/star_catalogue.h"
+#include "support/event_count.h"
+#include "support/pixel_count.h"
+#include "support/real_sky.h"
+#include "support/run_folder.h"
+#include "support/screen_fixture.h"
 #include "support/sky_geometry.h"
-#include "support/temp_directory.h"
 
 #ifndef VDOME_DATA_DIR
 #error "the test target defines VDOME_DATA_DIR, the folder of the data files"
 #endif
 
-// Every file of data/ but its README.
+// Every file of data/ but its README: the star catalogue, the
+// constellation names and outlines, the Moon's files.
 inline std::vector<std::string> AllDataFiles() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(VDOME_DATA_DIR)) {
@@ -42,32 +42,23 @@ inline std::vector<std::string> AllDataFiles() {
 
 class SkyRun {
  public:
-  // Copies the named files of data/ into the current directory, which
-  // must hold vdome.xyz; the others are for the screens.
+  // The named files of data/ in the run folder, which must include
+  // vdome.xyz.
   SkyRun(const std::string& keys, const SkyScene& scene,
-         const std::vector<std::string>& dataFiles = AllDataFiles()) {
-    for (const std::string& name : dataFiles) {
-      std::filesystem::copy_file(std::filesystem::path(VDOME_DATA_DIR) / name, dir_.path() / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    device_ = CreateHeadlessDevice(keys, dir_.path().string());
-    state.graphicsChoice = scene.graphicsChoice;
-    StartGraphics(state, *device_);
-    FillBodyTables(state);
-    LayoutMenuAndDialog(state, *device_);
-    LoadStarCatalogue(state);
-    SetSceneState(state, scene);
-    ComputeScene(state);
-    DrawScene(state, *device_);
-    GetImage(*device_, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
-             state.menuImage.data());
+         const std::vector<std::string>& dataFiles = AllDataFiles())
+      : folder_(dataFiles),
+        screen_(keys, scene.graphicsChoice),
+        device_(&screen_.device()),
+        state(screen_.state) {
+    ShowRealSky(screen_, scene);
+    // From now on every picture saves the sky under the bar itself.
     state.firstRun = false;
-    DrawMenuBar(state, *device_);
   }
 
+  Screen& screen() { return screen_; }
   Device& device() { return *device_; }
-  const std::filesystem::path& folder() const { return dir_.path(); }
-  ObservingState state;
+  const Device& device() const { return *device_; }
+  std::filesystem::path folder() const { return folder_.path(); }
 
   // Runs `step`; true when it stopped because the key script ran out.
   bool RunUntilKeysRunOut(const std::function<void()>& step) {
@@ -80,27 +71,17 @@ class SkyRun {
     return false;
   }
 
+  // The pixel of the visible page, -1 outside it.
   int Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= PageWidth(*device_) || y >= PageHeight(*device_)) return -1;
-    return PagePixels(*device_, 0)[y * PageWidth(*device_) + x];
+    const Device& d = device();
+    if (x < 0 || y < 0 || x >= PageWidth(d) || y >= PageHeight(d)) return -1;
+    return PagePixels(d, 0)[y * PageWidth(d) + x];
   }
-  // Pixels of `colour` in the screen rectangle (inclusive).
   int CountPixels(int x1, int y1, int x2, int y2, int colour) const {
-    int count = 0;
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) count += Pixel(x, y) == colour;
-    return count;
+    return CountPagePixels(device(), 0, x1, y1, x2, y2, colour);
   }
-  std::vector<unsigned char> Page() const {
-    const unsigned char* p = PagePixels(*device_, 0);
-    return std::vector<unsigned char>(p, p + PageWidth(*device_) * PageHeight(*device_));
-  }
-  int CountEvents(const std::string& word) const {
-    int count = 0;
-    for (const std::string& event : DeviceEvents(*device_))
-      count += event.find(word) != std::string::npos;
-    return count;
-  }
+  std::vector<unsigned char> Page() const { return PageCopy(device()); }
+  int CountEvents(const std::string& word) const { return ::CountEvents(device(), word); }
 
   // Where a point of right ascension `raHours` and declination
   // `decDegrees` should appear in the picture the state was last drawn for,
@@ -119,15 +100,18 @@ class SkyRun {
   }
 
  private:
-  TempDirectory dir_;
-  DevicePtr device_;
+  RunFolder folder_;
+  Screen screen_;
+  Device* device_;
+
+ public:
+  ObservingState& state;
 };
 
-// A picture of the same scene and view drawn on a fresh screen, for
-// comparing a redrawn sky with.
+// The same scene drawn on a fresh screen for the view `after` was left
+// with, for comparing a redrawn sky with.
 inline std::vector<unsigned char> FreshPicture(const ObservingState& after, const SkyScene& scene) {
-  SkyScene view = scene;
-  SkyRun fresh("", view, {"vdome.xyz"});
+  SkyRun fresh("", scene, {"vdome.xyz"});
   fresh.state.horizonAzimuth = after.horizonAzimuth;
   fresh.state.viewElevation = after.viewElevation;
   DrawScene(fresh.state, fresh.device());

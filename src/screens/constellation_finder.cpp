@@ -26,15 +26,8 @@ constexpr int kLabelMargin = 5;
 constexpr int kLabelTone = 500;  // Hz, for kLabelToneMs
 constexpr int kLabelToneMs = 500;
 constexpr int kNoDataMs = 600;
-// The dialog box's inner frame stands this far inside its outer edge.
-constexpr int kInnerFrameInset = 5;
-
-int LineStep(const ObservingState& state) {
-  return Trunc(Real48(state.lineHeight) * state.lineSpacing);
-}
-
 void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }
 
 void Release(std::vector<unsigned char>& buffer) {
@@ -93,7 +86,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
   state.labelImage.assign(size, 0);
 
   // In the box's own coordinates; the frame is dotted like the outline.
-  SetViewPort(device, x1, y1, x2, y2, 1);
+  SetViewPort(device, x1, y1, x2, y2, kClipOn);
   GetImage(device, 0, 0, x2 - x1, y2 - y1, state.labelBackground.data());
   ClearViewPort(device);
   Rectangle(device, 0, 0, x2 - x1, y2 - y1);
@@ -125,7 +118,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
 // The outline over the restored sky, in constellationColour.
 void TraceOutline(ObservingState& state, Device& device, const OutlineRecord& record) {
   RestoreHalves(state, device);
-  SetLineStyle(device, kDottedLine, 0, 1);
+  SetLineStyle(device, kDottedLine, 0, kClipOn);
   SetColor(device, state.constellationColour);
   for (int j = 1; j <= record.segmentCount; ++j) {
     TraceOutlineSegment(state, device, Radians(record.raStart[j]), Radians(record.decStart[j]),
@@ -154,9 +147,9 @@ int ListedNameLimit(ObservingState& state, Device& device) {
   // Name n stands on line n + 2, the prompt two lines below the last name
   // and its refusal on the line after that; that line's last row must lie
   // above the inner frame, in the box's own coordinates.
-  const int step = LineStep(state);
+  const int step = DialogLineStep(state);
   const int textHeight = TextHeight(device, kPrompt);
-  const int innerFrame = state.dialogBottom - kInnerFrameInset - state.dialogTop;
+  const int innerFrame = state.dialogBottom - kFrameLineInset - state.dialogTop;
   if (step <= 0) return kMaxListedConstellations;
   const int lastMessageLine = (innerFrame - textHeight) / step;
   return std::clamp(lastMessageLine - 5, 0, kMaxListedConstellations);
@@ -194,13 +187,13 @@ void TraceOutlineSegment(ObservingState& state, Device& device, Real48 a1, Real4
 void ListVisibleConstellations(ObservingState& state, Device& device) {
   for (;;) {
     OpenDialogBox(state, device);
-    SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+    SetTextStyle(device, kDefaultFont, kHorizontalDirection, kClipOn);
     // The box holds only so many lines; the names beyond stay unlisted
     // (and cannot be chosen) for the rest of this use of the finder.
     state.constellationsListed = static_cast<int16_t>(
         std::min<int>(state.constellationsListed, ListedNameLimit(state, device)));
 
-    const int step = LineStep(state);
+    const int step = DialogLineStep(state);
     const int x = 2 * state.lineHeight;
     int y = step;
     OutTextXY(device, x, y, kListTitle);
@@ -234,7 +227,7 @@ void ListVisibleConstellations(ObservingState& state, Device& device) {
     state.menuChoice = static_cast<char>(ShowNameLabel(state, device, name));
     break;
   }
-  SetLineStyle(device, kSolidLine, 0, 1);
+  SetLineStyle(device, kSolidLine, 0, kClipOn);
   SetColor(device, kWhite);
 }
 

@@ -61,7 +61,7 @@ bool IsScrollKey(int key) {
 }
 
 void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void ApplyScrollKey(ObservingState& state, int key, Real48 startAzimuth) {
 
 void DrawCompassLabel(ObservingState& state, Device& device) {
   const std::string text = CompassLabelText(state.horizonAzimuth, state.viewElevation);
-  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, kClipOn);
   SetTextJustify(device, kCentreText, kTopText);
   const int x = state.screenMaxX / 2;
   OutTextXY(device, x, state.menuTop + state.lineHeight,
@@ -130,7 +130,8 @@ void ScrollSky(ObservingState& state, Device& device) {
 
     if (key == kKeyEscape) {
       state.menuChoice = '0';
-      SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, 1);
+      SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
+                  kClipOn);
       ClearViewPort(device);
       WholeScreen(state, device);
       PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);

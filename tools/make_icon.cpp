@@ -22,7 +22,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "programs/scene.h"
-#include "screens/outline_file.h"
+#include "screens/moon_view.h"
 #include "shell/compute_positions.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
@@ -54,7 +54,8 @@ struct Disc {
   double aspect = 1;             // rows per display unit (yasp / 10000)
 };
 
-// The Moon view's disc with its outlines and seas, in the dialog box.
+// The Moon view's picture in the dialog box: the phase disc as the view
+// places it, then its outlines and seas.
 Disc DrawMoon(ObservingState& state, Device& device) {
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
   const MoonPhaseParameters phase = MoonViewPhaseParameters(state);
@@ -65,15 +66,7 @@ Disc DrawMoon(ObservingState& state, Device& device) {
   DrawMoonPhase(state, device, cx, cy, radius, phase.rotationA, phase.rotationB, phase.rotationC,
                 phase.terminatorAngle, phase.fillSide, phase.fillWanted);
 
-  // The outlines show dark on the lit side; the seas there are tinted.
-  SetColor(device, kBlack);
-  OutlineMapping mapping = MoonViewMapping(state);
-  DrawOutlineFile(state, device, "moon.dat", mapping);
-  SetFillStyle(device, kSolidFill, kLightBlue);
-  for (const OutlinePoint& seed : SeaSeeds(MapSeaPoints(mapping), state.phaseWord)) {
-    FloodFill(device, seed.x, seed.y, kBlack);
-  }
-  SetColor(device, kWhite);
+  DrawMoonFeatures(state, device);
   SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
 
   int xasp = 0, yasp = 0;

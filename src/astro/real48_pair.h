@@ -53,19 +53,39 @@ inline Real48Pair NegateFirst(Real48Pair p) {
 }
 
 namespace real48_detail {
-// Constants of the two-lane rounding, one per lane.
+// The quick rounding of common/real48.h in both lanes at once: its
+// constants, one per lane.
 alignas(16) inline constexpr uint64_t kPairOne[2] = {1, 1};
-alignas(16) inline constexpr uint64_t kPairBelowHalf[2] = {0x0FFF, 0x0FFF};
-alignas(16) inline constexpr uint64_t kPairHalf[2] = {0x1000, 0x1000};
-alignas(16) inline constexpr uint64_t kPairDroppedBits[2] = {0x1FFF, 0x1FFF};
-alignas(16) inline constexpr uint64_t kPairKeptBits[2] = {~uint64_t{0x1FFF}, ~uint64_t{0x1FFF}};
+alignas(16) inline constexpr uint64_t kPairBelowHalf[2] = {kHalfUnit - 1, kHalfUnit - 1};
+alignas(16) inline constexpr uint64_t kPairHalf[2] = {kHalfUnit, kHalfUnit};
+alignas(16) inline constexpr uint64_t kPairDroppedBits[2] = {kDroppedBits, kDroppedBits};
+alignas(16) inline constexpr uint64_t kPairKeptBits[2] = {kKeptBits, kKeptBits};
 alignas(16) inline constexpr uint64_t kPairMagnitudeBits[2] = {~(uint64_t{1} << 63),
                                                                ~(uint64_t{1} << 63)};
-alignas(16) inline constexpr double kPairSmallest[2] = {0x1p-128, 0x1p-128};
-alignas(16) inline constexpr double kPairLargest[2] = {0x1p125, 0x1p125};
+alignas(16) inline constexpr double kPairQuickSmallest[2] = {kQuickSmallest, kQuickSmallest};
+alignas(16) inline constexpr double kPairQuickLimit[2] = {kQuickLimit, kQuickLimit};
 
 inline __m128i LoadPairConstant(const uint64_t (&c)[2]) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(c));
+}
+
+// RoundBitsHalfUp in each lane.
+inline __m128i RoundLanesHalfUp(__m128i bits) {
+  return _mm_and_si128(_mm_add_epi64(bits, LoadPairConstant(kPairHalf)),
+                       LoadPairConstant(kPairKeptBits));
+}
+// All ones in the lanes whose magnitude lies outside [kQuickSmallest,
+// kQuickLimit), where rounding needs a range check.
+inline __m128d LanesOutsideQuickRange(__m128d x) {
+  const __m128d magnitude = _mm_and_pd(x, _mm_castsi128_pd(LoadPairConstant(kPairMagnitudeBits)));
+  return _mm_or_pd(_mm_cmplt_pd(magnitude, _mm_load_pd(kPairQuickSmallest)),
+                   _mm_cmpnlt_pd(magnitude, _mm_load_pd(kPairQuickLimit)));
+}
+// True when lane 0 or lane 1 of a mask is set. Only the lower 32 bits of
+// each lane are looked at (mask bits 0 and 2): the comparisons of the
+// dropped bits are made there.
+inline bool AnyLane(__m128i mask) {
+  return (_mm_movemask_ps(_mm_castsi128_ps(mask)) & 0b0101) != 0;
 }
 
 // Rounds both lanes of `nearest` to 40 significant bits, to nearest with
@@ -78,32 +98,48 @@ inline __m128i LoadPairConstant(const uint64_t (&c)[2]) {
 //
 // Half-way doubles are common where the double is exact: the sum of two
 // values a few binades apart, or a product by a coefficient of few bits.
-// Deciding those without a branch keeps the processor's guesses right.
+// Deciding those without a branch keeps the processor's guesses right:
+// adding one less than kHalfUnit, plus the last kept bit, rounds a tie to
+// even and every other value as RoundBitsHalfUp does.
 //
 // With kEveryLaneInexact the caller marks every lane: a half-way double is
 // then never rounded here, and half a unit is simply added.
 template <bool kEveryLaneInexact = false>
 inline bool RoundPairQuickly(__m128d nearest, __m128i inexact, __m128d& rounded) {
   const __m128i bits = _mm_castpd_si128(nearest);
-  __m128i up;
-  if constexpr (kEveryLaneInexact) {
-    up = _mm_add_epi64(bits, LoadPairConstant(kPairHalf));
-  } else {
-    const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 13), LoadPairConstant(kPairOne));
-    up = _mm_add_epi64(_mm_add_epi64(bits, LoadPairConstant(kPairBelowHalf)), odd);
-  }
-  // Only the lower 32 bits of each lane's comparisons are looked at (mask
-  // bits 0 and 2); the dropped bits lie there.
   const __m128i halfway = _mm_cmpeq_epi32(_mm_and_si128(bits, LoadPairConstant(kPairDroppedBits)),
                                           LoadPairConstant(kPairHalf));
-  // Magnitudes 2^-128 .. 2^125 need no range check after rounding.
-  const __m128d magnitude =
-      _mm_and_pd(nearest, _mm_castsi128_pd(LoadPairConstant(kPairMagnitudeBits)));
-  const __m128d outside = _mm_or_pd(_mm_cmplt_pd(magnitude, _mm_load_pd(kPairSmallest)),
-                                    _mm_cmpnlt_pd(magnitude, _mm_load_pd(kPairLargest)));
-  const __m128i special = _mm_or_si128(_mm_and_si128(halfway, inexact), _mm_castpd_si128(outside));
-  if (_mm_movemask_ps(_mm_castsi128_ps(special)) & 0b0101) return false;
-  rounded = _mm_castsi128_pd(_mm_and_si128(up, LoadPairConstant(kPairKeptBits)));
+  const __m128i special = _mm_or_si128(_mm_and_si128(halfway, inexact),
+                                       _mm_castpd_si128(LanesOutsideQuickRange(nearest)));
+  if (AnyLane(special)) return false;
+  if constexpr (kEveryLaneInexact) {
+    rounded = _mm_castsi128_pd(RoundLanesHalfUp(bits));
+  } else {
+    const __m128i lastKept =
+        _mm_and_si128(_mm_srli_epi64(bits, kDroppedBitCount), LoadPairConstant(kPairOne));
+    const __m128i up =
+        _mm_add_epi64(_mm_add_epi64(bits, LoadPairConstant(kPairBelowHalf)), lastKept);
+    rounded = _mm_castsi128_pd(_mm_and_si128(up, LoadPairConstant(kPairKeptBits)));
+  }
+  return true;
+}
+
+// RoundClearOfHalfway in both lanes: true, with both lanes rounded, when
+// both lie more than kGuard units of their last bit away from every point
+// half-way between two Real48 values and in the quick range.
+template <uint64_t kGuard>
+inline bool RoundPairClearOfHalfway(__m128d approx, __m128d& rounded) {
+  const __m128i bits = _mm_castpd_si128(approx);
+  // (dropped bits) - (kHalfUnit - kGuard) in 0 .. 2 kGuard, compared in
+  // the lower 32 bits of each lane.
+  const __m128i offset = _mm_sub_epi32(_mm_and_si128(bits, LoadPairConstant(kPairDroppedBits)),
+                                       _mm_set1_epi64x(kHalfUnit - kGuard));
+  const __m128i nearHalf =
+      _mm_and_si128(_mm_cmpgt_epi32(offset, _mm_set1_epi32(-1)),
+                    _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(2 * kGuard + 1)), offset));
+  if (AnyLane(_mm_or_si128(nearHalf, _mm_castpd_si128(LanesOutsideQuickRange(approx)))))
+    return false;
+  rounded = _mm_castsi128_pd(RoundLanesHalfUp(bits));
   return true;
 }
 

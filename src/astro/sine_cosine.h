@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/real48_pair.h"
 #include "common/real48.h"
 
 #if defined(__SSE2__)
@@ -129,25 +130,11 @@ inline SineCosine SinCos(Real48 x) {
   const __m128d cs = _mm_xor_pd(_mm_shuffle_pd(sc, sc, 1), _mm_set_pd(-0.0, 0.0));  // (C, −S)
   const __m128d both = _mm_add_pd(sc, _mm_add_pd(_mm_mul_pd(sc, _mm_unpackhi_pd(rest, rest)),
                                                  _mm_mul_pd(cs, _mm_set1_pd(sinR))));
-  // Both lanes rounded at once where both lie clear of a half-way point
-  // (the dropped 13 bits more than kGuard away from 0x1000) and in the
-  // quick exponent range; otherwise lane by lane.
-  const __m128i bits = _mm_castpd_si128(both);
-  const __m128i offset =
-      _mm_sub_epi32(_mm_and_si128(bits, _mm_set1_epi64x(0x1FFF)), _mm_set1_epi64x(0x1000 - kGuard));
-  const __m128i nearHalf =
-      _mm_and_si128(_mm_cmpgt_epi32(offset, _mm_set1_epi32(-1)),
-                    _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(2 * kGuard + 1)), offset));
-  const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), both);
-  const __m128d outside = _mm_or_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(0x1p-128)),
-                                    _mm_cmpnlt_pd(magnitude, _mm_set1_pd(0x1p125)));
-  const double sine = _mm_cvtsd_f64(both);
-  const double cosine = _mm_cvtsd_f64(_mm_unpackhi_pd(both, both));
-  if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(nearHalf, _mm_castpd_si128(outside)))) & 0b0101)
-      [[unlikely]]
-    return SinCosCarefully(x, sine, cosine);
-  const __m128d rounded = _mm_castsi128_pd(_mm_and_si128(
-      _mm_add_epi64(bits, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~int64_t{0x1FFF})));
+  // Both lanes rounded at once where both lie clear of a half-way point and
+  // in the quick range; otherwise lane by lane.
+  __m128d rounded;
+  if (!real48_detail::RoundPairClearOfHalfway<kGuard>(both, rounded)) [[unlikely]]
+    return SinCosCarefully(x, _mm_cvtsd_f64(both), _mm_cvtsd_f64(_mm_unpackhi_pd(both, both)));
   return {Real48::FromExact(_mm_cvtsd_f64(rounded)),
           Real48::FromExact(_mm_cvtsd_f64(_mm_unpackhi_pd(rounded, rounded)))};
 #else

@@ -33,17 +33,18 @@ double RoundToReal48(double nearest, int errorSign) {
   if (magnitude < kSmallestNormal * 0.5) return 0.0;  // also keeps denormals out
   uint64_t bits;
   std::memcpy(&bits, &nearest, sizeof bits);
-  const uint64_t dropped = bits & 0x1FFF;  // the 13 bits a Real48 does not keep
-  bits &= ~uint64_t{0x1FFF};
+  using namespace real48_detail;
+  const uint64_t dropped = bits & kDroppedBits;  // the bits a Real48 does not keep
+  bits &= kKeptBits;
   bool up;
-  if (dropped != 0x1000) {
-    up = dropped > 0x1000;
+  if (dropped != kHalfUnit) {
+    up = dropped > kHalfUnit;
   } else if (errorSign != 0) {
     up = (errorSign > 0) == (nearest > 0);  // exact lies beyond the midpoint
   } else {
-    up = (bits >> 13) & 1;  // a true tie: to even
+    up = (bits & kLastKeptBit) != 0;  // a true tie: to even
   }
-  if (up) bits += 0x2000;  // a carry into the exponent is the right result
+  if (up) bits += kLastKeptBit;  // a carry into the exponent is the right result
   double r;
   std::memcpy(&r, &bits, sizeof r);
   if (std::fabs(r) > kLargest) StopFloat(205, "Floating point overflow");

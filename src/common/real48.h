@@ -77,34 +77,74 @@ double AddCarefully(double a, double b);
 double MultiplyCarefully(double a, double b);
 double DivideCarefully(double a, double b);
 
-// Biased double exponents of the Real48 range that need no range check
-// after rounding: 2^-128 up to (not including) 2^125.
-constexpr uint64_t kFastExponentLow = 1023 - 128;
-constexpr uint64_t kFastExponentHigh = 1023 + 125;
+// The quick rounding of a double to a Real48: the trick of all the fast
+// arithmetic (the operators below, the two-lane operations of the engine
+// and its sines and cosines).
+//
+// A double keeps 52 fraction bits and a Real48 39: a Real48 is a double
+// whose kDroppedBitCount lowest bits are 0. Adding kHalfUnit, half a unit
+// of the last kept bit, to the bit pattern and clearing those bits rounds
+// the magnitude to the nearest Real48, halves away from zero; a carry out
+// of the fraction steps the exponent, which is again the right result.
+// Only a double whose dropped bits are exactly kHalfUnit lies half-way
+// between two Real48 values, and needs a rule of its own. A magnitude in
+// [kQuickSmallest, kQuickLimit) rounds to a Real48 without a range check;
+// outside it the careful path looks for underflow and overflow.
+constexpr int kDroppedBitCount = 52 - 39;                                 // 13
+constexpr uint64_t kDroppedBits = (uint64_t{1} << kDroppedBitCount) - 1;  // 0x1FFF
+constexpr uint64_t kKeptBits = ~kDroppedBits;
+constexpr uint64_t kLastKeptBit = uint64_t{1} << kDroppedBitCount;  // 0x2000
+constexpr uint64_t kHalfUnit = kLastKeptBit >> 1;                   // 0x1000
+// The smallest normal Real48; and a limit whose magnitudes below round to
+// at most 2^126, well below the largest Real48.
+constexpr double kQuickSmallest = 0x1p-128;
+constexpr double kQuickLimit = 0x1p126;
+
+// The bits of a double rounded to the nearest Real48, halves away from zero.
+constexpr uint64_t RoundBitsHalfUp(uint64_t bits) {
+  return (bits + kHalfUnit) & kKeptBits;
+}
+// True when the double lies exactly half-way between two Real48 values:
+// adding kHalfUnit leaves the dropped bits 0. (Written with the addition
+// of RoundBitsHalfUp, so that the two share it.)
+constexpr bool LiesHalfway(uint64_t bits) {
+  return ((bits + kHalfUnit) & kDroppedBits) == 0;
+}
+// True when the double lies within `guard` units of its last bit of a
+// point half-way between two Real48 values.
+constexpr bool LiesNearHalfway(uint64_t bits, uint64_t guard) {
+  return (bits & kDroppedBits) - (kHalfUnit - guard) <= 2 * guard;
+}
+
+// Biased double exponents of kQuickSmallest and of the largest binade below
+// kQuickLimit.
+constexpr uint64_t kQuickExponentLow = 1023 - 128;
+constexpr uint64_t kQuickExponentHigh = 1023 + 125;
+// True when the magnitude lies in [kQuickSmallest, kQuickLimit): doubling
+// the bits drops the sign and leaves the exponent above bit 53.
+constexpr bool InQuickRange(uint64_t bits) {
+  constexpr uint64_t kLow = kQuickExponentLow << 53;
+  constexpr uint64_t kSpan = (kQuickExponentHigh - kQuickExponentLow + 1) << 53;
+  return (bits << 1) - kLow < kSpan;
+}
 
 // Rounds `nearest`, the double nearest to an exact result, to 40
 // significant bits. Where `nearest` lies exactly half-way between two
 // Real48 values, `errorSign()` (the sign of exact - nearest, computed only
 // then) decides; a true tie goes to even. False at the edges of the range,
 // which the careful path handles.
-//
-// Adding half a unit of the 40th bit to the magnitude and cutting the 13
-// lower bits rounds to nearest everywhere except exactly half-way, where
-// the cut leaves those bits 0; only then is the error looked at.
 template <typename ErrorSign>
 inline bool RoundQuickly(double nearest, double& rounded, ErrorSign errorSign) {
   const uint64_t bits = std::bit_cast<uint64_t>(nearest);
-  // Doubling the bits drops the sign and leaves the exponent above bit 53.
-  if ((bits << 1) - (kFastExponentLow << 53) >= (kFastExponentHigh - kFastExponentLow + 1) << 53)
-    return false;
-  const uint64_t up = bits + 0x1000;
-  if ((up & 0x1FFF) == 0) [[unlikely]] {
+  if (!InQuickRange(bits)) return false;
+  if (LiesHalfway(bits)) [[unlikely]] {
     const int e = errorSign();
-    const uint64_t away = e == 0 ? (bits >> 13) & 1 : uint64_t{(e > 0) == (nearest > 0)};
-    rounded = std::bit_cast<double>((bits & ~uint64_t{0x1FFF}) + (away << 13));
+    const uint64_t away =
+        e == 0 ? (bits >> kDroppedBitCount) & 1 : uint64_t{(e > 0) == (nearest > 0)};
+    rounded = std::bit_cast<double>((bits & kKeptBits) + (away << kDroppedBitCount));
     return true;
   }
-  rounded = std::bit_cast<double>(up & ~uint64_t{0x1FFF});
+  rounded = std::bit_cast<double>(RoundBitsHalfUp(bits));
   return true;
 }
 
@@ -116,10 +156,8 @@ inline bool RoundQuickly(double nearest, double& rounded, ErrorSign errorSign) {
 // caller then computes the value more carefully.
 inline bool RoundClearOfHalfway(double approx, uint64_t guard, double& rounded) {
   const uint64_t bits = std::bit_cast<uint64_t>(approx);
-  if ((bits << 1) - (kFastExponentLow << 53) >= (kFastExponentHigh - kFastExponentLow + 1) << 53)
-    return false;
-  if ((bits & 0x1FFF) - (0x1000 - guard) <= 2 * guard) return false;
-  rounded = std::bit_cast<double>((bits + 0x1000) & ~uint64_t{0x1FFF});
+  if (!InQuickRange(bits) || LiesNearHalfway(bits, guard)) return false;
+  rounded = std::bit_cast<double>(RoundBitsHalfUp(bits));
   return true;
 }
 

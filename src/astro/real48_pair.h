@@ -13,6 +13,10 @@
 #include <emmintrin.h>
 #endif
 
+// A factor of at most this many significant bits times a Real48 (40 bits)
+// is exact in a double (53 bits).
+constexpr int kShortFactorBits = 53 - 40;
+
 #if defined(__SSE2__)
 
 struct Real48Pair {
@@ -156,8 +160,7 @@ inline __m128i AllLanes() {
   return MakePair(First(a) * First(b), Second(a) * Second(b));
 }
 // The same product where the caller knows that the double products are
-// exact: every factor of `a` has at most 13 significant bits, so with the
-// 40 of `b` the product fits a double.
+// exact: every factor of `a` has at most kShortFactorBits significant bits.
 [[gnu::always_inline]] inline Real48Pair MultiplyShortFactors(Real48Pair a, Real48Pair b) {
   __m128d r = _mm_setzero_pd();  // set whenever the quick rounding succeeds
   if (real48_detail::RoundPairQuickly(_mm_mul_pd(a.lanes, b.lanes), _mm_setzero_si128(), r))

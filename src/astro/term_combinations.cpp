@@ -36,8 +36,9 @@ using Key = std::vector<std::pair<int, int>>;  // (argument, multiplier), by arg
 
 // Terms as the sums read them: coefficient × the sine or cosine of one
 // combination, coefficients side by side so that two load together.
-// shortCoefficients: every coefficient has at most 13 significant bits
-// (the whole arcseconds below 8192, and larger ones ending in zero bits).
+// shortCoefficients: every coefficient has at most kShortFactorBits (13)
+// significant bits (the whole arcseconds below 8192, and larger ones ending
+// in zero bits).
 struct Products {
   std::vector<Real48> coefficients;
   std::vector<int> combinations;
@@ -53,8 +54,8 @@ int SignificantBits(Real48 x) {
 
 // One series regrouped for summing: per power of T, the sum of its
 // constant terms (formed once, in table order) and its sine and cosine
-// terms. The order of summation differs from the table's; only the last
-// digits of a Real48 depend on it.
+// terms. The order of summation differs from the table's, which changes
+// only the rounding (term_combinations.h bounds the difference).
 struct SumPlan {
   Real48 constant[3];
   bool hasConstant[3] = {false, false, false};
@@ -146,6 +147,15 @@ struct Plan {
   }
 
   Plan() {
+    CompileTables();
+    PairSumsWithDifferences();
+    ChooseFormations();
+  }
+
+  // Step 1: every term of every table compiled to its combination (which
+  // collects the combinations as steps, parts first), and the terms of
+  // each series regrouped for summing.
+  void CompileTables() {
     for (int q = 0; q < 3; ++q) {
       for (int body = 1; body <= kBodyCount; ++body) {
         SeriesTable table = q == kLongitudeSeries  ? LongitudeTerms(body)
@@ -162,12 +172,18 @@ struct Plan {
             Products& products = (t.kind == kSin ? sum.sines : sum.cosines)[p];
             products.coefficients.push_back(t.coefficient);
             products.combinations.push_back(t.combination);
-            if (SignificantBits(t.coefficient) > 13) products.shortCoefficients = false;
+            if (SignificantBits(t.coefficient) > kShortFactorBits)
+              products.shortCoefficients = false;
           }
         }
       }
     }
     if (steps.size() > kMaxCombinations) throw ProgramStop{1, "too many series combinations"};
+  }
+
+  // Step 2: where left + right and left − right of the same two parts are
+  // both combinations, the first of the two forms both.
+  void PairSumsWithDifferences() {
     std::map<std::pair<int, int>, int> byParts;
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
       Step& step = steps[i];
@@ -182,6 +198,12 @@ struct Plan {
         step.formedByPartner = true;
       }
     }
+  }
+
+  // Step 3: the arguments, and how each other combination is formed: both
+  // functions, both functions of a sum and a difference together, or only
+  // the one function that the terms read.
+  void ChooseFormations() {
     // Which functions of each combination are read: by the terms, and both
     // of every part of another combination.
     std::vector<bool> readAsSine(steps.size()), readAsCosine(steps.size()), isPart(steps.size());

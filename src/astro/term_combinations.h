@@ -37,6 +37,16 @@ void EvaluateCombinations(ObservingState& state);
 // Σ of one body's series (arcseconds, or the body's distance unit) from
 // combinationSine/Cosine and T; terms with a factor T or T² are summed
 // apart and multiplied by T once.
+//
+// The reference value is the sum of the series' terms in table order,
+// each term coefficient × sine or cosine × T^p formed and added in
+// Real48. SumSeries adds the same terms in another order (by power of T
+// and function, in several running sums at once), which changes only the
+// rounding: each order lies within n + 2 roundings of 2^-40 of the exact
+// sum, so for a series of n terms the two differ by at most
+// 2 (n + 2) × 2^-40 × Σ|term|, the bound the series tests check at dates
+// from the year 1000 to 3000. The programs' pictures and tables are those
+// of SumSeries.
 Real48 SumSeries(const ObservingState& state, SeriesQuantity quantity, int body);
 
 // The compiled terms of one series, in table order.

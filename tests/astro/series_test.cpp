@@ -76,6 +76,40 @@ TEST(SeriesTables, CombinationsMatchTheDirectSineAndCosine) {
   }
 }
 
+// SumSeries against the sum of the same terms in table order, each term
+// coefficient × function × T^p formed and added in Real48, at dates over
+// two thousand years. Either order lies within n + 2 roundings of 2^-40
+// of the exact sum, so the two differ by at most 2 (n + 2) 2^-40 Σ|term|;
+// a lost or doubled term, a wrong sign or a term on the wrong power of T
+// is far larger.
+TEST(SeriesSums, AgreeWithTheTableOrderSumToRounding) {
+  for (int year = 1000; year <= 3000; year += 50) {
+    ObservingState s = SeriesAt(Moment{year, 1.0 + year % 12, 1.0 + year % 28, 0.3 + year % 24, 0});
+    for (int q = 0; q < 3; ++q) {
+      const SeriesQuantity quantity = static_cast<SeriesQuantity>(q);
+      for (int body = kSun; body <= kPluto; ++body) {
+        const auto& terms = CompiledTerms(quantity, body);
+        if (terms.empty()) continue;
+        Real48 tableOrder;
+        double magnitudes = 0;
+        for (size_t i = 0; i < terms.size(); ++i) {
+          const CompiledTerm& t = terms[i];
+          Real48 term = t.coefficient;
+          if (t.kind == kSin) term = term * s.combinationSine[t.combination];
+          if (t.kind == kCos) term = term * s.combinationCosine[t.combination];
+          for (int p = 0; p < t.powerOfT; ++p) term = term * s.T;
+          tableOrder = i == 0 ? term : tableOrder + term;
+          magnitudes += std::fabs(term.ToDouble());
+        }
+        const double bound =
+            2.0 * static_cast<double>(terms.size() + 2) * std::ldexp(1.0, -40) * magnitudes;
+        EXPECT_NEAR(SumSeries(s, quantity, body).ToDouble(), tableOrder.ToDouble(), bound)
+            << "year " << year << " quantity " << q << " body " << body;
+      }
+    }
+  }
+}
+
 // Worked values at d = 0 as written: degrees, degrees, and AU (the
 // Moon's Earth radii). Each is checked to half a unit of its last written
 // digit; 0.98, 0.47, −0.68 and 0.24 are written with two digits (at three

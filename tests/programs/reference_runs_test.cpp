@@ -2,7 +2,7 @@
 // reference: the pixels of every picture, the events log and the exit code.
 // A change of any of them fails the run's case and names the file; a
 // change that is meant is recorded again with
-//   VDOME_RECORD_REFERENCE=1 ctest -R program_tests
+//   VDOME_RECORD_REFERENCE=1 ctest --test-dir build -R Reference
 // which rewrites tests/programs/reference/NAME.txt.
 //
 // The scripts end with "9" (exit code 0) and use no {idle}: what the

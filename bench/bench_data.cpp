@@ -52,7 +52,7 @@ void BM_DrawMoonOutlines(benchmark::State& bench) {
   SetColor(*device, kBlack);
   for (auto _ : bench) {
     OutlineMapping mapping = MoonViewMapping(state);
-    DrawOutlineFile(state, *device, "moon.dat", mapping);
+    DrawOutlineFile(*device, "moon.dat", mapping);
   }
 }
 BENCHMARK(BM_DrawMoonOutlines);

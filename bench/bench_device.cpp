@@ -9,7 +9,6 @@
 
 #include "device/device.h"
 #include "device/graph.h"
-#include "device/window_host.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -96,7 +95,7 @@ void BM_PresentFrame(benchmark::State& state) {
     // A change on the visual page, so the frame is really drawn.
     PutPixel(*device, 0, 0, colour);
     colour = colour % 15 + 1;
-    PresentWindowNow(*device);
+    ShowVisualPage(*device);
   }
   CloseGraph(*device);
 }

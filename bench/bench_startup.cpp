@@ -13,7 +13,6 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "device/window_host.h"
 #include "screens/outline_file.h"
 #include "shell/configuration.h"
 #include "shell/observing_state.h"
@@ -91,7 +90,7 @@ void BM_StartupToTitleWindow(benchmark::State& state) {
       state.SkipWithError("no window could be opened (no display and no Xvfb)");
       return;
     }
-    PresentWindowNow(*device);
+    ShowVisualPage(*device);
     CloseGraph(*device);
   }
 }

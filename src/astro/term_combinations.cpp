@@ -241,10 +241,6 @@ const Plan& ThePlan() {
 
 }  // namespace
 
-int CombinationCount() {
-  return static_cast<int>(ThePlan().steps.size());
-}
-
 const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body) {
   return ThePlan().series[quantity][body];
 }

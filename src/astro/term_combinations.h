@@ -26,9 +26,6 @@ struct CompiledTerm {
   int8_t powerOfT;
 };
 
-// Number of distinct combinations (the size of combinationSine/Cosine).
-int CombinationCount();
-
 // Input fundamentalArg (radians). Writes combinationSine and
 // combinationCosine for every combination, except the function of a
 // combination that neither a term nor another combination reads.

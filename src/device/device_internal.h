@@ -26,6 +26,9 @@ class Host {
   // every wait and key read and when the visual page changes; the host
   // limits itself to the display's refresh rate).
   virtual void Present(Device& device) = 0;
+  // Show the visual page now, whether a frame is due or not. A host that
+  // does not limit its frames shows it as Present does.
+  virtual void PresentNow(Device& device) { Present(device); }
 
   // The next key code (0..255, with extended keys already split into 0 and
   // the scan code by the caller's queue), or -1 when `wait` is false and no

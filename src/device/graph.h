@@ -113,3 +113,8 @@ void PutImage(Device& device, int x, int y, const void* buffer, int op);
 
 void SetActivePage(Device& device, int page);
 void SetVisualPage(Device& device, int page);
+// Shows the visual page on the screen now. The device otherwise shows it
+// at its waits and key reads, in the window at most once per refresh of
+// the display; this is the cost of one shown frame, as the benchmarks
+// measure it.
+void ShowVisualPage(Device& device);

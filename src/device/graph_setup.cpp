@@ -76,7 +76,8 @@ void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/
   for (int page = 0; page < 2; ++page)
     device.pages[page].assign(page < modeInfo->pageCount ? pixels : 0, 0);
   // The pixel's width over its height when the mode fills a 4:3 screen.
-  device.aspectX = static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * modeInfo->height / modeInfo->width));
+  device.aspectX =
+      static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * modeInfo->height / modeInfo->width));
   device.circleRx = device.circleRy = -1;
   ResetDrawingState(device);
 
@@ -141,6 +142,10 @@ void SetVisualPage(Device& device, int page) {
   if (shown != device.visualPage) device.visualDirty = true;
   device.visualPage = shown;
   device.host->Present(device);
+}
+
+void ShowVisualPage(Device& device) {
+  device.host->PresentNow(device);
 }
 
 void SetColor(Device& device, int colour) {

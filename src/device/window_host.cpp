@@ -7,7 +7,6 @@
 // modes come out even. The window is redrawn only at waits, key reads and
 // page changes, and no more often than the display refreshes, so drawing
 // itself never waits for the screen.
-#include "device/window_host.h"
 
 #include <SDL.h>
 
@@ -237,7 +236,7 @@ class WindowHost : public Host {
     }
   }
 
-  void PresentNow(Device& device) {
+  void PresentNow(Device& device) override {
     Pump(device);
     Render(device);
   }
@@ -490,10 +489,6 @@ class WindowHost : public Host {
 };
 
 }  // namespace
-
-void PresentWindowNow(Device& device) {
-  if (auto* host = dynamic_cast<WindowHost*>(device.host.get())) host->PresentNow(device);
-}
 
 DevicePtr CreateWindowDevice() {
   DevicePtr device(new Device);

@@ -34,7 +34,7 @@ void ShowMoonView(ObservingState& state, Device& device) {
 void DrawMoonFeatures(ObservingState& state, Device& device) {
   SetColor(device, kBlack);
   OutlineMapping mapping = MoonViewMapping(state);
-  DrawOutlineFile(state, device, "moon.dat", mapping);
+  DrawOutlineFile(device, "moon.dat", mapping);
   SetFillStyle(device, kSolidFill, kLightBlue);
   for (const OutlinePoint& seed : SeaSeeds(MapSeaPoints(mapping), state.phaseWord)) {
     FloodFill(device, seed.x, seed.y, kBlack);

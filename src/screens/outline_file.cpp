@@ -89,8 +89,7 @@ int16_t OutlineLineValue(const std::string& line) {
   return ParseInt16(line.c_str() + start, value) ? value : 0;
 }
 
-void DrawOutlineFile(ObservingState& /*state*/, Device& device, const std::string& fileName,
-                     OutlineMapping& mapping) {
+void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping) {
   // A file that is missing or cannot be read at all (a folder of that
   // name) is answered as not found, before anything is drawn.
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
@@ -134,7 +133,7 @@ void DrawOutlineFile(ObservingState& /*state*/, Device& device, const std::strin
 
 void DrawMoonFace(ObservingState& state, Device& device) {
   OutlineMapping mapping = MoonFaceMapping(state);
-  DrawOutlineFile(state, device, "mface.dat", mapping);
+  DrawOutlineFile(device, "mface.dat", mapping);
 }
 
 std::array<OutlinePoint, 7> MapSeaPoints(const OutlineMapping& mapping) {

@@ -67,8 +67,7 @@ int16_t OutlineLineValue(const std::string& line);
 // A line of x with no y line after it, at the very end of the file, draws
 // nothing. Stops the program (ProgramStop) with 2 when the file is missing
 // or cannot be read, before anything is drawn.
-void DrawOutlineFile(ObservingState& state, Device& device, const std::string& fileName,
-                     OutlineMapping& mapping);
+void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping);
 
 // The title screen's Moon face: mface.dat through the face mapping, in the
 // current colour and viewport (the whole screen).

@@ -5,7 +5,6 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
-#include "shell/observing_state.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ void Echo(Device& device, int x, int y, const std::string& text) {
 
 }  // namespace
 
-EchoedEntry ReadEchoedText(ObservingState& /*state*/, Device& device, EchoVariant variant, int y,
-                           int x, int maxLength) {
+EchoedEntry ReadEchoedText(Device& device, EchoVariant variant, int y, int x, int maxLength) {
   EchoedEntry entry;
   int key = ReadKey(device);
   if (variant == EchoVariant::kCancelling && (key == kKeyEnter || key == kKeyBackspace)) {

@@ -7,7 +7,6 @@
 
 #include "common/real48.h"
 
-struct ObservingState;
 struct Device;
 
 enum class EchoVariant {
@@ -26,8 +25,7 @@ struct EchoedEntry {
 // extended key adds its two codes (0 and the scan code) as two characters;
 // characters beyond maxLength are dropped. The ending Enter is not part of
 // the text; an Enter or Backspace that comes first is the whole text.
-EchoedEntry ReadEchoedText(ObservingState& state, Device& device, EchoVariant variant, int y, int x,
-                           int maxLength);
+EchoedEntry ReadEchoedText(Device& device, EchoVariant variant, int y, int x, int maxLength);
 
 // The whole text as a number; an embedded NUL (from an extended key) or any
 // other stray character makes it invalid. On failure `out` is unchanged.

@@ -232,6 +232,4 @@ struct ObservingState {
   int16_t constellationsListed = 0;
   std::vector<unsigned char> upperHalfImage, lowerHalfImage;
   std::vector<unsigned char> labelBackground, labelImage;
-
-  // --- Menu, dialogs and periodic mode -------------------------------------------------
 };

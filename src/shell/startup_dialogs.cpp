@@ -72,8 +72,7 @@ void ReadValidAnswer(ObservingState& state, Device& device, const char* echoWidt
   const int y = state.textY;
   const int echoX = state.textX + TextWidth(device, echoWidthText);
   for (;;) {
-    const EchoedEntry entry =
-        ReadEchoedText(state, device, EchoVariant::kCancelling, y, echoX, maxLength);
+    const EchoedEntry entry = ReadEchoedText(device, EchoVariant::kCancelling, y, echoX, maxLength);
     const bool converted = convert(entry.text);
     if (converted && !entry.cancelled) {
       if (silentRetry()) continue;
@@ -115,9 +114,10 @@ void AskUpdateInterval(ObservingState& state, Device& device) {
   const int echoX = state.textX + TextWidth(device, kIntervalPrompt);
   for (;;) {
     const EchoedEntry entry =
-        ReadEchoedText(state, device, EchoVariant::kPlain, answerY, echoX, kIntervalLength);
+        ReadEchoedText(device, EchoVariant::kPlain, answerY, echoX, kIntervalLength);
     if (!ConvertEntryReal(entry.text, state.updateInterval)) {
-      FlashInputError(state, device, answerY + 4 * DialogLineStep(state), echoX, answerY, entry.text);
+      FlashInputError(state, device, answerY + 4 * DialogLineStep(state), echoX, answerY,
+                      entry.text);
       continue;
     }
     // A number that is not a positive interval is asked again without a

@@ -154,7 +154,7 @@ class MoonView : public ::testing::Test {
     FloodFill(*device, cx, cy, kWhite);
     SetColor(*device, kBlack);
     OutlineMapping m = MoonViewMapping(state);
-    DrawOutlineFile(state, *device, "moon.dat", m);
+    DrawOutlineFile(*device, "moon.dat", m);
     SetColor(*device, kWhite);
     return m;
   }

@@ -200,7 +200,7 @@ TEST_F(OutlineDrawing, MissingOrUnreadableFileStopsWithErrorTwo) {
     }
     OutlineMapping m = MoonViewMapping(state);
     try {
-      DrawOutlineFile(state, *device, "moon.dat", m);
+      DrawOutlineFile(*device, "moon.dat", m);
       FAIL() << "no stop";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exitCode, kIoFileNotFound);
@@ -214,7 +214,7 @@ TEST_F(OutlineDrawing, AnchorsTheMoonViewAtTheFirstVertex) {
   SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);
   OutlineMapping m = MoonViewMapping(state);
-  DrawOutlineFile(state, *device, "moon.dat", m);
+  DrawOutlineFile(*device, "moon.dat", m);
   EXPECT_TRUE(m.anchored);
   EXPECT_EQ(m.offsetX, 211);
   // (335, 174) → (200, 148); (345, 174) → 201 + trunc(217.04) - 211 = 207.

@@ -28,8 +28,7 @@ TEST_P(EntryTest, KeysGiveTextAndEnd) {
   const EntryCase& c = GetParam();
   // A trailing key proves the entry ended where it should: it stays unread.
   Screen screen(std::string(c.keys) + "z");
-  const EchoedEntry entry =
-      ReadEchoedText(screen.state, screen.device(), c.variant, 100, 50, c.maxLength);
+  const EchoedEntry entry = ReadEchoedText(screen.device(), c.variant, 100, 50, c.maxLength);
   EXPECT_EQ(entry.text, c.text);
   EXPECT_EQ(entry.cancelled, c.cancelled);
   EXPECT_EQ(ReadKey(screen.device()), 'z');
@@ -55,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryTest, ::testing::ValuesIn(kEntryCases),
 
 TEST(EchoTest, WholeTextWrittenAtTheEchoPosition) {
   Screen screen("45.5{Enter}");
-  ReadEchoedText(screen.state, screen.device(), EchoVariant::kCancelling, 120, 200, 20);
+  ReadEchoedText(screen.device(), EchoVariant::kCancelling, 120, 200, 20);
   EXPECT_TRUE(screen.ShowsTextAt(200, 120, "45.5"));
 }
 
 TEST(EchoTest, EnterOrBackspaceFirstIsNotEchoed) {
   for (const char* keys : {"{Enter}", "{Backspace}"}) {
     Screen screen(keys);
-    ReadEchoedText(screen.state, screen.device(), EchoVariant::kCancelling, 120, 200, 20);
+    ReadEchoedText(screen.device(), EchoVariant::kCancelling, 120, 200, 20);
     EXPECT_EQ(screen.CountPixels(0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), kWhite),
               0)
         << keys;

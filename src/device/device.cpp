@@ -1,15 +1,10 @@
-// The device's core outside drawing: the events log, inspection, and the
-// keyboard, speaker, clock, random numbers and text screen, which the
-// device passes on to its host.
+// The device's core outside drawing and the console: the events log and
+// the inspection of pages, colours and time.
 #include "device/device.h"
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 
-#include "device/console.h"
-#include "device/graph.h"
-#include "device/raster.h"
+#include "device/device_internal.h"
 
 namespace {
 
@@ -18,101 +13,8 @@ constexpr unsigned kPalette[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Text-screen cells are 8 × 8 pixels; the text screen is 80 × 25 cells.
-constexpr int kCell = 8;
-constexpr int kTextColour = 15;
-
 int PageIndex(const Device& device, int page) {
   return page >= 0 && page < device.pageCount ? page : 0;
-}
-
-// --- Text-screen output drawn over the visual page while graphics run ---
-
-int WindowWidth(const Device& device) {
-  return device.windowRight - device.windowLeft + 1;
-}
-int WindowHeight(const Device& device) {
-  return device.windowBottom - device.windowTop + 1;
-}
-
-// Runs `draw` with the visual page as the drawing page and the whole
-// screen as the clip rectangle, the drawing state otherwise untouched.
-template <typename Draw>
-void OnVisualPage(Device& device, Draw draw) {
-  const int active = device.activePage;
-  const int clip[4] = {device.clipX1, device.clipY1, device.clipX2, device.clipY2};
-  device.activePage = device.visualPage;
-  device.clipX1 = device.clipY1 = 0;
-  device.clipX2 = device.width - 1;
-  device.clipY2 = device.height - 1;
-  draw();
-  device.activePage = active;
-  device.clipX1 = clip[0];
-  device.clipY1 = clip[1];
-  device.clipX2 = clip[2];
-  device.clipY2 = clip[3];
-  device.visualDirty = true;
-}
-
-// Fills the cells of window rows first..last (window-relative) with 0.
-void ClearWindowRows(Device& device, int first, int last) {
-  const int x1 = (device.windowLeft - 1) * kCell;
-  const int x2 = std::min(device.windowRight * kCell, device.width) - 1;
-  const int y1 = (device.windowTop - 1 + first - 1) * kCell;
-  const int y2 = std::min((device.windowTop - 1 + last) * kCell, device.height) - 1;
-  uint8_t* pixels = device.pages[device.visualPage].data();
-  for (int y = std::max(y1, 0); y <= y2; ++y)
-    if (x1 <= x2) std::memset(pixels + static_cast<size_t>(y) * device.width + x1, 0, x2 - x1 + 1);
-}
-
-// The window's cells move up one row; the last row is cleared.
-void ScrollWindow(Device& device) {
-  const int x1 = (device.windowLeft - 1) * kCell;
-  const int x2 = std::min(device.windowRight * kCell, device.width) - 1;
-  const int top = (device.windowTop - 1) * kCell;
-  const int bottom = std::min(device.windowBottom * kCell, device.height) - 1;
-  uint8_t* pixels = device.pages[device.visualPage].data();
-  if (x1 <= x2) {
-    for (int y = top; y + kCell <= bottom; ++y)
-      std::memcpy(pixels + static_cast<size_t>(y) * device.width + x1,
-                  pixels + static_cast<size_t>(y + kCell) * device.width + x1, x2 - x1 + 1);
-  }
-  ClearWindowRows(device, WindowHeight(device), WindowHeight(device));
-}
-
-void NewTextLine(Device& device) {
-  device.textColumn = 1;
-  if (device.textRow < WindowHeight(device)) {
-    ++device.textRow;
-  } else {
-    ScrollWindow(device);
-  }
-}
-
-void DrawTextScreenOutput(Device& device, const std::string& text) {
-  OnVisualPage(device, [&] {
-    for (char c : text) {
-      if (c == '\n') {
-        NewTextLine(device);
-      } else if (c == '\r') {
-        device.textColumn = 1;
-      } else if (c == '\b') {
-        device.textColumn = std::max(1, device.textColumn - 1);
-      } else if (c != '\a') {
-        const int x = (device.windowLeft + device.textColumn - 2) * kCell;
-        const int y = (device.windowTop + device.textRow - 2) * kCell;
-        DrawBitmapText(device, x, y, std::string(1, c), 1, MapColour(device, kTextColour), 0);
-        if (++device.textColumn > WindowWidth(device)) NewTextLine(device);
-      }
-    }
-  });
-}
-
-// The events log keeps one line per event.
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  return text;
 }
 
 }  // namespace
@@ -161,93 +63,4 @@ unsigned DisplayedColour(const Device& device, int pixelValue) {
   if (pixelValue == 0) return kPalette[device.bkColour & 15];
   if (device.maxColour == 1) return 0xFFFFFF;
   return kPalette[pixelValue & 15];
-}
-
-// --- Keyboard: one code of look-ahead lets KeyPressed test without losing
-// the key it saw (pendingScan holds it, a scan code or a character).
-
-int ReadKey(Device& device) {
-  if (device.pendingScan >= 0) {
-    const int key = device.pendingScan;
-    device.pendingScan = -1;
-    return key;
-  }
-  return device.host->NextKey(device, true);
-}
-
-bool KeyPressed(Device& device) {
-  if (device.pendingScan >= 0) return true;
-  const int key = device.host->NextKey(device, false);
-  if (key < 0) return false;
-  device.pendingScan = key;
-  return true;
-}
-
-void Sound(Device& device, int hertz) {
-  LogEvent(device, "sound " + std::to_string(hertz));
-  device.host->Sound(device, hertz);
-}
-
-void NoSound(Device& device) {
-  LogEvent(device, "nosound");
-  device.host->NoSound(device);
-}
-
-void Delay(Device& device, int milliseconds) {
-  LogEvent(device, "delay " + std::to_string(milliseconds));
-  device.host->Delay(device, milliseconds);
-}
-
-int RandomInt(Device& device, int bound) {
-  if (bound <= 0) return 0;
-  return static_cast<int>(device.random() % static_cast<unsigned>(bound));
-}
-
-void Randomize(Device& device) {
-  device.random.seed(static_cast<unsigned>(device.host->NowMs(device)) ^ 0x5DEECE66u);
-}
-
-// --- Text screen ---
-
-void ClrScr(Device& device) {
-  LogEvent(device, "clrscr");
-  if (device.started)
-    OnVisualPage(device, [&] { ClearWindowRows(device, 1, WindowHeight(device)); });
-  device.textColumn = device.textRow = 1;
-  device.host->TextClear(device);
-}
-
-void GotoXY(Device& device, int column, int row) {
-  // A position outside the window is ignored.
-  if (column < 1 || row < 1 || column > WindowWidth(device) || row > WindowHeight(device)) return;
-  device.textColumn = column;
-  device.textRow = row;
-  device.host->TextGoto(device, column, row);
-}
-
-void TextWindow(Device& device, int left, int top, int right, int bottom) {
-  // A window that does not fit the 80 × 25 screen is ignored.
-  if (left < 1 || top < 1 || right > 80 || bottom > 25 || left > right || top > bottom) return;
-  device.windowLeft = left;
-  device.windowTop = top;
-  device.windowRight = right;
-  device.windowBottom = bottom;
-  device.textColumn = device.textRow = 1;
-  device.host->TextGoto(device, 1, 1);
-}
-
-void WriteText(Device& device, const std::string& text) {
-  LogEvent(device, "text " + OneLine(text));
-  if (device.started) DrawTextScreenOutput(device, text);
-  device.host->TextWrite(device, text);
-}
-
-void WriteLine(Device& device, const std::string& text) {
-  LogEvent(device, "text " + OneLine(text));
-  if (device.started) DrawTextScreenOutput(device, text + "\n");
-  device.host->TextWrite(device, text + "\n");
-}
-
-bool ReadLine(Device& device, std::string& line) {
-  return device.host->TextReadLine(device, line);
 }

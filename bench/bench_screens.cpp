@@ -17,10 +17,10 @@
 #include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
 #include "shell/compute_positions.h"
+#include "shell/graphics_start.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
 #include "sky/sky_drawing.h"
 #include "sky/star_catalogue.h"
 

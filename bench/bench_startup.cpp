@@ -15,8 +15,9 @@
 #include "device/graph.h"
 #include "screens/outline_file.h"
 #include "shell/configuration.h"
+#include "shell/graphics_start.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
+#include "shell/title_sequence.h"
 #include "support/xvfb_server.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "device/device.h"
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
+#include "shell/graphics_start.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
 #include "sky/star_catalogue.h"
 
 struct SkyBench {

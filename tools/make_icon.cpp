@@ -24,9 +24,9 @@
 #include "programs/scene.h"
 #include "screens/moon_view.h"
 #include "shell/compute_positions.h"
+#include "shell/graphics_start.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
 #include "sky/moon_phase_picture.h"
 
 namespace {

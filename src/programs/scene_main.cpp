@@ -15,8 +15,8 @@
 #include "device/device.h"
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
+#include "shell/graphics_start.h"
 #include "shell/observing_state.h"
-#include "shell/startup.h"
 #include "sky/star_catalogue.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,6 @@
 #include "astro/body_tables.h"
 #include "device/graph.h"
 #include "shell/menu_bar.h"
-#include "shell/startup.h"
 
 void ShowPatternSky(Screen& screen) {
   ObservingState& s = screen.state;

@@ -1,5 +1,3 @@
-#include "shell/startup.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,9 +11,11 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "shell/graphics_start.h"
 #include "shell/main_program.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
+#include "shell/title_sequence.h"
 #include "support/event_count.h"
 #include "support/pixel_count.h"
 #include "support/run_folder.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "device/graph.h"
+#include "shell/graphics_start.h"
 #include "shell/menu_layout.h"
-#include "shell/startup.h"
 #include "support/event_count.h"
 #include "support/pixel_count.h"
 

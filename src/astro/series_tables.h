@@ -1,5 +1,7 @@
-// The series of each body, as tables of terms in the order they are
-// published. Body index 0 Earth (no tables of its own), 1 Sun … 10 Pluto.
+// The series of each body, as tables of terms. The order of the terms is
+// the table order, which the reference sum of a series follows (SumSeries
+// sums in an order of its own, term_combinations.h). Body index 0 Earth (no
+// tables of its own), 1 Sun … 10 Pluto.
 #pragma once
 
 #include "astro/series_term.h"

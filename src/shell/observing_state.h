@@ -3,8 +3,8 @@
 // One state exists per run; it is passed explicitly to every procedure, so
 // a test builds a fresh one. Angles in the state are degrees and hours; the
 // engine works in radians. Arrays indexed by body number (1 Sun … 10 Pluto)
-// or sky slot (1 … 1620) keep element 0 unused so that indices read as in
-// the descriptions.
+// or sky slot (1 … 1620) keep element 0 unused (or the Earth's, in the
+// engine's series results), so that body k and slot k are element k.
 #pragma once
 
 #include <array>

@@ -27,7 +27,7 @@ const char* const kDayPrompt = "    DAY: ";
 const char* const kTimeHeading = "    TIME ";
 const char* const kTimePrompt = "    HOUR.MINUTES ON 24 HR STANDARD): ";
 // The echo of the time starts where this text would end: one character
-// further right than the prompt as written.
+// (its opening parenthesis) further right than the end of the prompt.
 const char* const kTimeEchoWidthText = "    (HOUR.MINUTES ON 24 HR STANDARD): ";
 const char* const kTimeZonePrompt = "    TIME ZONE (PST=8): ";
 

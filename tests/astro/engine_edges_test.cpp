@@ -1,7 +1,9 @@
 // Every answer the date, time, zone and latitude questions accept must
 // give a full computation: no division by zero, no square root of a
 // negative, no endless loop (any of which would stop the program), and
-// every published value inside its stated range.
+// the sidereal time and daylight in 0 .. 24 hours, the illuminated
+// fraction in 0 .. 1, and every body's right ascension in 0 .. 24 hours and
+// declination in -90 .. 90 degrees.
 #include <gtest/gtest.h>
 
 #include "common/program_stop.h"

@@ -17,14 +17,15 @@ struct TermCounts {
   int longitude, latitude, distance;
 };
 
-// The number of terms each published series holds.
+// The number of terms of each series: a table that lost or gained a term
+// shows here.
 const TermCounts kTermCounts[] = {
     {kSun, 12, 0, 3},     {kMoon, 55, 38, 30},    {kMercury, 15, 11, 5}, {kVenus, 6, 3, 2},
     {kMars, 23, 4, 4},    {kJupiter, 54, 12, 18}, {kSaturn, 78, 28, 25}, {kUranus, 38, 3, 13},
     {kNeptune, 14, 4, 8}, {kPluto, 12, 10, 5},
 };
 
-TEST(SeriesTables, EachTableHoldsItsPublishedNumberOfTerms) {
+TEST(SeriesTables, EachTableHoldsItsNumberOfTerms) {
   for (const TermCounts& c : kTermCounts) {
     EXPECT_EQ(LongitudeTerms(c.body).count, c.longitude) << c.body;
     EXPECT_EQ(LatitudeTerms(c.body).count, c.latitude) << c.body;
@@ -110,10 +111,11 @@ TEST(SeriesSums, AgreeWithTheTableOrderSumToRounding) {
   }
 }
 
-// Worked values at d = 0 as written: degrees, degrees, and AU (the
-// Moon's Earth radii). Each is checked to half a unit of its last written
-// digit; 0.98, 0.47, −0.68 and 0.24 are written with two digits (at three
-// the series give 0.983, 0.466, −0.684 and 0.242).
+// The series at d = 0 to three significant digits: longitude and latitude
+// in degrees, distance in AU (the Moon's in Earth radii). Each is checked
+// to half a unit of its last digit; 0.98, 0.47, −0.68 and 0.24 are given
+// with two digits (at three the series give 0.983, 0.466, −0.684 and
+// 0.242).
 struct SeriesValue {
   int body;
   const char* longitude;
@@ -130,20 +132,20 @@ const SeriesValue kAtJ2000[] = {
     {kPluto, "250", "11.3", "30.3"},
 };
 
-void ExpectAsWritten(double value, const char* written, const char* what, int body) {
-  const char* point = std::strchr(written, '.');
+void ExpectToItsDigits(double value, const char* digits, const char* what, int body) {
+  const char* point = std::strchr(digits, '.');
   int decimals = point ? static_cast<int>(std::strlen(point + 1)) : 0;
-  EXPECT_NEAR(value, std::stod(written), 0.5 * std::pow(10.0, -decimals) + 1e-9)
+  EXPECT_NEAR(value, std::stod(digits), 0.5 * std::pow(10.0, -decimals) + 1e-9)
       << what << " of body " << body;
 }
 
 TEST(Series, LongitudesLatitudesAndDistancesAtJ2000) {
   ObservingState s = SeriesAt(kJ2000);
   for (const SeriesValue& v : kAtJ2000) {
-    ExpectAsWritten(Degrees(s.seriesLongitude[v.body]), v.longitude, "longitude", v.body);
+    ExpectToItsDigits(Degrees(s.seriesLongitude[v.body]), v.longitude, "longitude", v.body);
     if (v.latitude)
-      ExpectAsWritten(Degrees(s.seriesLatitude[v.body]), v.latitude, "latitude", v.body);
-    ExpectAsWritten(s.seriesDistance[v.body].ToDouble(), v.distance, "distance", v.body);
+      ExpectToItsDigits(Degrees(s.seriesLatitude[v.body]), v.latitude, "latitude", v.body);
+    ExpectToItsDigits(s.seriesDistance[v.body].ToDouble(), v.distance, "distance", v.body);
   }
 }
 

@@ -57,7 +57,8 @@ struct Disc {
 // The Moon view's picture in the dialog box: the phase disc as the view
 // places it, then its outlines and seas.
 Disc DrawMoon(ObservingState& state, Device& device) {
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom, 1);
+  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+              kClipOn);
   const MoonPhaseParameters phase = MoonViewPhaseParameters(state);
   const int cx = (state.dialogRight - state.dialogLeft) / 2;
   const int cy = (state.dialogBottom - state.dialogTop) / 2;
@@ -67,7 +68,7 @@ Disc DrawMoon(ObservingState& state, Device& device) {
                 phase.terminatorAngle, phase.fillSide, phase.fillWanted);
 
   DrawMoonFeatures(state, device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 
   int xasp = 0, yasp = 0;
   GetAspectRatio(device, xasp, yasp);

@@ -12,7 +12,7 @@
 namespace {
 
 void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
 }
 
 void PutMenuImageBack(const ObservingState& state, Device& device) {
@@ -22,7 +22,7 @@ void PutMenuImageBack(const ObservingState& state, Device& device) {
 
 // Text centred in the menu bar's rectangle, written over the sky there.
 void WriteInMenuCentre(const ObservingState& state, Device& device, const std::string& text) {
-  SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, 1);
+  SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, kClipOn);
   SetTextJustify(device, kCentreText, kCentreText);
   MoveTo(device, (state.menuRight - state.menuLeft) / 2, (state.menuBottom - state.menuTop) / 2);
   OutText(device, text);
@@ -98,7 +98,7 @@ void ShowPlanetFinder(ObservingState& state, Device& device) {
       break;
     }
 
-    SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, 1);
+    SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, kClipOn);
     SetTextJustify(device, kCentreText, kTopText);
     WriteInMenuRow(state, device, 0, "NO OTHER PLANETS VISIBLE");
     WriteInMenuRow(state, device, Trunc(Real48(state.lineHeight) * state.lineSpacing),

@@ -107,7 +107,7 @@ void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
                         FormatReal48(state.illuminatedFraction, 1, 2) + " Illuminated");
   }
 
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, 1);
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
   do {
     state.menuChoice = static_cast<char>(ReadKeyPress(device));
   } while (state.menuChoice != kKeyEscape);

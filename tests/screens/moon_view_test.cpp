@@ -65,7 +65,7 @@ class MoonViewRun {
     return s.dialogTop + (s.dialogBottom - s.dialogTop) / 2;
   }
   int Pixel(int x, int y) {
-    SetViewPort(screen.device(), 0, 0, screen.state.screenMaxX, screen.state.screenMaxY, 1);
+    SetViewPort(screen.device(), 0, 0, screen.state.screenMaxX, screen.state.screenMaxY, kClipOn);
     return GetPixel(screen.device(), x, y);
   }
 
@@ -73,7 +73,7 @@ class MoonViewRun {
   // outline), on the side of the vertical diameter that `side` names (-1
   // left, +1 right, 0 both), two pixels clear of it.
   int InsideDisc(int colour, int side) {
-    SetViewPort(screen.device(), 0, 0, screen.state.screenMaxX, screen.state.screenMaxY, 1);
+    SetViewPort(screen.device(), 0, 0, screen.state.screenMaxX, screen.state.screenMaxY, kClipOn);
     const double rx = 128, ry = 130 * Aspect() - 2;
     int count = 0;
     for (int y = CentreY() - 130; y <= CentreY() + 130; ++y) {

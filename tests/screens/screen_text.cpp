@@ -39,7 +39,7 @@ const std::map<Cell, char>& Glyphs() {
 
 std::string ReadScreenText(Device& device, int x, int y, int cells, int ink,
                            const std::vector<unsigned char>* under) {
-  SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), 1);
+  SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), kClipOn);
   const int width = GetMaxX(device) + 1;
   std::string text;
   for (int k = 0; k < cells; ++k) {

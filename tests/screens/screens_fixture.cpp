@@ -10,7 +10,7 @@ void ShowPatternSky(Screen& screen) {
   ObservingState& s = screen.state;
   Device& d = screen.device();
   FillBodyTables(s);
-  SetViewPort(d, 0, 0, s.screenMaxX, s.screenMaxY, 1);
+  SetViewPort(d, 0, 0, s.screenMaxX, s.screenMaxY, kClipOn);
   for (int y = 0; y <= s.screenMaxY; y += 7) {
     for (int x = (y * 3) % 11; x <= s.screenMaxX; x += 11) PutPixel(d, x, y, kLightBlue);
   }

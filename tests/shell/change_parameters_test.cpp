@@ -49,7 +49,7 @@ bool ShowsTextInColour(Screen& screen, int x, int y, const std::string& text, in
   SetColor(*reference, colour);
   OutTextXY(*reference, x, y, text);
   const int w = TextWidth(*reference, text), h = TextHeight(*reference, text);
-  SetViewPort(screen.device(), 0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), 1);
+  SetViewPort(screen.device(), 0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), kClipOn);
   int inked = 0;
   for (int row = y; row < y + h; ++row) {
     for (int column = x; column < x + w; ++column) {
@@ -123,10 +123,10 @@ TEST(OptionsListTest, FirstDrawnInTheBoxThenInItsInsideWithTheMarks) {
           << entry;
     }
     // The dialog's double frame stays; only its inside was cleared.
-    EXPECT_EQ(screen.CountPixels(s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, 14),
+    EXPECT_EQ(screen.CountPixels(s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, kYellow),
               s.dialogRight - s.dialogLeft + 1);
     EXPECT_EQ(screen.CountPixels(s.dialogLeft + 5, s.dialogTop + 5, s.dialogRight - 5,
-                                 s.dialogTop + 5, 14),
+                                 s.dialogTop + 5, kYellow),
               s.dialogRight - s.dialogLeft - 9);
   }
 }

@@ -18,7 +18,7 @@ int CountPagePixels(const Device& device, int page, int colour) {
 
 int CountLitPixels(const Device& device, int page) {
   const int all = PageWidth(device) * PageHeight(device);
-  return all - CountPagePixels(device, page, 0);
+  return all - CountPagePixels(device, page, kBlack);
 }
 
 int CountDrawnPixels(Device& device, int x1, int y1, int x2, int y2, int colour) {

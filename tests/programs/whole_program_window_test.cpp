@@ -34,6 +34,10 @@ constexpr double kMatching = 0.99;
 struct Step {
   const char* name;
   std::string keys;
+  // The rows where this screen must differ from the one before: all of
+  // them, or those of a small change.
+  int changeTop = 0;
+  int changeBottom = kPageHeight - 1;
 };
 
 // Every menu key once, each screen left as a user leaves it.
@@ -60,6 +64,17 @@ const std::vector<Step> kSteps = {
     // 7: the Moon view, left with any key.
     {"moonView", "7"},
     {"moonLeft", "x"},
+    // 4: the constellations in view, Orion traced with its label, the
+    // label hidden with F1 (only its rows change), Escape.
+    {"constellationList", "4"},
+    {"orionTraced", "8{Enter}"},
+    {"labelHidden", "{F1}", 310, 340},
+    {"constellationsLeft", "{Esc}"},
+    // 6: the compass label, a turn to the left, a tilt up, Escape.
+    {"scrollLabel", "6"},
+    {"turnedLeft", "{Left}"},
+    {"tiltedUp", "{Up}"},
+    {"scrollLeft", "{Esc}"},
 };
 
 // The data files the program reads, all of data/.
@@ -200,20 +215,23 @@ TEST_F(WholeProgramWindow, EveryMenuKeyShowsTheHeadlessScreensAndNineEndsWithZer
     }
     // The screen is shown once the program waits for the next key; a
     // picture of the screen before must match clearly worse.
-    double share = 0, before = 0;
+    double share = 0, before = 0, changed = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const RgbImage shown = Shown(window);
       if (shown.width != kPageWidth) continue;
       share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
-      before = i == 0 ? 0 : MatchingShare(shown, expected[i - 1], 0, kPageHeight - 1, kTolerance);
+      changed = MatchingShare(shown, expected[i], step.changeTop, step.changeBottom, kTolerance);
+      before = i == 0 ? 0
+                      : MatchingShare(shown, expected[i - 1], step.changeTop, step.changeBottom,
+                                      kTolerance);
       if (share > kMatching) break;
     }
     std::printf("%-12s matching %.4f, the screen before %.4f\n", step.name, share, before);
     ASSERT_GT(share, kMatching) << "the window does not show " << step.name;
     if (i > 0) {
-      EXPECT_LT(before, share - 0.001) << step.name << " looks like the screen before";
+      EXPECT_LT(before, changed - 0.001) << step.name << " looks like the screen before";
     }
   }
 

@@ -10,6 +10,7 @@
 #include "device/graph.h"
 #include "screens/constellation_files.h"
 #include "screens/outline_file.h"
+#include "screens/outline_mapping.h"
 #include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
 

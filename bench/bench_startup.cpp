@@ -13,7 +13,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "screens/outline_file.h"
+#include "screens/moon_face.h"
 #include "shell/configuration.h"
 #include "shell/graphics_start.h"
 #include "shell/observing_state.h"

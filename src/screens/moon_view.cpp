@@ -3,7 +3,9 @@
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
+#include "screens/moon_seas.h"
 #include "screens/outline_file.h"
+#include "screens/outline_mapping.h"
 #include "shell/observing_state.h"
 #include "sky/moon_phase_picture.h"
 

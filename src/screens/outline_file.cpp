@@ -42,46 +42,6 @@ class OutlineText {
 
 }  // namespace
 
-OutlineMapping MoonViewMapping(const ObservingState& state) {
-  OutlineMapping m;
-  m.kind = OutlineMappingKind::kMoonView;
-  m.scale = Real48(state.dialogRight - state.dialogLeft) / Real48(state.screenMaxX);
-  m.verticalScale = state.verticalScale;
-  m.halfW = (state.dialogRight - state.dialogLeft) / 2;
-  m.halfH = (state.dialogBottom - state.dialogTop) / 2;
-  return m;
-}
-
-OutlineMapping MoonFaceMapping(const ObservingState& state) {
-  OutlineMapping m;
-  m.kind = OutlineMappingKind::kMoonFace;
-  m.verticalScale = state.verticalScale;
-  m.ox = Trunc(Real48(state.screenMaxX) * 0.24_r);
-  m.oy = Trunc(Real48(state.screenMaxY) * 0.4_r * state.verticalScale);
-  m.hx = state.screenMaxX / 2;
-  m.hy = state.screenMaxY / 2;
-  m.anchored = true;
-  return m;
-}
-
-void AnchorOutlineMapping(OutlineMapping& m, int a, int b) {
-  if (m.kind != OutlineMappingKind::kMoonView) return;
-  const Real48 ra(a), rb(b), s = m.scale, v = m.verticalScale;
-  m.offsetX = Trunc(ra * 0.075_r * s + ra * s);
-  m.offsetY = Trunc(rb * v * s - 0.1_r * v * rb * s);
-  m.anchored = true;
-}
-
-void MapOutlinePoint(const OutlineMapping& m, int fileX, int fileY, int& x, int& y) {
-  if (m.kind == OutlineMappingKind::kMoonView) {
-    x = m.halfW + Trunc(Real48(fileX) * m.scale) - m.offsetX;
-    y = m.halfH + Trunc(Real48(fileY) * m.verticalScale * m.scale) - m.offsetY;
-  } else {
-    x = m.ox + Trunc(Real48(fileX - m.hx) * 0.4_r);
-    y = m.oy + Trunc(Real48(fileY - m.hy) * 0.4_r * m.verticalScale);
-  }
-}
-
 int16_t OutlineLineValue(const std::string& line) {
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
@@ -129,28 +89,4 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
   const int error = errno;
   std::fclose(file);
   if (failed) StopWithIoError(IoErrorNumber(error, false), fileName);
-}
-
-void DrawMoonFace(ObservingState& state, Device& device) {
-  OutlineMapping mapping = MoonFaceMapping(state);
-  DrawOutlineFile(device, "mface.dat", mapping);
-}
-
-std::array<OutlinePoint, 7> MapSeaPoints(const OutlineMapping& mapping) {
-  std::array<OutlinePoint, 7> mapped{};
-  for (int k = 1; k <= 6; ++k) {
-    MapOutlinePoint(mapping, kSeaPoints[k].x, kSeaPoints[k].y, mapped[k].x, mapped[k].y);
-  }
-  return mapped;
-}
-
-std::vector<OutlinePoint> SeaSeeds(const std::array<OutlinePoint, 7>& p,
-                                   const std::string& phaseWord) {
-  auto moved = [](OutlinePoint point, int dx) { return OutlinePoint{point.x + dx, point.y}; };
-  if (phaseWord == "Waxing") {
-    return {moved(p[2], -15), moved(p[3], -5), moved(p[5], -10), moved(p[6], -10)};
-  }
-  if (phaseWord == "Full") return {moved(p[2], -15), moved(p[3], -5)};
-  if (phaseWord == "Waning") return {moved(p[1], 5), moved(p[4], 5)};
-  return {};
 }

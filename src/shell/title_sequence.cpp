@@ -2,7 +2,7 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "screens/outline_file.h"
+#include "screens/moon_face.h"
 #include "shell/graphics_start.h"
 #include "shell/observing_state.h"
 

@@ -11,7 +11,10 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "moon_outline_maker.h"
+#include "screens/moon_face.h"
+#include "screens/moon_seas.h"
 #include "screens/outline_file.h"
+#include "screens/outline_mapping.h"
 #include "support/pixel_count.h"
 #include "support/temp_directory.h"
 

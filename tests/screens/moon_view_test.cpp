@@ -15,7 +15,8 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "screens/outline_file.h"
+#include "screens/moon_seas.h"
+#include "screens/outline_mapping.h"
 #include "screens_fixture.h"
 #include "shell/menu_bar.h"
 

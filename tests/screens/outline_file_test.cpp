@@ -8,6 +8,9 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "screens/moon_face.h"
+#include "screens/moon_seas.h"
+#include "screens/outline_mapping.h"
 #include "support/pixel_count.h"
 #include "support/temp_directory.h"
 

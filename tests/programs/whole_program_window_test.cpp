@@ -77,6 +77,16 @@ const std::vector<Step> kSteps = {
     {"scrollLeft", "{Esc}"},
 };
 
+// The information screens over a sky with bodies in view.
+const std::vector<Step> kWestSteps = {
+    {"title", ""},          {"westSky", "x1141989{Enter}2{Enter}28{Enter}20.45{Enter}"},
+    {"timeTable", "3"},     {"tableLeft", "{Esc}"},
+    {"marsRinged", "5"},    {"marsPrompt", "a"},
+    {"jupiterRinged", "b"}, {"jupiterPrompt", "c"},
+    {"passEnded", "d"},     {"finderLeft", "{Esc}"},
+    {"moonView", "7"},      {"moonLeft", "x"},
+};
+
 // The data files the program reads, all of data/.
 std::vector<std::string> DataFiles() {
   std::vector<std::string> names;
@@ -163,80 +173,93 @@ class WholeProgramWindow : public ::testing::Test {
     return SamplePicture(capture, kPageWidth, kPageHeight);
   }
 
+  // Types `steps` into the window and compares each screen with the
+  // headless runner's for the same keys, then ends the program with "9".
+  void Walk(const std::vector<Step>& steps) {
+    for (const char* tool : {"xdotool", "import"}) {
+      if (RunChild({"sh", "-c", std::string("command -v ") + tool}, {}, "", 10000) != 0) {
+        GTEST_SKIP() << tool << " is not installed";
+      }
+    }
+    folder_.WriteConfig(ConfigFor('1'));
+
+    // The headless walk: a snapshot of every screen, then "9".
+    std::string script;
+    for (const Step& step : steps) script += step.keys + "{snap " + step.name + "}";
+    std::ofstream(folder_.path() + "/walk.keys") << script << "9";
+    ASSERT_EQ(RunChild({BinPath("vdome-headless"), folder_.path() + "/walk.keys", folder_.path()},
+                       {}, "", 60000),
+              0);
+    std::vector<RgbImage> expected;
+    for (const Step& step : steps) {
+      RgbImage image;
+      ASSERT_TRUE(ReadPng(folder_.path() + "/" + step.name + ".png", image)) << step.name;
+      ASSERT_EQ(image.width, kPageWidth);
+      expected.push_back(image);
+    }
+
+    // The window walk, with the same keys.
+    std::string reason;
+    ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+    ASSERT_TRUE(StartChild(
+        program_, {BinPath("vdome")}, {"DISPLAY=" + server_.display, "SDL_AUDIODRIVER=dummy"},
+        folder_.path() + "/vdome.out", folder_.path() + "/vdome.err", folder_.path()));
+    std::string window =
+        XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << ReadTextFile(folder_.path() + "/vdome.err");
+    // No window manager runs: the keyboard follows the focus set here.
+    XDoTool({"mousemove", "--window", window, "200", "200"});
+    XDoTool({"windowfocus", window});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const Step& step = steps[i];
+      if (!step.keys.empty()) {
+        std::vector<std::string> press = {"key", "--delay", "60"};
+        for (const std::string& key : XKeys(step.keys)) press.push_back(key);
+        XDoTool(press);
+      }
+      // The screen is shown once the program waits for the next key; a
+      // picture of the screen before must match clearly worse.
+      double share = 0, before = 0, changed = 0;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const RgbImage shown = Shown(window);
+        if (shown.width != kPageWidth) continue;
+        share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
+        changed = MatchingShare(shown, expected[i], step.changeTop, step.changeBottom, kTolerance);
+        before = i == 0 ? 0
+                        : MatchingShare(shown, expected[i - 1], step.changeTop, step.changeBottom,
+                                        kTolerance);
+        if (share > kMatching) break;
+      }
+      std::printf("%-12s matching %.4f, the screen before %.4f\n", step.name, share, before);
+      ASSERT_GT(share, kMatching) << "the window does not show " << step.name;
+      if (i > 0) {
+        EXPECT_LT(before, changed - 0.001) << step.name << " looks like the screen before";
+      }
+    }
+
+    XDoTool({"key", "9"});
+    EXPECT_EQ(WaitChild(program_, 20000), 0) << ReadTextFile(folder_.path() + "/vdome.err");
+  }
+
   RunFolder folder_;
   XvfbServer server_;
   ChildProcess program_;
 };
 
 TEST_F(WholeProgramWindow, EveryMenuKeyShowsTheHeadlessScreensAndNineEndsWithZero) {
-  for (const char* tool : {"xdotool", "import"}) {
-    if (RunChild({"sh", "-c", std::string("command -v ") + tool}, {}, "", 10000) != 0) {
-      GTEST_SKIP() << tool << " is not installed";
-    }
-  }
-  folder_.WriteConfig(ConfigFor('1'));
+  Walk(kSteps);
+}
 
-  // The headless walk: a snapshot of every screen, then "9".
-  std::string script;
-  for (const Step& step : kSteps) script += step.keys + "{snap " + step.name + "}";
-  std::ofstream(folder_.path() + "/walk.keys") << script << "9";
-  ASSERT_EQ(RunChild({BinPath("vdome-headless"), folder_.path() + "/walk.keys", folder_.path()}, {},
-                     "", 60000),
-            0);
-  std::vector<RgbImage> expected;
-  for (const Step& step : kSteps) {
-    RgbImage image;
-    ASSERT_TRUE(ReadPng(folder_.path() + "/" + step.name + ".png", image)) << step.name;
-    ASSERT_EQ(image.width, kPageWidth);
-    expected.push_back(image);
-  }
-
-  // The window walk, with the same keys.
-  std::string reason;
-  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
-  ASSERT_TRUE(StartChild(
-      program_, {BinPath("vdome")}, {"DISPLAY=" + server_.display, "SDL_AUDIODRIVER=dummy"},
-      folder_.path() + "/vdome.out", folder_.path() + "/vdome.err", folder_.path()));
-  std::string window =
-      XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
-  window = window.substr(0, window.find('\n'));
-  ASSERT_FALSE(window.empty()) << ReadTextFile(folder_.path() + "/vdome.err");
-  // No window manager runs: the keyboard follows the focus set here.
-  XDoTool({"mousemove", "--window", window, "200", "200"});
-  XDoTool({"windowfocus", window});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-  for (size_t i = 0; i < kSteps.size(); ++i) {
-    const Step& step = kSteps[i];
-    if (!step.keys.empty()) {
-      std::vector<std::string> press = {"key", "--delay", "60"};
-      for (const std::string& key : XKeys(step.keys)) press.push_back(key);
-      XDoTool(press);
-    }
-    // The screen is shown once the program waits for the next key; a
-    // picture of the screen before must match clearly worse.
-    double share = 0, before = 0, changed = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const RgbImage shown = Shown(window);
-      if (shown.width != kPageWidth) continue;
-      share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
-      changed = MatchingShare(shown, expected[i], step.changeTop, step.changeBottom, kTolerance);
-      before = i == 0 ? 0
-                      : MatchingShare(shown, expected[i - 1], step.changeTop, step.changeBottom,
-                                      kTolerance);
-      if (share > kMatching) break;
-    }
-    std::printf("%-12s matching %.4f, the screen before %.4f\n", step.name, share, before);
-    ASSERT_GT(share, kMatching) << "the window does not show " << step.name;
-    if (i > 0) {
-      EXPECT_LT(before, changed - 0.001) << step.name << " looks like the screen before";
-    }
-  }
-
-  XDoTool({"key", "9"});
-  EXPECT_EQ(WaitChild(program_, 20000), 0) << ReadTextFile(folder_.path() + "/vdome.err");
+// Facing west on the same evening Mars and Jupiter are in view: the
+// planet finder rings each with its name and runs to its end, and the
+// waning Moon of the view is lit on its left.
+TEST_F(WholeProgramWindow, InformationScreensFacingWestShowTheHeadlessScreens) {
+  Walk(kWestSteps);
 }
 
 }  // namespace

@@ -166,6 +166,26 @@ TEST(MoonViewSeas, EachPhaseWordTintsItsOwnSeas) {
   }
 }
 
+// moon.dat is read each time the view opens. A file of only its first
+// vertex draws no outline, so the first seed on the lit half floods the
+// whole lit region, bounded by the dark background.
+TEST(MoonViewSeas, FileReadAfreshAndABareReferencePointFloodsTheLitHalf) {
+  MoonViewRun run("x7", '1', {"Waxing", kPi / 2});
+  ASSERT_TRUE(run.ended);
+  run.folder.WriteFile("moon.dat", "312\r\n193\r\n");
+  ObservingState& s = run.screen.state;
+  try {
+    DispatchMenuKey(s, run.screen.device());
+    FAIL() << "the view ended without its key";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
+  }
+  EXPECT_EQ(run.InsideDisc(kBlack, +1), 0);
+  EXPECT_EQ(run.InsideDisc(kWhite, +1), 0);
+  EXPECT_GT(run.InsideDisc(kLightBlue, +1), 10000);
+  EXPECT_EQ(run.InsideDisc(kLightBlue, -1), 0);
+}
+
 class MoonViewOnAdapter : public ::testing::TestWithParam<char> {};
 
 // A quarter Moon: the right half lit. The disc is centred in the box with

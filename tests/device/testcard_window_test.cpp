@@ -16,6 +16,7 @@
 #include "close_window.h"
 #include "support/child_process.h"
 #include "support/rgb_image.h"
+#include "support/x_window.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -123,11 +124,8 @@ class TestCardWindow : public ::testing::Test {
 
   // Runs xdotool against the private display and returns its output.
   std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 10000) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = dir_ + "/xdotool.out";
-    const int code = RunChild(argv, {"DISPLAY=" + server_.display}, out, timeoutMs);
-    EXPECT_EQ(code, 0) << "xdotool " << args.front();
+    EXPECT_EQ(RunXDoTool(server_, args, out, timeoutMs), 0) << "xdotool " << args.front();
     return ReadTextFile(out);
   }
 
@@ -200,10 +198,8 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   const std::string capturePath = dir_ + "/capture.ppm";
-  ASSERT_EQ(RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
-                      "ppm:" + capturePath},
-                     {}, "", 30000),
-            0);
+  RgbImage capture;
+  ASSERT_TRUE(CaptureWindow(server_, window, capturePath, capture));
   // The window's own keys: a picture, full screen on and off; none of them
   // reaches the program.
   XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return"});
@@ -222,8 +218,6 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   ASSERT_TRUE(ReadPng(dir_ + "/" + picture, saved));
   EXPECT_EQ(saved.rgb, card.rgb);
 
-  RgbImage capture;
-  ASSERT_TRUE(ReadPpm(capturePath, capture));
   EXPECT_EQ(capture.width * 3, capture.height * 4) << "the default window is 4:3";
   const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
   // Smooth scaling blends colours at edges, so a pixel matches within a
@@ -258,12 +252,8 @@ TEST_F(TestCardWindow, AResizedWindowShowsThePictureAt4To3BetweenBlackBars) {
   ASSERT_TRUE(WaitForLines(windowOut_, 1, 10000));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string capturePath = dir_ + "/capture.ppm";
-  ASSERT_EQ(RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
-                      "ppm:" + capturePath},
-                     {}, "", 30000),
-            0);
   RgbImage capture;
-  ASSERT_TRUE(ReadPpm(capturePath, capture));
+  ASSERT_TRUE(CaptureWindow(server_, window, capturePath, capture));
   ASSERT_EQ(capture.width, 1000);
   ASSERT_EQ(capture.height, 500);
   // The 4:3 picture is 666 wide, centred: bars of 167 columns each side.

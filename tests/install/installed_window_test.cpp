@@ -13,13 +13,13 @@
 
 #include "support/child_process.h"
 #include "support/rgb_image.h"
+#include "support/x_window.h"
 #include "support/xvfb_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 350;
 constexpr int kTolerance = 40;  // smooth scaling blends colours at edges
 
@@ -50,33 +50,15 @@ class InstalledWindow : public ::testing::Test {
   }
 
   void XDoTool(const std::vector<std::string>& args, std::string* output = nullptr) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = (root_ / "xdotool.out").string();
-    EXPECT_EQ(RunChild(argv, {"DISPLAY=" + server_.display}, out, 20000), 0) << args.front();
+    EXPECT_EQ(RunXDoTool(server_, args, out, 20000), 0) << args.front();
     if (output) *output = ReadTextFile(out);
   }
 
-  // Captures the window until it shows `expected` or the time is up;
-  // returns the best share of matching pixels.
+  // The best share of matching pixels until the window shows `expected`.
   double WaitForPicture(const RgbImage& expected, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    double best = 0;
-    do {
-      const std::string path = (root_ / "capture.ppm").string();
-      if (RunChild({"import", "-display", server_.display, "-window", window_, "-depth", "8",
-                    "ppm:" + path},
-                   {}, "", 30000) == 0) {
-        RgbImage capture;
-        if (ReadPpm(path, capture)) {
-          const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
-          best = std::max(best, MatchingShare(shown, expected, 0, kPageHeight - 1, kTolerance));
-          if (best > 0.99) break;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return best;
+    return WaitForWindowPicture(server_, window_, expected, (root_ / "capture.ppm").string(),
+                                kTolerance, timeoutMs);
   }
 
   // The command of the installed desktop entry's Exec line.

@@ -16,6 +16,7 @@
 #include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/run_folder.h"
+#include "support/x_window.h"
 #include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;
@@ -151,11 +152,8 @@ class WholeProgramWindow : public ::testing::Test {
   }
 
   std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 20000) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = folder_.path() + "/xdotool.out";
-    EXPECT_EQ(RunChild(argv, {"DISPLAY=" + server_.display}, out, timeoutMs), 0)
-        << "xdotool " << args.front();
+    EXPECT_EQ(RunXDoTool(server_, args, out, timeoutMs), 0) << "xdotool " << args.front();
     return ReadTextFile(out);
   }
 
@@ -164,12 +162,7 @@ class WholeProgramWindow : public ::testing::Test {
   RgbImage Shown(const std::string& window) {
     const std::string path = folder_.path() + "/capture.ppm";
     RgbImage capture;
-    if (RunChild({"import", "-display", server_.display, "-window", window, "-depth", "8",
-                  "ppm:" + path},
-                 {}, "", 30000) != 0 ||
-        !ReadPpm(path, capture)) {
-      return RgbImage();
-    }
+    if (!CaptureWindow(server_, window, path, capture)) return RgbImage();
     return SamplePicture(capture, kPageWidth, kPageHeight);
   }
 

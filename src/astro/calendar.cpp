@@ -15,6 +15,10 @@ std::string MonthName(int month) {
   return kMonthNames[month - 1];
 }
 
+bool IsLeapYear(int year) {
+  return year % 4 == 0;
+}
+
 int MonthLength(int month, int year) {
   switch (month) {
     case 4:
@@ -23,7 +27,7 @@ int MonthLength(int month, int year) {
     case 11:
       return 30;
     case 2:
-      return year % 4 == 0 ? 29 : 28;
+      return IsLeapYear(year) ? 29 : 28;
     default:
       return 31;
   }

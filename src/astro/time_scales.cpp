@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsLeapYear(int year) {
-  return year % 4 == 0;
-}
-
 // Carries the local date and clock into the UT date. A negative utHours
 // (east of Greenwich in the early hours) is kept: the Julian Day formula
 // stays valid with it.

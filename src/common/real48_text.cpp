@@ -89,12 +89,10 @@ int CompareWithDouble(const char* text, double d) {
   return CompareMagnitudes(DigitsOf(text), DigitsOf(exact));
 }
 
-// A double whose 13 bits beyond a Real48's 40 are exactly one half: it lies
+// A double whose bits beyond a Real48's 40 are exactly one half: it lies
 // half-way between two Real48 values.
 bool IsReal48Midpoint(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return (bits & 0x1FFF) == 0x1000;
+  return real48_detail::LiesHalfway(std::bit_cast<uint64_t>(d));
 }
 
 // Blanks on the left up to `width` characters; a longer text stays whole.

@@ -68,8 +68,12 @@ int GetColor(Device& device);
 void SetBkColor(Device& device, int colour);  // pixel value 0 shows as colour
 int GetBkColor(Device& device);
 
+// Line styles; `pattern` is read only with kUserBitLine (16 pixels, the
+// lowest bit first). Lines are one pixel wide whatever the thickness.
 constexpr int kSolidLine = 0;
 constexpr int kDottedLine = 1;
+constexpr int kUserBitLine = 4;
+constexpr int kNormalWidth = 1;
 void SetLineStyle(Device& device, int style, unsigned pattern, int thickness);
 constexpr int kSolidFill = 1;
 void SetFillStyle(Device& device, int pattern, int colour);

@@ -172,12 +172,12 @@ int GetBkColor(Device& device) {
 
 void SetLineStyle(Device& device, int style, unsigned pattern, int /*thickness*/) {
   RequireStarted(device);
-  // Solid and dotted lines; style 4 is the caller's own pattern. Lines are
-  // always one pixel wide.
+  // Solid and dotted lines, or the caller's own pattern. Lines are always
+  // one pixel wide.
   device.lineStyle = style;
   if (style == kDottedLine)
     device.linePattern = 0xCCCC;
-  else if (style == 4)
+  else if (style == kUserBitLine)
     device.linePattern = pattern & 0xFFFF;
   else
     device.linePattern = 0xFFFF;

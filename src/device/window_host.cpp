@@ -272,10 +272,10 @@ class WindowHost : public Host {
       const int key = ReadKey(device);  // a key KeyPressed saw comes first
       if (key == 0) {
         ReadKey(device);
-      } else if (key == 13) {
+      } else if (key == kKeyEnter) {
         WriteText(device, "\n");
         return true;
-      } else if (key == 8) {
+      } else if (key == kKeyBackspace) {
         if (!line.empty()) {
           line.pop_back();
           WriteText(device, "\b \b");

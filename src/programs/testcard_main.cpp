@@ -80,9 +80,9 @@ void DrawPrimitives(Device& device) {
   SetColor(device, kWhite);
   // A dotted line under a solid one.
   Line(device, 400, 160, 520, 160);
-  SetLineStyle(device, kDottedLine, 0, 1);
+  SetLineStyle(device, kDottedLine, 0, kNormalWidth);
   Line(device, 400, 166, 520, 166);
-  SetLineStyle(device, kSolidLine, 0xFFFF, 1);
+  SetLineStyle(device, kSolidLine, 0xFFFF, kNormalWidth);
   // Nested rectangles drawn with MoveTo and LineTo and Rectangle.
   SetColor(device, kLightGreen);
   MoveTo(device, 400, 176);

@@ -118,7 +118,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
 // The outline over the restored sky, in constellationColour.
 void TraceOutline(ObservingState& state, Device& device, const OutlineRecord& record) {
   RestoreHalves(state, device);
-  SetLineStyle(device, kDottedLine, 0, kClipOn);
+  SetLineStyle(device, kDottedLine, 0, kNormalWidth);
   SetColor(device, state.constellationColour);
   for (int j = 1; j <= record.segmentCount; ++j) {
     TraceOutlineSegment(state, device, Radians(record.raStart[j]), Radians(record.decStart[j]),
@@ -187,7 +187,7 @@ void TraceOutlineSegment(ObservingState& state, Device& device, Real48 a1, Real4
 void ListVisibleConstellations(ObservingState& state, Device& device) {
   for (;;) {
     OpenDialogBox(state, device);
-    SetTextStyle(device, kDefaultFont, kHorizontalDirection, kClipOn);
+    SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
     // The box holds only so many lines; the names beyond stay unlisted
     // (and cannot be chosen) for the rest of this use of the finder.
     state.constellationsListed = static_cast<int16_t>(
@@ -227,7 +227,7 @@ void ListVisibleConstellations(ObservingState& state, Device& device) {
     state.menuChoice = static_cast<char>(ShowNameLabel(state, device, name));
     break;
   }
-  SetLineStyle(device, kSolidLine, 0, kClipOn);
+  SetLineStyle(device, kSolidLine, 0, kNormalWidth);
   SetColor(device, kWhite);
 }
 

@@ -98,7 +98,7 @@ void ApplyScrollKey(ObservingState& state, int key, Real48 startAzimuth) {
 
 void DrawCompassLabel(ObservingState& state, Device& device) {
   const std::string text = CompassLabelText(state.horizonAzimuth, state.viewElevation);
-  SetTextStyle(device, kDefaultFont, kHorizontalDirection, kClipOn);
+  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
   SetTextJustify(device, kCentreText, kTopText);
   const int x = state.screenMaxX / 2;
   OutTextXY(device, x, state.menuTop + state.lineHeight,

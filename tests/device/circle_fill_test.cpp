@@ -50,9 +50,9 @@ TEST_F(CircleTest, OutlinesAreClosedForAFill) {
 }
 
 TEST_F(CircleTest, CirclesIgnoreTheDottedStyleAndAreClipped) {
-  SetLineStyle(*device, kDottedLine, 0, 1);
+  SetLineStyle(*device, kDottedLine, 0, kNormalWidth);
   Circle(*device, 320, 175, 30);
-  SetLineStyle(*device, kSolidLine, 0xFFFF, 1);
+  SetLineStyle(*device, kSolidLine, 0xFFFF, kNormalWidth);
   const int dotted = CountValue(15);
   ClearDevice(*device);
   Circle(*device, 320, 175, 30);

@@ -68,13 +68,13 @@ TEST_F(LinesTest, RectangleIsItsFourSidesOnly) {
 }
 
 TEST_F(LinesTest, DottedLinesRepeatTwoOnTwoOffAndCirclesStaySolid) {
-  SetLineStyle(*device, kDottedLine, 0, 1);
+  SetLineStyle(*device, kDottedLine, 0, kNormalWidth);
   Line(*device, 0, 10, 39, 10);
   for (int x = 0; x < 40; ++x) EXPECT_EQ(At(x, 10), (x % 4) < 2 ? 15 : 0) << x;
   // Vertical lines follow the same pattern from their first point.
   Line(*device, 100, 50, 100, 35);
   for (int i = 0; i <= 15; ++i) EXPECT_EQ(At(100, 50 - i), (i % 4) < 2 ? 15 : 0) << i;
-  SetLineStyle(*device, kSolidLine, 0xFFFF, 1);
+  SetLineStyle(*device, kSolidLine, 0xFFFF, kNormalWidth);
   Line(*device, 0, 20, 39, 20);
   for (int x = 0; x < 40; ++x) EXPECT_EQ(At(x, 20), 15);
 }

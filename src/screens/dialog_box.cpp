@@ -11,7 +11,7 @@ const char* const kIncorrectParameters = "Incorrect Parameters.  Try Again.";
 
 }  // namespace
 
-void OpenDialogBox(ObservingState& state, Device& device) {
+void OpenEmptyDialogBox(ObservingState& state, Device& device) {
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);
   ClearViewPort(device);
@@ -19,6 +19,10 @@ void OpenDialogBox(ObservingState& state, Device& device) {
   DrawDialogFrame(state, device);
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);
+}
+
+void OpenDialogBox(ObservingState& state, Device& device) {
+  OpenEmptyDialogBox(state, device);
   // The EGA screen spaces its dialog lines wider than CGA and VGA.
   state.lineSpacing = state.graphDriver == kDriverEga ? 1.7_r : 1.2_r;
   state.textX = static_cast<int16_t>(2 * state.lineHeight);

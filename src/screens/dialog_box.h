@@ -7,9 +7,12 @@
 struct ObservingState;
 struct Device;
 
-// Clears and frames the dialog box, makes it the viewport (coordinates
-// relative to its top-left corner), sets lineSpacing, textX and textY
-// (line 1) and moves there.
+// Clears and frames the dialog box and makes it the viewport (clipping
+// on, coordinates relative to its top-left corner).
+void OpenEmptyDialogBox(ObservingState& state, Device& device);
+
+// OpenEmptyDialogBox, then lineSpacing, textX and textY (line 1) set for
+// the dialog's lines and the current position moved there.
 void OpenDialogBox(ObservingState& state, Device& device);
 
 // The boxes over the sky (the dialog box, the periodic mode's date box)

@@ -13,13 +13,7 @@ void ShowMoonView(ObservingState& state, Device& device) {
   PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
   GetImage(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
            state.dialogImage.data());
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
-              kClipOn);
-  ClearViewPort(device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  DrawDialogFrame(state, device);
-  SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
-              kClipOn);
+  OpenEmptyDialogBox(state, device);
 
   // The disc's radius is a quarter of the box's right edge coordinate (130
   // for the edge at 520), not of its width.

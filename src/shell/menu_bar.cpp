@@ -23,11 +23,7 @@ void WholeScreenViewport(ObservingState& state, Device& device) {
 }  // namespace
 
 void DrawMenuBar(ObservingState& state, Device& device) {
-  SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
-  SetTextJustify(device, kLeftText, kTopText);
-  state.menuText = kMenuText;
-  state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText));
-  state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText));
+  MeasureMenuText(state, device, 0);
 
   SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, kClipOn);
   ClearViewPort(device);

@@ -8,12 +8,16 @@ const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";
 const char* const kMenuLine2 = " 6:SCROLL 7:MOON  9:RETURN TO DOS";
 const std::string kMenuText = std::string(kMenuLine1First) + kMenuLine1Second;
 
-void LayoutMenuAndDialog(ObservingState& state, Device& device) {
+void MeasureMenuText(ObservingState& state, Device& device, int margin) {
   SetTextStyle(device, kDefaultFont, kHorizontalDirection, 1);
   SetTextJustify(device, kLeftText, kTopText);
   state.menuText = kMenuText;
-  state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText) + 2);
-  state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText) + 2);
+  state.lineHeight = static_cast<int16_t>(TextHeight(device, state.menuText) + margin);
+  state.menuTextWidth = static_cast<int16_t>(TextWidth(device, state.menuText) + margin);
+}
+
+void LayoutMenuAndDialog(ObservingState& state, Device& device) {
+  MeasureMenuText(state, device, 2);
 
   const int maxX = state.screenMaxX, maxY = state.screenMaxY;
   state.menuLeft = static_cast<int16_t>(maxX / 2 - state.menuTextWidth / 2);

@@ -13,6 +13,11 @@ extern const char* const kMenuLine1Second;
 extern const char* const kMenuLine2;
 extern const std::string kMenuText;
 
+// The menu bar's text style (the built-in font, size 1, justified left and
+// top), menuText := kMenuText, and lineHeight and menuTextWidth its height
+// and width in pixels with `margin` added to each.
+void MeasureMenuText(ObservingState& state, Device& device, int margin);
+
 // Fixes lineHeight, menuTextWidth, the menu-bar and dialog rectangles and
 // sizes menuImage and dialogImage. Leaves the text style at the built-in
 // font, size 1, justified left and top.

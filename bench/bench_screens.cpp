@@ -1,7 +1,8 @@
 // The information screens opened and closed over a real sky on the
 // headless device, to set beside clearing the page (BM_ClearPage): the
 // time and position table, one pass of the planet finder with Mars and
-// Jupiter in view, and the Moon view with its outline file and fills. Each
+// Jupiter in view, the Moon view with its outline file and fills, the
+// constellation finder with and without a trace, and one scroll step. Each
 // should cost a few page clears plus its own drawing. The key script holds
 // the keys of every round, so no wait holds a round up.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "programs/scene.h"
+#include "screens/constellation_finder.h"
 #include "screens/moon_view.h"
 #include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
@@ -21,6 +23,7 @@
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
+#include "sky/scrolling.h"
 #include "sky/sky_drawing.h"
 #include "sky/star_catalogue.h"
 
@@ -107,5 +110,51 @@ void BM_MoonView(benchmark::State& st) {
   fs::current_path(before);
 }
 BENCHMARK(BM_MoonView)->Iterations(kRounds);
+
+// The constellation finder opened over the sky facing west and left with
+// Escape at its list: vdome.cnm read, the two halves of the screen saved,
+// the list, and the whole sky drawn again.
+void BM_ConstellationList(benchmark::State& st) {
+  ScreensBench bench("{Esc}", 2_r, 28_r, 20.45_r);
+  const fs::path before = fs::current_path();
+  fs::current_path(VDOME_SKY_DATA_DIR);
+  for (auto _ : st) {
+    ShowConstellationFinder(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+  fs::current_path(before);
+}
+BENCHMARK(BM_ConstellationList)->Iterations(kRounds);
+
+// The same with Taurus (8 of the list) chosen: its outline file read, the
+// halves put back, 24 segments traced one dot per degree (155 dots), the label and its
+// tone, then Escape. The difference to BM_ConstellationList is the cost of
+// one traced constellation from the key to the picture.
+void BM_ConstellationTrace(benchmark::State& st) {
+  ScreensBench bench("8{Enter}{Esc}", 2_r, 28_r, 20.45_r);
+  const fs::path before = fs::current_path();
+  fs::current_path(VDOME_SKY_DATA_DIR);
+  for (auto _ : st) {
+    ShowConstellationFinder(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+  fs::current_path(before);
+  if (bench.state.constellationList[8] != "Taurus") st.SkipWithError("the view lists no Taurus");
+}
+BENCHMARK(BM_ConstellationTrace)->Iterations(kRounds);
+
+// One scroll step, from the key to the next picture with its label: the
+// view turned by a compass point to the right, the page cleared, the sky
+// drawn for the new view and the label written; Escape ends each round.
+// Over the rounds the view goes round all sixteen points.
+void BM_ScrollStep(benchmark::State& st) {
+  ScreensBench bench("{Right}{Esc}", 2_r, 28_r, 20.45_r);
+  bench.state.firstRun = false;
+  for (auto _ : st) {
+    ScrollSky(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+}
+BENCHMARK(BM_ScrollStep)->Iterations(kRounds);
 
 }  // namespace

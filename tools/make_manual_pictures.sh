@@ -49,5 +49,7 @@ picture options "$(start 3 1989 12 1 20.00)2257"
 picture table "$(start 1 1989 2 28 20.45)3"
 picture planets "$(start 4 1989 2 28 20.45)5"
 picture moon "$(start 3 1989 3 14 20.00)7"
+picture finder "$(start 3 1989 12 1 21.30)47{Enter}"
+picture scroll "$(start 2 1989 12 1 21.30)6{Left}{Left}{Up}"
 # The periodic mode, every two hours from 20.00: the first picture, 22:00.
 picture periodic "x22{Enter}131989{Enter}12{Enter}1{Enter}20.00{Enter}" "{Esc}"

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/data_file.h"
+
 ConfigFileResult ReadConfigFile(const char* path, bool openForWriting) {
   ConfigFileResult result;
-  const int fd = open(path, openForWriting ? O_RDWR : O_RDONLY);
+  const int fd = OpenRegularFile(path, openForWriting ? O_RDWR : O_RDONLY, result.error);
   if (fd < 0) {
     result.failure = ConfigFileFailure::kOpen;
-    result.error = errno;
     return result;
   }
   uint8_t bytes[kConfigRecordSize];

@@ -10,7 +10,8 @@ enum class ConfigFileFailure { kNone, kOpen, kRead, kTooShort, kClose };
 
 struct ConfigFileResult {
   ConfigFileFailure failure = ConfigFileFailure::kNone;
-  int error = 0;        // the host's error code of a failed open, read or close
+  int error = 0;        // the host's error code of a failed open, read or close, or
+                        // kErrorNotRegularFile (data_file.h) for a folder, a pipe or a device
   ConfigRecord record;  // the first record, when nothing failed
 };
 

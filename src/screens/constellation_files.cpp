@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/io_error.h"
+#include "common/data_file.h"
 #include "common/little_endian.h"
 #include "common/program_stop.h"
 
 std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName) {
   // A names file that is missing or cannot be read at all is answered as
   // not found; errors after the first record keep their own numbers.
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) StopWithIoError(kIoFileNotFound, fileName);
+  int openError = 0;
+  std::FILE* file = OpenDataFile(fileName, openError);
+  if (file == nullptr) StopForFileError(fileName, openError, kIoFileNotFound);
   std::vector<ConstellationRecord> records;
   unsigned char bytes[kConstellationRecordBytes];
   for (;;) {
@@ -19,13 +20,20 @@ std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileN
     if (got < sizeof bytes && std::ferror(file)) {
       const int error = errno;
       std::fclose(file);
-      StopWithIoError(records.empty() ? kIoFileNotFound : IoErrorNumber(error, false), fileName);
+      StopForFileError(fileName, error, records.empty() ? kIoFileNotFound : -1);
     }
     if (got == 0) break;
     if (got < sizeof bytes) {
       std::fclose(file);
-      StopWithIoError(kIoReadPastEnd,
-                      fileName + ": incomplete record " + std::to_string(records.size() + 1));
+      StopWithFileError(kIoReadPastEnd, fileName,
+                        "incomplete record " + std::to_string(records.size() + 1) +
+                            " (records are " + std::to_string(kConstellationRecordBytes) +
+                            " bytes)");
+    }
+    if (records.size() == static_cast<size_t>(kMaxConstellationRecords)) {
+      std::fclose(file);
+      StopWithFileError(kExitTooManyConstellations, fileName,
+                        "more than " + std::to_string(kMaxConstellationRecords) + " records");
     }
     ConstellationRecord record;
     const int length =
@@ -49,18 +57,21 @@ bool IsSafeOutlineName(const std::string& name) {
 
 bool ReadOutlineRecord(const std::string& name, OutlineRecord& record) {
   if (!IsSafeOutlineName(name)) return false;
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  // Only a regular file is an outline; a folder, a pipe or a device of
+  // that name is no outline, as a file that cannot be opened is none.
+  int openError = 0;
+  std::FILE* file = OpenDataFile(name, openError);
   if (file == nullptr) return false;
   unsigned char bytes[kOutlineRecordBytes];
   const size_t got = std::fread(bytes, 1, sizeof bytes, file);
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  // A directory of that name opens but cannot be read: it is no outline.
-  if (failed && error == EISDIR) return false;
-  if (failed) StopWithIoError(IoErrorNumber(error, false), name);
+  if (failed) StopForFileError(name, error, -1);
   if (got < sizeof bytes) {
-    StopWithIoError(kIoReadPastEnd, name + ": shorter than one outline record");
+    StopWithFileError(
+        kIoReadPastEnd, name,
+        "shorter than one outline record (" + std::to_string(kOutlineRecordBytes) + " bytes)");
   }
   for (int j = 1; j <= kMaxOutlineSegments; ++j) {
     const int at = 2 * (j - 1);

@@ -43,10 +43,18 @@ struct OutlineRecord {
   int16_t segmentCount = 0;  // 0 … 50 after reading
 };
 
+// The names file holds one record per reference point; the 88
+// constellations need far fewer than this many, and the list is read
+// whole, so a larger file is refused rather than held in memory.
+constexpr int kMaxConstellationRecords = 1000;
+// Exit code for a names file beyond that: the platform's range-check error.
+constexpr int kExitTooManyConstellations = 201;
+
 // Every record of the file, in file order. A stored length above 19 is
 // taken as 19, the characters the record has room for. Stops the program
-// (ProgramStop) with 2 when the file is missing or cannot be read, and
-// with 100 at an incomplete last record.
+// (ProgramStop) with 2 when the file is missing or cannot be read, 5 when
+// it is not a regular file, 100 at an incomplete last record and 201 for
+// more than kMaxConstellationRecords records.
 std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileName);
 
 // True when `name` may be opened as a file of the current directory: not
@@ -57,7 +65,8 @@ bool IsSafeOutlineName(const std::string& name);
 
 // Reads the first record of the outline file `name` in the current
 // directory. Returns false when there is no outline to draw: the name is
-// not safe, or the file does not exist or cannot be opened. A segmentCount
+// not safe, or the file does not exist, cannot be opened or is not a
+// regular file (a folder, a pipe, a device). A segmentCount
 // outside 0 … 50 is clamped into it, so that no more than the record's 50
 // segments are ever drawn. A file shorter than one record stops the
 // program with 100.

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/io_error.h"
+#include "common/data_file.h"
 #include "common/program_stop.h"
 #include "device/graph.h"
 
@@ -45,6 +45,9 @@ class OutlineText {
 int16_t OutlineLineValue(const std::string& line) {
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
+  // A NUL byte is a character after the digits like any other, not the
+  // end of the line.
+  if (line.find('\0', start) != std::string::npos) return 0;
   int16_t value = 0;
   return ParseInt16(line.c_str() + start, value) ? value : 0;
 }
@@ -52,12 +55,14 @@ int16_t OutlineLineValue(const std::string& line) {
 void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping) {
   // A file that is missing or cannot be read at all (a folder of that
   // name) is answered as not found, before anything is drawn.
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) StopWithIoError(kIoFileNotFound, fileName);
+  int openError = 0;
+  std::FILE* file = OpenDataFile(fileName, openError);
+  if (file == nullptr) StopForFileError(fileName, openError, kIoFileNotFound);
   OutlineText text(file);
   if (text.AtEnd() && std::ferror(file)) {
+    const int error = errno;
     std::fclose(file);
-    StopWithIoError(kIoFileNotFound, fileName);
+    StopForFileError(fileName, error, kIoFileNotFound);
   }
 
   const int a = OutlineLineValue(text.ReadLine());
@@ -88,5 +93,5 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (failed) StopWithIoError(IoErrorNumber(error, false), fileName);
+  if (failed) StopForFileError(fileName, error, -1);
 }

@@ -20,6 +20,7 @@
 
 #include "common/config_file.h"
 #include "common/config_record.h"
+#include "common/data_file.h"
 #include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
@@ -39,7 +40,8 @@ struct RecordTarget {
 };
 
 [[noreturn]] void StopWithError(int error, bool writing, const std::string& what) {
-  StopWithIoError(IoErrorNumber(error, writing), what + " (" + std::strerror(error) + ")");
+  const int code = error == kErrorNotRegularFile ? kIoAccessDenied : IoErrorNumber(error, writing);
+  StopWithIoError(code, what + " (" + FileErrorReason(error) + ")");
 }
 
 [[noreturn]] void StopWithErrno(bool writing, const std::string& what) {
@@ -60,12 +62,13 @@ std::string ResolveLinks(std::string path) {
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
     std::string target(static_cast<size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) StopWithErrno(true, std::string("cannot follow the link ") + kConfigFileName);
+    if (length < 0)
+      StopWithErrno(true, std::string(kConfigFileName) + ": its link cannot be followed");
     target.resize(static_cast<size_t>(length));
     path = (target[0] == '/' || FolderOf(path) == ".") ? target : FolderOf(path) + "/" + target;
   }
   errno = ELOOP;
-  StopWithErrno(true, std::string("cannot follow the link ") + kConfigFileName);
+  StopWithErrno(true, std::string(kConfigFileName) + ": its link cannot be followed");
 }
 
 // Decides where the record goes, or stops: a folder or any other file that
@@ -154,7 +157,7 @@ bool LinkUnnamedFile(const RecordTarget& target) {
 
 void WriteRecord(RecordTarget& target, const ConfigRecord& record) {
   const auto bytes = EncodeConfigRecord(record);
-  const std::string what = std::string("cannot write ") + kConfigFileName;
+  const std::string what = std::string(kConfigFileName) + ": cannot be written";
   if (target.unnamed >= 0) {
     if (!WriteAll(target.unnamed, bytes.data(), bytes.size()) || fsync(target.unnamed) != 0 ||
         !LinkUnnamedFile(target)) {
@@ -182,7 +185,7 @@ std::string ReadAnswerLine(Device& device) {
   std::string line;
   if (!ReadLine(device, line)) {
     StopWithIoError(kIoReadPastEnd,
-                    "end of input before the setup was complete; "
+                    "standard input: ended before the setup was complete; "
                     "vdome86.clr is unchanged");
   }
   return line;
@@ -221,13 +224,13 @@ ConfigRecord ReadRecordBack() {
     case ConfigFileFailure::kNone:
       break;
     case ConfigFileFailure::kOpen:
-      StopWithError(read.error, false, "cannot open " + name);
+      StopWithError(read.error, false, name + ": cannot be opened to read it back");
     case ConfigFileFailure::kRead:
-      StopWithError(read.error, false, "cannot read " + name);
+      StopWithError(read.error, false, name + ": cannot be read back");
     case ConfigFileFailure::kTooShort:
-      StopWithIoError(kIoReadPastEnd, name + " is too short");
+      StopWithIoError(kIoReadPastEnd, name + ": shorter than one configuration record (45 bytes)");
     case ConfigFileFailure::kClose:
-      StopWithError(read.error, false, "cannot close " + name);
+      StopWithError(read.error, false, name + ": cannot be closed");
   }
   return read.record;
 }

@@ -1,9 +1,10 @@
 #include "shell/configuration.h"
 
+#include <cerrno>
 #include <string>
 
 #include "common/config_file.h"
-#include "common/io_error.h"
+#include "common/data_file.h"
 #include "common/program_stop.h"
 #include "shell/observing_state.h"
 
@@ -13,19 +14,24 @@ void ReadConfiguration(ObservingState& state) {
   switch (read.failure) {
     case ConfigFileFailure::kNone:
       break;
-    case ConfigFileFailure::kOpen: {
-      const int code = IoErrorNumber(read.error, false);
-      StopWithIoError(code, "cannot open " + name +
-                                (code == kIoFileNotFound ? " (file not found; run vdomecfg)"
-                                                         : " for reading and writing"));
-    }
+    case ConfigFileFailure::kOpen:
+      if (read.error == ENOENT) {
+        StopWithFileError(kIoFileNotFound, name, "file not found (vdomecfg writes one)");
+      }
+      if (read.error == EACCES || read.error == EPERM || read.error == EROFS) {
+        StopWithFileError(
+            kIoAccessDenied, name,
+            "cannot be opened for reading and writing (" + FileErrorReason(read.error) + ")");
+      }
+      StopForFileError(name, read.error, -1);
     case ConfigFileFailure::kRead:
-      StopWithIoError(IoErrorNumber(read.error, false), "cannot read " + name);
+      StopForFileError(name, read.error, -1);
     case ConfigFileFailure::kTooShort:
-      StopWithIoError(kIoReadPastEnd,
-                      name + " is shorter than one configuration record (45 bytes)");
+      StopWithFileError(kIoReadPastEnd, name,
+                        "shorter than one configuration record (45 bytes; vdomecfg writes a "
+                        "whole one)");
     case ConfigFileFailure::kClose:
-      StopWithIoError(IoErrorNumber(read.error, false), "cannot close " + name);
+      StopForFileError(name, read.error, -1);
   }
 
   const ConfigRecord& record = read.record;

@@ -1,6 +1,7 @@
 #include "shell/main_program.h"
 
 #include "astro/body_tables.h"
+#include "common/config_record.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"
@@ -50,12 +51,35 @@ int RunVdome(ObservingState& state, Device& device) {
   return 0;
 }
 
+namespace {
+
+constexpr int kExitFloatOverflow = 205;
+
+// The configuration's values are taken as they are; a default place far
+// outside any real one can carry the computation beyond the range of the
+// reals. The stop then says where the value came from and what mends it.
+std::string StopMessage(const ObservingState& state, const ProgramStop& stop) {
+  const bool defaultPlaceOutOfRange = state.defaultLatitude < -90_r ||
+                                      state.defaultLatitude > 90_r || state.defaultTimeZone < -12 ||
+                                      state.defaultTimeZone > 12;
+  if (stop.exitCode != kExitFloatOverflow || state.locationChoice != '1' ||
+      !defaultPlaceOutOfRange) {
+    return stop.message;
+  }
+  return stop.message + ": the default latitude (" + FormatReal48(state.defaultLatitude, 0, 2) +
+         ") or time zone (" + std::to_string(state.defaultTimeZone) + ") of " + kConfigFileName +
+         " is out of range; vdomecfg writes a new " + kConfigFileName;
+}
+
+}  // namespace
+
 int RunVdomeProgram(ObservingState& state, Device& device) {
   try {
     return RunVdome(state, device);
   } catch (const ProgramStop& stop) {
     if (GraphStarted(device)) CloseGraph(device);
-    if (!stop.message.empty()) WriteLine(device, stop.message);
+    const std::string message = StopMessage(state, stop);
+    if (!message.empty()) WriteLine(device, message);
     return stop.exitCode;
   }
 }

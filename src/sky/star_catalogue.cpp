@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/io_error.h"
+#include "common/data_file.h"
 #include "common/little_endian.h"
 #include "common/program_stop.h"
 
@@ -20,8 +20,9 @@ Real48 Thousandths(int16_t stored) {
 }  // namespace
 
 void LoadStarCatalogue(ObservingState& state) {
-  std::FILE* file = std::fopen(kCatalogueName, "rb");
-  if (file == nullptr) StopWithIoError(IoErrorNumber(errno, false), kCatalogueName);
+  int error = 0;
+  std::FILE* file = OpenDataFile(kCatalogueName, error);
+  if (file == nullptr) StopForFileError(kCatalogueName, error, -1);
 
   // The whole file is read first so that a refused file changes no slot.
   // It can be at most one record longer than the largest accepted file
@@ -36,23 +37,23 @@ void LoadStarCatalogue(ObservingState& state) {
   const bool readFailed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
-  if (readFailed) StopWithIoError(IoErrorNumber(readErrno, false), kCatalogueName);
+  if (readFailed) StopForFileError(kCatalogueName, readErrno, -1);
 
   const size_t records = bytes.size() / kStarRecordBytes;
   if (records > static_cast<size_t>(kMaxStarRecords)) {
-    throw ProgramStop{kExitCatalogueTooLarge,
-                      std::string(kCatalogueName) + ": more than " +
-                          std::to_string(kMaxStarRecords) +
-                          " records; the sky slots hold 1610 stars and the ten bodies"};
+    StopWithFileError(kExitCatalogueTooLarge, kCatalogueName,
+                      "more than " + std::to_string(kMaxStarRecords) +
+                          " records; the sky slots hold 1610 stars and the ten bodies");
   }
   if (bytes.size() % kStarRecordBytes != 0) {
-    StopWithIoError(kIoReadPastEnd, std::string(kCatalogueName) + ": incomplete record " +
-                                        std::to_string(records + 1));
+    StopWithFileError(kIoReadPastEnd, kCatalogueName,
+                      "incomplete record " + std::to_string(records + 1) + " (records are " +
+                          std::to_string(kStarRecordBytes) + " bytes)");
   }
   if (records < static_cast<size_t>(kMinStarRecords)) {
-    StopWithIoError(kIoReadPastEnd, std::string(kCatalogueName) + ": " + std::to_string(records) +
-                                        " records, fewer than the 2 that fill the Sun's and "
-                                        "the Moon's slots");
+    StopWithFileError(kIoReadPastEnd, kCatalogueName,
+                      std::to_string(records) +
+                          " records, fewer than the 2 that fill the Sun's and the Moon's slots");
   }
 
   for (size_t i = 0; i < records; ++i) {

@@ -3,10 +3,12 @@
 #include "common/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <vector>
 
+#include "common/data_file.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -57,13 +59,26 @@ TEST(ConfigFileTest, AMissingFileFailsToOpenWithTheHostsError) {
   EXPECT_EQ(read.error, ENOENT);
 }
 
-TEST(ConfigFileTest, AFolderInItsPlaceOpensForReadingButCannotBeRead) {
-  TempDirectory folder;
-  std::filesystem::create_directory(kConfigFileName);
-  const ConfigFileResult read = ReadConfigFile(kConfigFileName, false);
-  EXPECT_EQ(read.failure, ConfigFileFailure::kRead);
-  EXPECT_EQ(read.error, EISDIR);
-  EXPECT_EQ(ReadConfigFile(kConfigFileName, true).failure, ConfigFileFailure::kOpen);
+// A folder, a pipe (whose read would wait for ever) or a device in the
+// file's place is refused at the open, for reading as for writing.
+TEST(ConfigFileTest, WhatIsNoRegularFileIsRefusedAtTheOpen) {
+  const struct {
+    const char* what;
+    void (*make)();
+  } cases[] = {
+      {"a folder", [] { std::filesystem::create_directory(kConfigFileName); }},
+      {"a pipe", [] { mkfifo(kConfigFileName, 0644); }},
+      {"a device", [] { std::filesystem::create_symlink("/dev/zero", kConfigFileName); }},
+  };
+  for (const auto& c : cases) {
+    TempDirectory folder;
+    c.make();
+    for (bool forWriting : {false, true}) {
+      const ConfigFileResult read = ReadConfigFile(kConfigFileName, forWriting);
+      EXPECT_EQ(read.failure, ConfigFileFailure::kOpen) << c.what;
+      EXPECT_EQ(read.error, kErrorNotRegularFile) << c.what;
+    }
+  }
 }
 
 }  // namespace

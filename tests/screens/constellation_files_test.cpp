@@ -1,6 +1,7 @@
 #include "screens/constellation_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,28 @@ TEST(ReadConstellationNames, StopsWithTheRunTimeErrorNumbers) {
   {
     TempDirectory dir;
     EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoFileNotFound);
-    std::filesystem::create_directory("vdome.cnm");  // there, but no file to read
-    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoFileNotFound);
+    // There, but no regular file: a pipe would hold the read for ever, a
+    // device such as /dev/zero would never end.
+    std::filesystem::create_directory("vdome.cnm");
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoAccessDenied);
+    std::filesystem::remove("vdome.cnm");
+    mkfifo("vdome.cnm", 0644);
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoAccessDenied);
+    std::filesystem::remove("vdome.cnm");
+    std::filesystem::create_symlink("/dev/zero", "vdome.cnm");
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kIoAccessDenied);
+  }
+  {
+    // The list is held whole, so its length is bounded.
+    TempDirectory dir;
+    std::vector<std::vector<unsigned char>> records(kMaxConstellationRecords,
+                                                    NameRecord(3, "Ara", 1, 2));
+    TempDirectory::Write("vdome.cnm", Concat(records));
+    EXPECT_EQ(ReadConstellationNames("vdome.cnm").size(),
+              static_cast<size_t>(kMaxConstellationRecords));
+    records.push_back(NameRecord(3, "Ara", 1, 2));
+    TempDirectory::Write("vdome.cnm", Concat(records));
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kExitTooManyConstellations);
   }
   {
     TempDirectory dir;
@@ -148,10 +169,13 @@ TEST(ReadOutlineRecord, AnswersUnsafeOrMissingNamesAsNoOutline) {
   std::filesystem::create_directory("sub");
   TempDirectory::Write("sub/Lyra", OutlineBytes(3));
   std::filesystem::create_directory("Vela");  // a directory is no outline file
+  mkfifo("Lupus", 0644);                      // nor a pipe, whose read would wait for ever
+  std::filesystem::create_symlink("/dev/zero", "Crux");  // nor a device
   TempDirectory::Write("Ara", OutlineBytes(3));
   const std::string absolute = (dir.path() / "Ara").string();
   OutlineRecord record;
-  for (const std::string name : {"Lyra", "sub/Lyra", "./Ara", absolute.c_str(), "../Ara", "Vela"}) {
+  for (const std::string name :
+       {"Lyra", "sub/Lyra", "./Ara", absolute.c_str(), "../Ara", "Vela", "Lupus", "Crux"}) {
     EXPECT_FALSE(ReadOutlineRecord(name, record)) << name;
   }
   EXPECT_EQ(record.segmentCount, 0);

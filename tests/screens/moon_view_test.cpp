@@ -230,7 +230,7 @@ TEST_P(MoonViewOnAdapter, OneKeyGivesBackTheSky) {
 TEST_P(MoonViewOnAdapter, MissingMoonFileStopsWithTwoAfterTheDisc) {
   MoonViewRun run("x", GetParam(), {"Waxing", kPi / 2}, false);
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.message, "Runtime error 2: moon.dat");
+  EXPECT_EQ(run.message, "Runtime error 2: moon.dat: file not found");
   EXPECT_EQ(run.Pixel(run.CentreX() + 130, run.CentreY()), run.screen.White());
   EXPECT_GT(run.InsideDisc(run.screen.White(), +1), 2000);
   EXPECT_EQ(run.InsideDisc(kBlack, +1), 0);

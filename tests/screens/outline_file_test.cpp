@@ -1,6 +1,7 @@
 #include "screens/outline_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -26,6 +27,13 @@ TEST(OutlineLineValue, ReadsOnlyWholeIntegersAfterLeadingBlanks) {
       {"abc", 0},       {"1 2", 0},    {"32768", 0}, {"\t5", 0}, {"5\r", 0}, {"--5", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(OutlineLineValue(c.line), c.value) << '"' << c.line << '"';
+  // A NUL byte is a character after the digits, not the end of the line.
+  EXPECT_EQ(OutlineLineValue(std::string("300\0junk", 8)), 0);
+  EXPECT_EQ(OutlineLineValue(std::string("300\0", 4)), 0);
+  EXPECT_EQ(OutlineLineValue(std::string("\0"
+                                         "300",
+                                         4)),
+            0);
 }
 
 ObservingState EgaState() {
@@ -188,25 +196,44 @@ TEST_F(OutlineDrawing, FirstVertexAloneOrALoneLastLineDrawsNothing) {
   }
 }
 
-TEST_F(OutlineDrawing, MissingOrUnreadableFileStopsWithErrorTwo) {
-  for (bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "a folder of that name" : "missing");
-    if (folder) {
-      std::filesystem::create_directory("mface.dat");
-      std::filesystem::create_directory("moon.dat");
-    }
-    try {
-      DrawMoonFace(state, *device);
-      FAIL() << "no stop";
-    } catch (const ProgramStop& stop) {
-      EXPECT_EQ(stop.exitCode, kIoFileNotFound);
-    }
-    OutlineMapping m = MoonViewMapping(state);
-    try {
-      DrawOutlineFile(*device, "moon.dat", m);
-      FAIL() << "no stop";
-    } catch (const ProgramStop& stop) {
-      EXPECT_EQ(stop.exitCode, kIoFileNotFound);
+// A missing file stops with 2; what is not a regular file (a pipe would
+// hold the read for ever, /dev/zero would never end) stops with 5, before
+// anything is drawn. Each stop names the file and the reason.
+TEST_F(OutlineDrawing, AMissingFileStopsWithTwoAndWhatIsNoRegularFileWithFive) {
+  const struct {
+    const char* what;
+    void (*make)(const char* name);
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"missing", [](const char*) {}, kIoFileNotFound, "file not found"},
+      {"a folder", [](const char* name) { std::filesystem::create_directory(name); },
+       kIoAccessDenied, "not a regular file (a folder, a pipe or a device)"},
+      {"a pipe", [](const char* name) { mkfifo(name, 0644); }, kIoAccessDenied,
+       "not a regular file (a folder, a pipe or a device)"},
+      {"an endless device",
+       [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+       kIoAccessDenied, "not a regular file (a folder, a pipe or a device)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"mface.dat", "moon.dat"}) {
+      std::filesystem::remove_all(name);
+      c.make(name);
+      try {
+        OutlineMapping m = MoonViewMapping(state);
+        if (std::string(name) == "mface.dat") {
+          DrawMoonFace(state, *device);
+        } else {
+          DrawOutlineFile(*device, name, m);
+        }
+        FAIL() << "no stop";
+      } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.exitCode, c.code);
+        EXPECT_EQ(stop.message,
+                  "Runtime error " + std::to_string(c.code) + ": " + name + ": " + c.reason);
+      }
+      std::filesystem::remove_all(name);
     }
     EXPECT_EQ(LitCount(), 0);
   }

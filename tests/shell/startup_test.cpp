@@ -222,21 +222,67 @@ TEST(MainProgram, MissingFilesStopWithError2) {
 }
 
 // The real programs: the exit codes as a user sees them.
+// Each stop is one line that names the file and the reason.
 TEST(VdomeHeadless, ExitCodesOfTheConfigurationStops) {
-  struct Case {
-    const char* name;
-    int size;  // -1: no file
+  const struct {
+    const char* what;
+    void (*make)(const RunFolder& folder);
     int expected;
+    const char* line;
+  } cases[] = {
+      {"missing", [](const RunFolder&) {}, 2,
+       "Runtime error 2: vdome86.clr: file not found (vdomecfg writes one)"},
+      {"short", [](const RunFolder& f) { f.WriteFile(kConfigFileName, std::string(20, 'x')); }, 100,
+       "Runtime error 100: vdome86.clr: shorter than one configuration record (45 bytes; "
+       "vdomecfg writes a whole one)"},
+      {"empty", [](const RunFolder& f) { f.WriteFile(kConfigFileName, ""); }, 100,
+       "Runtime error 100: vdome86.clr: shorter than one configuration record"},
+      {"a folder", [](const RunFolder&) { std::filesystem::create_directory(kConfigFileName); }, 5,
+       "Runtime error 5: vdome86.clr: not a regular file (a folder, a pipe or a device)"},
+      {"a pipe", [](const RunFolder&) { mkfifo(kConfigFileName, 0644); }, 5,
+       "Runtime error 5: vdome86.clr: not a regular file (a folder, a pipe or a device)"},
+      {"a device",
+       [](const RunFolder&) { std::filesystem::create_symlink("/dev/zero", kConfigFileName); }, 5,
+       "Runtime error 5: vdome86.clr: not a regular file (a folder, a pipe or a device)"},
   };
-  for (const Case& c : {Case{"missing", -1, 2}, Case{"short", 20, 100}, Case{"empty", 0, 100}}) {
+  for (const auto& c : cases) {
     RunFolder folder;
-    if (c.size >= 0) folder.WriteFile(kConfigFileName, std::string(c.size, 'x'));
-    std::string output;
-    EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x9", &output),
+    c.make(folder);
+    EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "x9", nullptr),
               c.expected)
-        << c.name;
-    EXPECT_NE(folder.ReadFile("events.log").find("Runtime error"), std::string::npos) << c.name;
+        << c.what;
+    EXPECT_NE(folder.ReadFile("events.log").find("text " + std::string(c.line)), std::string::npos)
+        << c.what << "\n"
+        << folder.ReadFile("events.log");
   }
+}
+
+// The configuration's values are not checked, but a default place that
+// carries the computation beyond the reals' range says where it came from.
+TEST(VdomeHeadless, ADefaultPlaceThatOverflowsNamesTheConfiguration) {
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  std::string bytes = folder.ReadFile(kConfigFileName);
+  bytes.replace(6, 6, "\xff\xff\xff\xff\xff\x7f");  // the largest latitude of the format
+  folder.WriteFile(kConfigFileName, bytes);
+  const std::string keys =
+      "x111"
+      "1989{Enter}2{Enter}28{Enter}20.45{Enter}9";
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), keys, nullptr), 205);
+  const std::string log = folder.ReadFile("events.log");
+  EXPECT_NE(log.find("text Runtime error 205: Floating point overflow: the default latitude ("),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(") or time zone (8) of vdome86.clr is out of range; vdomecfg writes a new "
+                     "vdome86.clr"),
+            std::string::npos);
+  // A typed latitude with the same configuration runs: the values are kept.
+  const std::string typed =
+      "x12"
+      "45{Enter}"
+      "1"
+      "1989{Enter}2{Enter}28{Enter}20.45{Enter}8{Enter}9";
+  EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), typed, nullptr), 0);
 }
 
 TEST(VdomeHeadless, AReadOnlyConfigurationStopsWith5ForAnOrdinaryUser) {

@@ -1,6 +1,7 @@
 #include "sky/star_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -99,6 +100,48 @@ TEST(LoadStarCatalogue, RefusesBadFilesAndLeavesTheSlotsAlone) {
     EXPECT_EQ(StopCode(state), c.exitCode);
     EXPECT_EQ(state.starCount, 77);
     EXPECT_EQ(state.starX[1], 2.5_r);
+  }
+}
+
+// Every stop names the file and the reason; a folder, a pipe (which would
+// hold the read for ever) or a device is refused at the open with 5.
+TEST(LoadStarCatalogue, EachStopNamesTheFileAndTheReason) {
+  const struct {
+    const char* what;
+    void (*make)();
+    const char* message;
+  } cases[] = {
+      {"missing", [] {}, "Runtime error 2: vdome.xyz: file not found"},
+      {"a folder", [] { std::filesystem::create_directory("vdome.xyz"); },
+       "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
+      {"a pipe", [] { mkfifo("vdome.xyz", 0644); },
+       "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
+      {"a device", [] { std::filesystem::create_symlink("/dev/zero", "vdome.xyz"); },
+       "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
+      {"partial last record",
+       [] {
+         std::vector<unsigned char> bytes = ManyRecords(3);
+         bytes.pop_back();
+         TempDirectory::Write("vdome.xyz", bytes);
+       },
+       "Runtime error 100: vdome.xyz: incomplete record 3 (records are 8 bytes)"},
+      {"too many records",
+       [] { TempDirectory::Write("vdome.xyz", ManyRecords(kMaxStarRecords + 1)); },
+       "Runtime error 201: vdome.xyz: more than 1612 records; the sky slots hold 1610 stars and "
+       "the ten bodies"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory dir;
+    c.make();
+    ObservingState state;
+    try {
+      LoadStarCatalogue(state);
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.message, c.message);
+      EXPECT_EQ(stop.exitCode, std::stoi(std::string(c.message).substr(14)));
+    }
   }
 }
 

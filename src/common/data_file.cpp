@@ -1,0 +1,68 @@
+#include "common/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/io_error.h"
+#include "common/program_stop.h"
+
+int OpenRegularFile(const char* name, int flags, int& error) {
+  const int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // A folder opened for writing fails at the open itself.
+    error = errno == EISDIR ? kErrorNotRegularFile : errno;
+    return -1;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = kErrorNotRegularFile;
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* OpenDataFile(const std::string& name, int& error) {
+  const int fd = OpenRegularFile(name.c_str(), O_RDONLY, error);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    error = errno;
+    close(fd);
+  }
+  return file;
+}
+
+std::string FileErrorReason(int error) {
+  switch (error) {
+    case kErrorNotRegularFile:
+      return "not a regular file (a folder, a pipe or a device)";
+    case ENOENT:
+      return "file not found";
+    case ENOTDIR:
+      return "path not found";
+    case EACCES:
+    case EPERM:
+      return "access denied";
+    case EROFS:
+      return "access denied (read-only file system)";
+    default:
+      return std::strerror(error);
+  }
+}
+
+void StopWithFileError(int code, const std::string& name, const std::string& reason) {
+  StopWithIoError(code, name + ": " + reason);
+}
+
+void StopForFileError(const std::string& name, int error, int code) {
+  int number = code >= 0 ? code : IoErrorNumber(error, false);
+  if (error == kErrorNotRegularFile) number = kIoAccessDenied;
+  if (error == ENOENT) number = kIoFileNotFound;
+  StopWithFileError(number, name, FileErrorReason(error));
+}

@@ -80,7 +80,10 @@ void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
 
   if (state.viewingMode != '1') {
     // The periodic mode moves the clock on between pictures: no positions.
-    OutText(device, " ");
+    // The note goes on the line after the time: right after the time's
+    // text it would start beyond the box's edge, which cuts it after its
+    // first letter.
+    NextLine(state, device);
     OutText(device, kNoPositions);
   } else {
     NextLine(state, device);

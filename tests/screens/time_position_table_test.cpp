@@ -216,8 +216,9 @@ TEST(TableLines, MoonLineShowsTheFractionWithTwoDecimals) {
 }
 
 // The periodic mode moves the clock on between pictures: the date and time
-// lines, and the note straight after the time on its own line, where the
-// box's edge cuts it after its first letter. Nothing else is written.
+// lines, and the note whole on the line after them (right after the time
+// the box's edge would cut it after its first letter). Nothing else is
+// written.
 TEST_P(TableOnAdapter, PeriodicModeShowsOnlyTheTwoLinesAndTheNote) {
   const Layout& layout = GetParam();
   Screen screen("", layout.graphicsChoice);
@@ -228,9 +229,11 @@ TEST_P(TableOnAdapter, PeriodicModeShowsOnlyTheTwoLinesAndTheNote) {
   const std::vector<unsigned char> before = PageCopy(screen.device());
   ShowUntilKeysRunOut(screen);
   EXPECT_EQ(Trimmed(TableLine(screen, layout, 1)), "DATE: May 5,2000  Julian Day: 2451670.24");
-  EXPECT_EQ(TableLine(screen, layout, 2, 47), "TIME: Solar  20:45(Zone  8)  Sidereal  7:21   N");
+  EXPECT_EQ(Trimmed(TableLine(screen, layout, 2, 47)),
+            "TIME: Solar  20:45(Zone  8)  Sidereal  7:21");
+  EXPECT_EQ(Trimmed(TableLine(screen, layout, 3)), "  NO SOLAR SYSTEM DATA AVAILABLE");
   const ObservingState& s = screen.state;
-  EXPECT_EQ(screen.CountPixels(s.dialogLeft + 6, s.dialogTop + 3 * layout.step, s.dialogRight - 6,
+  EXPECT_EQ(screen.CountPixels(s.dialogLeft + 6, s.dialogTop + 4 * layout.step, s.dialogRight - 6,
                                s.dialogBottom - 6, screen.White()),
             0);
   // Outside the box the screen is as it was, but for the menu bar, which

@@ -128,7 +128,8 @@ void TraceOutline(ObservingState& state, Device& device, const OutlineRecord& re
 
 }  // namespace
 
-bool ProjectSkyPoint(ObservingState& state, Device& device, Real48 ra, Real48 dec, bool plot) {
+bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Real48 dec,
+                     bool plot) {
   // The slot convention 3 cos δ cos α, -3 sin δ, -3 cos δ sin α, through the
   // angles 2π - α and π/2 + δ.
   const Real48 turned = kEngineTurn - ra;
@@ -143,7 +144,7 @@ bool ProjectSkyPoint(ObservingState& state, Device& device, Real48 ra, Real48 de
   return visible;
 }
 
-int ListedNameLimit(ObservingState& state, Device& device) {
+int ListedNameLimit(const ObservingState& state, Device& device) {
   // Name n stands on line n + 2, the prompt two lines below the last name
   // and its refusal on the line after that; that line's last row must lie
   // above the inner frame, in the box's own coordinates.

@@ -20,13 +20,13 @@ struct Device;
 // (0 < x < visibleMaxX, 0 < y < visibleMaxY) and on the front side; then,
 // when `plot` is set, its pixel is set to constellationColour. Returns
 // whether it is visible.
-bool ProjectSkyPoint(ObservingState& state, Device& device, Real48 ra, Real48 dec, bool plot);
+bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Real48 dec, bool plot);
 
 // The most names the finder's box shows: as many as leave the prompt and
 // the line of its refusal below them inside the box's inner frame, at the
 // dialog line step, and never more than the list's 21. With the 8-pixel
 // font this is 14 on CGA, 16 on EGA and 21 on VGA.
-int ListedNameLimit(ObservingState& state, Device& device);
+int ListedNameLimit(const ObservingState& state, Device& device);
 
 // The number an entry of one or two characters stands for: leading blanks,
 // then digits only; anything else is 0.

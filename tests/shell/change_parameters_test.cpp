@@ -41,21 +41,23 @@ const EntryLine kEntryLines[] = {
 };
 const char* const kPrompt = "INPUT ALL DESIRED CHANGES THEN INPUT \"9\" ";
 
-// Pixels of `colour` in the box of `text` at screen point (x, y), left/top
-// justified in the built-in font, match exactly the text drawn alone.
+// The box of `text` at screen point (x, y), left/top justified in the
+// built-in font, holds exactly the text drawn alone in `colour` on black
+// (as the screen keeps that colour: on two colours every colour but black
+// is the one colour).
 bool ShowsTextInColour(Screen& screen, int x, int y, const std::string& text, int colour) {
   DevicePtr reference = CreateHeadlessDevice("", "/tmp");
   InitGraph(*reference, screen.state.graphDriver, screen.state.graphMode, "");
   SetColor(*reference, colour);
   OutTextXY(*reference, x, y, text);
   const int w = TextWidth(*reference, text), h = TextHeight(*reference, text);
-  SetViewPort(screen.device(), 0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), kClipOn);
+  SetViewPort(screen.device(), 0, 0, GetMaxX(screen.device()), GetMaxY(screen.device()), 1);
   int inked = 0;
   for (int row = y; row < y + h; ++row) {
     for (int column = x; column < x + w; ++column) {
-      const bool want = GetPixel(*reference, column, row) == colour;
-      if (want != (GetPixel(screen.device(), column, row) == colour)) return false;
-      inked += want;
+      const int want = GetPixel(*reference, column, row);
+      if (want != GetPixel(screen.device(), column, row)) return false;
+      inked += want != kBlack;
     }
   }
   return inked > 0;
@@ -81,7 +83,8 @@ void ExpectList(Screen& screen, int left, int top, const std::string& marked) {
 // A screen with the sky of a computed moment behind the dialog box, as the
 // menu leaves it when "2" is pressed.
 struct OptionsScreen : Screen {
-  explicit OptionsScreen(const std::string& keys) : Screen(keys) {
+  explicit OptionsScreen(const std::string& keys, char graphicsChoice = '1')
+      : Screen(keys, graphicsChoice) {
     state.firstRun = false;
     state.calendarYear = state.year = 1989;
     state.month = 2;
@@ -98,36 +101,41 @@ struct OptionsScreen : Screen {
 
 TEST(OptionsListTest, FirstDrawnInTheBoxThenInItsInsideWithTheMarks) {
   // Each entry key draws the list again inside the frame, six pixels
-  // further in; "3" pressed twice is marked once.
-  for (const char* keys : {"{Esc}", "3", "37", "3738"}) {
-    OptionsScreen screen(keys);
-    try {
-      ChangeParameters(screen.state, screen.device());
-      FAIL() << "the list ended without 9";
-    } catch (const ProgramStop& stop) {
-      EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
+  // further in; "3" pressed twice is marked once. The lines stand wider
+  // apart on EGA than on CGA and VGA.
+  for (const char graphicsChoice : {'1', '2', '3'}) {
+    for (const char* keys : {"{Esc}", "3", "37", "3738"}) {
+      OptionsScreen screen(keys, graphicsChoice);
+      try {
+        ChangeParameters(screen.state, screen.device());
+        FAIL() << "the list ended without 9";
+      } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
+      }
+      const ObservingState& s = screen.state;
+      std::string marked;
+      for (const char* k = keys; *k; ++k) {
+        if (*k >= '1' && *k <= '8') marked += *k;
+      }
+      SCOPED_TRACE(std::string(keys) + " on card " + graphicsChoice);
+      if (marked.empty()) {
+        ExpectList(screen, s.dialogLeft, s.dialogTop, "");
+      } else {
+        ExpectList(screen, s.dialogLeft + 6, s.dialogTop + 6, marked);
+      }
+      for (int entry = 1; entry <= 9; ++entry) {
+        EXPECT_EQ(s.changeFlags[entry], marked.find(char('0' + entry)) != std::string::npos ? 1 : 2)
+            << entry;
+      }
+      // The dialog's double frame stays; only its inside was cleared.
+      const int frame = GetPixel(screen.device(), s.dialogLeft, s.dialogTop);
+      EXPECT_NE(frame, kBlack);
+      EXPECT_EQ(screen.CountPixels(s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, frame),
+                s.dialogRight - s.dialogLeft + 1);
+      EXPECT_EQ(screen.CountPixels(s.dialogLeft + 5, s.dialogTop + 5, s.dialogRight - 5,
+                                   s.dialogTop + 5, frame),
+                s.dialogRight - s.dialogLeft - 9);
     }
-    const ObservingState& s = screen.state;
-    std::string marked;
-    for (const char* k = keys; *k; ++k) {
-      if (*k >= '1' && *k <= '8') marked += *k;
-    }
-    SCOPED_TRACE(keys);
-    if (marked.empty()) {
-      ExpectList(screen, s.dialogLeft, s.dialogTop, "");
-    } else {
-      ExpectList(screen, s.dialogLeft + 6, s.dialogTop + 6, marked);
-    }
-    for (int entry = 1; entry <= 9; ++entry) {
-      EXPECT_EQ(s.changeFlags[entry], marked.find(char('0' + entry)) != std::string::npos ? 1 : 2)
-          << entry;
-    }
-    // The dialog's double frame stays; only its inside was cleared.
-    EXPECT_EQ(screen.CountPixels(s.dialogLeft, s.dialogTop, s.dialogRight, s.dialogTop, kYellow),
-              s.dialogRight - s.dialogLeft + 1);
-    EXPECT_EQ(screen.CountPixels(s.dialogLeft + 5, s.dialogTop + 5, s.dialogRight - 5,
-                                 s.dialogTop + 5, kYellow),
-              s.dialogRight - s.dialogLeft - 9);
   }
 }
 

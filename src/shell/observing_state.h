@@ -219,8 +219,6 @@ struct ObservingState {
   int16_t symbolCentreX = 0, symbolCentreY = 0;
   // Position angle of the Moon's bright limb for the Moon view, radians.
   Real48 brightLimbAngle;
-  // The last key read by the scroll mode.
-  char scrollKey = 0;
 
   // --- Screens: the Moon view, the constellation finder, the planet finder -----------
   // The constellation finder: the names whose reference point is on the

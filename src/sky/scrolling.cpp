@@ -122,7 +122,6 @@ void ScrollSky(ObservingState& state, Device& device) {
     for (;;) {
       key = ReadKey(device);
       if (key == 0) key = ReadKey(device);
-      state.scrollKey = static_cast<char>(key);
       if (key == kKeyEscape) break;
       ApplyScrollKey(state, key, startAzimuth);
       if (IsScrollKey(key)) break;

@@ -12,6 +12,11 @@
 // Exit codes that are not run-time I/O error numbers.
 constexpr int kExitBgiError = 1;          // drawing without a started device
 constexpr int kExitScriptExhausted = 86;  // headless key script used up
+// The headless runner's own failures, numbered as the host's usual codes
+// for them: a wrong command line, and an output folder or snapshot that
+// cannot be written.
+constexpr int kExitHeadlessUsage = 64;
+constexpr int kExitOutputNotWritten = 73;
 
 // Run-time I/O error numbers (the platform's).
 constexpr int kIoFileNotFound = 2;

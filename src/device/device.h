@@ -34,12 +34,16 @@ DevicePtr CreateWindowDevice();
 //
 // Key script: characters as typed; {Enter} {Esc} {Backspace} {Tab} {Space}
 // {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}
-// {Del}; {snap NAME} writes NAME.png of the visible page; {idle MS} makes the
-// key test report no key until MS of virtual time have passed; line breaks
-// are ignored. When the script is used up while the program reads a key, the
-// device writes final.png into outDir and throws
-// ProgramStop{kExitScriptExhausted, ...}.
-DevicePtr CreateHeadlessDevice(const std::string& keyScript, const std::string& outDir);
+// {Del}; {{} and {}} the braces themselves; {snap NAME} writes NAME.png of
+// the visible page; {idle MS} makes the key test report no key until MS of
+// virtual time have passed; line breaks are ignored. Directives take effect
+// in order, each after the one before it ({idle 400}{snap a} takes the
+// picture once the 400 ms have passed). A "{" without its "}" is refused.
+// When the script is used up while the program reads a key, the device
+// writes final.png into outDir and throws ProgramStop{kExitScriptExhausted,
+// ...}; a snapshot that cannot be written throws
+// ProgramStop{kExitOutputNotWritten, ...}.
+DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir);
 
 // Text screen, keyboard lines and timing on the terminal, no graphics.
 DevicePtr CreateConsoleDevice();

@@ -3,13 +3,21 @@
 // output in the events log (written by the device core), and pictures as
 // PNG files in the output folder.
 //
+// Directives take effect in script order, each after the one before it:
+// a {snap} after an {idle} is taken once the idle time has passed (the
+// program's pictures meanwhile included). The script is parsed as it is
+// used, so a run holds no more than the script's text.
+//
 // When the script is used up while the program waits for a key, the
 // visible page is written as final.png and the run stops with
-// kExitScriptExhausted. A program that only tests for keys on a used-up
+// kExitScriptExhausted. A snapshot that cannot be written stops the run
+// with kExitOutputNotWritten. A program that only tests for keys on a used-up
 // script (a loop that runs until a key arrives) is stopped the same way
 // after kExhaustedTests key tests in a row, so that no run hangs.
+#include <cstdio>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "common/program_stop.h"
 #include "device/console.h"
@@ -21,11 +29,40 @@ namespace {
 
 constexpr int kExhaustedTests = 100;
 
+// The script's items in order, parsed as they are reached.
+class ScriptCursor {
+ public:
+  explicit ScriptCursor(std::string script) : script_(std::move(script)) {
+    // A script with an error is refused before the run starts.
+    std::deque<ScriptItem> discarded;
+    for (size_t at = 0; at < script_.size(); discarded.clear()) {
+      ParseNextScriptItems(script_, at, discarded);
+    }
+  }
+  bool Empty() { return !Fill(); }
+  const ScriptItem& Front() {
+    Fill();
+    return ahead_.front();
+  }
+  void Pop() {
+    Fill();
+    ahead_.pop_front();
+  }
+
+ private:
+  bool Fill() {
+    while (ahead_.empty() && at_ < script_.size()) ParseNextScriptItems(script_, at_, ahead_);
+    return !ahead_.empty();
+  }
+  std::string script_;
+  size_t at_ = 0;
+  std::deque<ScriptItem> ahead_;
+};
+
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(const std::string& script, const std::string& outDir) : outDir_(outDir) {
-    for (const ScriptItem& item : ParseKeyScript(script)) items_.push_back(item);
-  }
+  HeadlessHost(std::string script, const std::string& outDir)
+      : items_(std::move(script)), outDir_(outDir) {}
 
   bool OpenScreen(Device&, std::string&) override { return true; }
   void CloseScreen(Device&) override {}
@@ -40,13 +77,13 @@ class HeadlessHost : public Host {
         nowMs_ = idleUntilMs_;  // a waiting read sits the idle time out
         continue;
       }
-      if (!items_.empty()) break;
+      if (!items_.Empty()) break;
       if (wait || ++exhaustedTests_ >= kExhaustedTests) Exhausted(device);
       return -1;
     }
     exhaustedTests_ = 0;
-    const int code = items_.front().code;
-    items_.pop_front();
+    const int code = items_.Front().code;
+    items_.Pop();
     return code;
   }
 
@@ -68,12 +105,16 @@ class HeadlessHost : public Host {
     bool any = false;
     for (;;) {
       RunDirectives(device);
-      if (items_.empty()) return any;
-      const int code = items_.front().code;
-      items_.pop_front();
+      if (nowMs_ < idleUntilMs_) {
+        nowMs_ = idleUntilMs_;  // a line is waited for as a key is
+        continue;
+      }
+      if (items_.Empty()) return any;
+      const int code = items_.Front().code;
+      items_.Pop();
       any = true;
       if (code == 0) {
-        if (!items_.empty() && items_.front().kind == ScriptItem::kKey) items_.pop_front();
+        if (!items_.Empty() && items_.Front().kind == ScriptItem::kKey) items_.Pop();
         continue;
       }
       if (code == kKeyEnter) return true;
@@ -86,11 +127,13 @@ class HeadlessHost : public Host {
   }
 
  private:
-  // Snapshots and idle periods at the front of the script.
+  // Snapshots and idle periods at the front of the script, in order: one
+  // after an idle period waits until that period has passed.
   void RunDirectives(Device& device) {
-    while (!items_.empty() && items_.front().kind != ScriptItem::kKey) {
-      const ScriptItem item = items_.front();
-      items_.pop_front();
+    while (!items_.Empty() && items_.Front().kind != ScriptItem::kKey) {
+      if (nowMs_ < idleUntilMs_) return;
+      const ScriptItem item = items_.Front();
+      items_.Pop();
       if (item.kind == ScriptItem::kSnap) {
         Snap(device, item.name);
       } else {
@@ -101,8 +144,19 @@ class HeadlessHost : public Host {
   }
 
   void Snap(Device& device, const std::string& name) {
-    const bool written = WriteVisiblePng(device, outDir_ + "/" + name + ".png");
+    const std::string path = outDir_ + "/" + name + ".png";
+    if (PageWidth(device) <= 0) {
+      LogEvent(device, "snap " + name + " failed: no picture yet");  // nothing to write
+      return;
+    }
+    const bool written = WriteVisiblePng(device, path);
     LogEvent(device, "snap " + name + (written ? "" : " failed"));
+    if (!written) {
+      // Said here: the program's stop writes its line to the text screen,
+      // which the headless run keeps only in its events log.
+      std::fprintf(stderr, "vdome-headless: cannot write the snapshot %s\n", path.c_str());
+      throw ProgramStop{kExitOutputNotWritten, ""};
+    }
   }
 
   [[noreturn]] void Exhausted(Device& device) {
@@ -110,7 +164,7 @@ class HeadlessHost : public Host {
     throw ProgramStop{kExitScriptExhausted, "Key script used up"};
   }
 
-  std::deque<ScriptItem> items_;
+  ScriptCursor items_;
   std::string outDir_;
   long long nowMs_ = 0;
   long long idleUntilMs_ = 0;
@@ -119,8 +173,8 @@ class HeadlessHost : public Host {
 
 }  // namespace
 
-DevicePtr CreateHeadlessDevice(const std::string& keyScript, const std::string& outDir) {
+DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir) {
   DevicePtr device(new Device);
-  device->host = std::make_unique<HeadlessHost>(keyScript, outDir);
+  device->host = std::make_unique<HeadlessHost>(std::move(keyScript), outDir);
   return device;
 }

@@ -83,20 +83,44 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
 
 }  // namespace
 
-std::vector<ScriptItem> ParseKeyScript(const std::string& script) {
-  std::vector<ScriptItem> items;
-  for (size_t at = 0; at < script.size(); ++at) {
+void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out) {
+  for (; at < script.size(); ++at) {
     const char c = script[at];
     if (c == '\n' || c == '\r') continue;
-    if (c == '{') {
-      const size_t close = script.find('}', at + 1);
-      if (close != std::string::npos) {
-        AddToken(items, script.substr(at + 1, close - at - 1));
-        at = close;
-        continue;
-      }
+    if (c != '{') {
+      ScriptItem item;
+      item.code = static_cast<unsigned char>(c);
+      out.push_back(item);
+      ++at;
+      return;
     }
-    AddKey(items, static_cast<unsigned char>(c));
+    // "{{}" and "{}}" are the braces themselves.
+    if (script.compare(at, 3, "{{}") == 0 || script.compare(at, 3, "{}}") == 0) {
+      ScriptItem item;
+      item.code = static_cast<unsigned char>(script[at + 1]);
+      out.push_back(item);
+      at += 3;
+      return;
+    }
+    const size_t close = script.find('}', at + 1);
+    const size_t nextOpen = script.find('{', at + 1);
+    if (close == std::string::npos || nextOpen < close) {
+      const std::string start = script.substr(at, 20);
+      throw ProgramStop{
+          kExitBadKeyScript,
+          "Key script: \"" + start + "\" has no closing } (a brace itself is {{} or {}})"};
+    }
+    std::vector<ScriptItem> items;
+    AddToken(items, script.substr(at + 1, close - at - 1));
+    out.insert(out.end(), items.begin(), items.end());
+    at = close + 1;
+    return;
   }
-  return items;
+}
+
+std::vector<ScriptItem> ParseKeyScript(const std::string& script) {
+  std::deque<ScriptItem> items;
+  size_t at = 0;
+  while (at < script.size()) ParseNextScriptItems(script, at, items);
+  return std::vector<ScriptItem>(items.begin(), items.end());
 }

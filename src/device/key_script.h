@@ -2,6 +2,7 @@
 // program will be given when it reads keys, in order.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,12 @@ struct ScriptItem {
 };
 
 // The items of a script; throws ProgramStop{kExitBadKeyScript, reason} for
-// an unknown {name}. A "{" without a closing "}" is typed as it stands.
+// an unknown {name} and for a "{" without its closing "}" (a brace itself is
+// written "{{}" or "{}}").
 std::vector<ScriptItem> ParseKeyScript(const std::string& script);
+
+// Parses the script from `at` up to and including its next key or
+// directive, appends its items (none at the end, two for an extended key)
+// and moves `at` past it. A run takes its items one by one this way, so
+// a long script holds no more memory than its text; errors as above.
+void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out);

@@ -1,9 +1,13 @@
 // vdome-headless SCRIPT OUTDIR: the real vdome on the headless device.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/program_stop.h"
 #include "device/device.h"
@@ -26,11 +30,41 @@ const char* const kHelp =
     "  {Enter} {Esc} {Backspace} {Tab} {Space}\n"
     "  {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End}\n"
     "  {PgUp} {PgDn} {Ins} {Del}\n"
+    "  {{} {}}      the braces themselves\n"
     "  {snap NAME}  write OUTDIR/NAME.png of the visible page\n"
     "  {idle MS}    the key test reports no key until MS ms have passed\n"
+    "Directives take effect in order, each after the one before it: the\n"
+    "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
     "\n"
-    "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors), or 86\n"
-    "when the script is used up while vdome waits for a key.\n";
+    "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
+    "when the script is used up while vdome waits for a key; 64 for a wrong\n"
+    "command line or an unreadable script, 65 for an error in the script,\n"
+    "73 when OUTDIR or a snapshot in it cannot be written.\n";
+
+// The whole of a stream as text, read in blocks.
+bool ReadAll(std::FILE* file, std::string& text) {
+  char block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  return std::ferror(file) == 0;
+}
+
+// The output folder must exist and take new files before anything runs.
+bool CheckOutputFolder(const std::string& outDir) {
+  struct stat status;
+  const char* reason = nullptr;
+  if (stat(outDir.c_str(), &status) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISDIR(status.st_mode)) {
+    reason = "not a folder";
+  } else if (access(outDir.c_str(), W_OK | X_OK) != 0) {
+    reason = std::strerror(errno);
+  }
+  if (reason == nullptr) return true;
+  std::cerr << "vdome-headless: cannot write into the output folder " << outDir << ": " << reason
+            << "\n";
+  return false;
+}
 
 }  // namespace
 
@@ -41,26 +75,39 @@ int main(int argc, char** argv) {
   }
   if (argc != 3) {
     std::cerr << kHelp;
-    return 2;
+    return kExitHeadlessUsage;
   }
-  std::stringstream script;
+  std::string script;
   if (std::strcmp(argv[1], "-") == 0) {
-    script << std::cin.rdbuf();
-  } else {
-    std::ifstream file(argv[1]);
-    if (!file) {
-      std::cerr << "vdome-headless: cannot read the key script " << argv[1] << "\n";
-      return 2;
+    if (!ReadAll(stdin, script)) {
+      std::cerr << "vdome-headless: cannot read the key script from standard input\n";
+      return kExitHeadlessUsage;
     }
-    script << file.rdbuf();
+  } else {
+    std::FILE* file = std::fopen(argv[1], "rb");
+    const bool read = file != nullptr && ReadAll(file, script);
+    if (file != nullptr) std::fclose(file);
+    if (!read) {
+      std::cerr << "vdome-headless: cannot read the key script " << argv[1] << "\n";
+      return kExitHeadlessUsage;
+    }
   }
   const std::string outDir = argv[2];
+  if (!CheckOutputFolder(outDir)) return kExitOutputNotWritten;
   try {
-    DevicePtr device = CreateHeadlessDevice(script.str(), outDir);
+    DevicePtr device = CreateHeadlessDevice(std::move(script), outDir);
     ObservingState state;
-    const int code = RunVdomeProgram(state, *device);
-    if (code != kExitScriptExhausted) WriteVisiblePng(*device, outDir + "/final.png");
-    WriteDeviceEvents(*device, outDir + "/events.log");
+    int code = RunVdomeProgram(state, *device);
+    // A run that stopped before the graphics started has no picture.
+    if (code != kExitScriptExhausted && code != kExitOutputNotWritten && PageWidth(*device) > 0 &&
+        !WriteVisiblePng(*device, outDir + "/final.png")) {
+      std::cerr << "vdome-headless: cannot write " << outDir << "/final.png\n";
+      code = kExitOutputNotWritten;
+    }
+    if (!WriteDeviceEvents(*device, outDir + "/events.log")) {
+      std::cerr << "vdome-headless: cannot write " << outDir << "/events.log\n";
+      code = kExitOutputNotWritten;
+    }
     return code;
   } catch (const ProgramStop& stop) {
     if (!stop.message.empty()) std::cerr << stop.message << "\n";

@@ -1,5 +1,6 @@
 // The headless device: key scripts, virtual time, the events log, text
 // output over the graphics screen and PNG pictures read back.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -41,7 +42,7 @@ TEST_F(HeadlessTest, EveryNamedKeyGivesItsCodes) {
       {"{Up}{Down}{Left}{Right}", {0, 72, 0, 80, 0, 75, 0, 77}},
       {"{Home}{End}{PgUp}{PgDn}{Ins}{Del}", {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
       {"1\n2\r\n{enter}", {'1', '2', 13}},  // line breaks are ignored
-      {"{x", {'{', 'x'}},                   // no closing brace: as typed
+      {"{{}x{}}}", {'{', 'x', '}', '}'}},   // the braces themselves
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysOf(c.script, outDir), c.codes) << c.script;
@@ -49,7 +50,8 @@ TEST_F(HeadlessTest, EveryNamedKeyGivesItsCodes) {
 
 TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
   for (const char* script :
-       {"{Foo}", "{F11}", "{F0}", "{idle}", "{idle 5x}", "{snap }", "{snap ../up}", "{snap a/b}"}) {
+       {"{Foo}", "{F11}", "{F0}", "{idle}", "{idle 5x}", "{snap }", "{snap ../up}", "{snap a/b}",
+        "{x", "a{snap first", "{snap a{Enter}", "{}"}) {
     try {
       ParseKeyScript(script);
       ADD_FAILURE() << script;
@@ -105,6 +107,44 @@ TEST_F(HeadlessTest, IdleHoldsKeysBackForVirtualTime) {
   // A waiting read sits the idle time out at once.
   EXPECT_EQ(ReadKey(*device), 'y');
   EXPECT_EQ(DeviceTimeMs(*device), 1050);
+}
+
+// Directives take effect in order, each after the one before it: a snap
+// after an idle period is the picture at its end, with what the program
+// drew meanwhile; keys then follow.
+TEST_F(HeadlessTest, ASnapAfterAnIdlePeriodIsTakenWhenItHasPassed) {
+  Start(kDriverEga, 1, "{idle 400}{snap a1}{idle 500}{snap a2}x");
+  int steps = 0;
+  while (!KeyPressed(*device)) {  // one pixel more every 100 ms, as a moving picture
+    PutPixel(*device, steps, 0, kWhite);
+    Delay(*device, 100);
+    ++steps;
+  }
+  EXPECT_EQ(ReadKey(*device), 'x');
+  EXPECT_EQ(steps, 9);
+  RgbImage a1, a2;
+  ASSERT_TRUE(ReadPng(outDir + "/a1.png", a1));
+  ASSERT_TRUE(ReadPng(outDir + "/a2.png", a2));
+  EXPECT_EQ(a1.Colour(3, 0), 0xFFFFFFu);
+  EXPECT_EQ(a1.Colour(4, 0), 0x000000u) << "a1 is the picture after 400 ms";
+  EXPECT_EQ(a2.Colour(8, 0), 0xFFFFFFu);
+  EXPECT_EQ(a2.Colour(9, 0), 0x000000u) << "a2 is the picture after 900 ms";
+  const auto& events = DeviceEvents(*device);
+  EXPECT_NE(std::find(events.begin(), events.end(), "400 snap a1"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "900 snap a2"), events.end());
+}
+
+// A snapshot that cannot be written stops the run with the runner's own
+// code instead of passing as a note in the log.
+TEST_F(HeadlessTest, ASnapshotThatCannotBeWrittenStopsTheRun) {
+  DevicePtr lost = CreateHeadlessDevice("{snap a}x", outDir + "/no-such-folder");
+  InitGraph(*lost, kDriverEga, 1, "");
+  try {
+    ReadKey(*lost);
+    FAIL() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, kExitOutputNotWritten);
+  }
 }
 
 TEST_F(HeadlessTest, KeyTestsOnAUsedUpScriptEndTheRunInTheEnd) {

@@ -11,6 +11,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "device/key_script.h"
 #include "shell/graphics_start.h"
 #include "shell/main_program.h"
 #include "shell/menu_layout.h"
@@ -305,6 +306,59 @@ TEST(VdomeHeadless, AReadOnlyConfigurationStopsWith5ForAnOrdinaryUser) {
   EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path(), "", nullptr),
             geteuid() == 0 ? 86 : 5)
       << "root reaches the title's key wait";
+}
+
+// The runner never reports success for output it did not write, and its
+// own failures have codes of their own, apart from the program's.
+TEST(VdomeHeadless, TheRunnersOwnFailuresHaveTheirOwnCodes) {
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  const std::string runner = BinPath("vdome-headless");
+  EXPECT_EQ(RunCommand(runner + " - " + folder.path() + "/missing 2>/dev/null", "x9", nullptr),
+            kExitOutputNotWritten)
+      << "a missing output folder";
+  folder.WriteFile("plain", "");
+  EXPECT_EQ(RunCommand(runner + " - " + folder.path() + "/plain 2>/dev/null", "x9", nullptr),
+            kExitOutputNotWritten)
+      << "a plain file as the output folder";
+  EXPECT_FALSE(folder.Exists("missing"));
+  EXPECT_EQ(RunCommand(runner + " - 2>/dev/null", "", nullptr), kExitHeadlessUsage);
+  EXPECT_EQ(RunCommand(runner + " no-such-script " + folder.path() + " 2>/dev/null", "", nullptr),
+            kExitHeadlessUsage);
+  EXPECT_EQ(RunCommand(runner + " - " + folder.path() + " 2>/dev/null", "x{snap title", nullptr),
+            kExitBadKeyScript)
+      << "an unterminated directive is refused, not typed";
+  std::string output;
+  EXPECT_EQ(RunCommand(runner + " - " + folder.path() + " 2>&1", "x{snap sub/title}", &output),
+            kExitBadKeyScript);
+  // A snapshot whose file cannot be made (here: a folder of that name).
+  std::filesystem::create_directory("title.png");
+  EXPECT_EQ(RunCommand(runner + " - " + folder.path() + " 2>&1", "{snap title}x9", &output),
+            kExitOutputNotWritten);
+  EXPECT_NE(output.find("cannot write the snapshot " + folder.path() + "/title.png"),
+            std::string::npos)
+      << output;
+}
+
+TEST(VdomeHeadless, AReadOnlyOutputFolderFailsTheRunForAnOrdinaryUser) {
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "no setpriv";
+  RunFolder folder;
+  folder.WriteConfig(ConfigFor('1'));
+  chmod(folder.path().c_str(), 0777);
+  std::filesystem::create_directory("out");
+  chmod("out", 0555);
+  std::string command = BinPath("vdome-headless");
+  if (geteuid() == 0) {
+    const std::string copy = folder.path() + "/vdome-headless";
+    std::filesystem::copy_file(BinPath("vdome-headless"), copy);
+    chmod(copy.c_str(), 0755);
+    chmod(kConfigFileName, 0666);
+    command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + copy;
+  }
+  EXPECT_EQ(RunCommand(command + " - " + folder.path() + "/out 2>/dev/null", "x9", nullptr),
+            kExitOutputNotWritten);
+  chmod("out", 0755);
 }
 
 TEST(VdomeHeadless, NineEndsTheProgramAndAnExhaustedScriptIsReported) {

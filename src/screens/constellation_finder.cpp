@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/constellation_files.h"
@@ -157,14 +158,11 @@ int ListedNameLimit(const ObservingState& state, Device& device) {
 }
 
 int EntryNumber(const std::string& entry) {
-  size_t i = 0;
-  while (i < entry.size() && entry[i] == ' ') ++i;
-  if (i == entry.size()) return 0;
-  int number = 0;
-  for (; i < entry.size(); ++i) {
-    if (entry[i] < '0' || entry[i] > '9') return 0;
-    number = number * 10 + (entry[i] - '0');
-  }
+  // Leading blanks, then a whole integer (a sign allowed); anything else
+  // is no number.
+  const size_t first = entry.find_first_not_of(' ');
+  int16_t number = 0;
+  if (first == std::string::npos || !ParseInt16(entry.c_str() + first, number)) return 0;
   return number;
 }
 

@@ -29,7 +29,7 @@ bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Rea
 int ListedNameLimit(const ObservingState& state, Device& device);
 
 // The number an entry of one or two characters stands for: leading blanks,
-// then digits only; anything else is 0.
+// then a whole integer with an optional sign; anything else is 0.
 int EntryNumber(const std::string& entry);
 
 // The dotted trace of one outline segment (radians, start and end): one

@@ -263,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"DigitThenBlank", "7 {Enter}", 1, 0},
                       EntryCase{"AboveTheCount", "22{Enter}", 1, 0},
                       EntryCase{"LeadingZero", "07{Enter}", 0, 7},
+                      EntryCase{"PlusSign", "+7{Enter}", 0, 7},
+                      EntryCase{"MinusSign", "-3{Enter}", 1, 0},
                       EntryCase{"ThirdDigitIgnored", "123{Enter}", 0, 12},
                       EntryCase{"FunctionKey", "{F1}{Enter}", 1, 0},
                       EntryCase{"RefusedThenTaken", "0{Enter}x{Enter}3{Enter}", 2, 3}),

@@ -10,6 +10,7 @@ packages=(
   libnova-dev liberfa-dev
   kstars-data stellarium-data
   lintian desktop-file-utils appstream man-db groff-base dpkg-dev
+  clang libfuzzer-14-dev
 )
 # "web": also the web build and its browser tests (./web.sh).
 if [ "${1:-}" = web ]; then

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build-fuzz/ and runs
+# each of them, with AddressSanitizer and UndefinedBehaviorSanitizer.
+#   ./fuzz.sh [SECONDS] [TARGET...]   each target for SECONDS (default 60)
+#   ./fuzz.sh -runs=N [TARGET...]     each target for N executions
+# The targets work in a folder of their own, so every path given to them
+# is absolute. The seeds of fuzz/corpus/TARGET are read; what a run adds is kept in
+# build-fuzz/corpus/TARGET. A crash, a leak, a sanitizer report, a hang
+# (10 s for one input) or more than 1 GB of memory fails the run; its input
+# is left in build-fuzz/findings/TARGET/. Exit status: 0 when no target
+# found anything.
+set -euo pipefail
+cd "$(dirname "$0")"
+limit="${1:-60}"
+shift || true
+if [[ "$limit" == -runs=* ]]; then
+  budget=("$limit")
+else
+  budget=("-max_total_time=$limit")
+fi
+all=(configuration_fuzz star_catalogue_fuzz constellation_names_fuzz outline_record_fuzz
+     outline_text_fuzz key_script_fuzz answer_number_fuzz)
+targets=("$@")
+if ((${#targets[@]} == 0)); then targets=("${all[@]}"); fi
+
+# The longest input each target tries: a little past its file's largest
+# meaningful size (the catalogue's 1612 records, one outline record...).
+max_len() {
+  case "$1" in
+    configuration_fuzz) echo 100 ;;
+    star_catalogue_fuzz) echo 13100 ;;
+    constellation_names_fuzz) echo 4096 ;;
+    outline_record_fuzz) echo 512 ;;
+    answer_number_fuzz) echo 64 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVDOME_FUZZ=ON \
+  -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets >/dev/null
+
+status=0
+printf '%-26s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result
+for t in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
+  log="build-fuzz/findings/$t.log"
+  result=ok
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "build-fuzz/bin/$t" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 -max_len="$(max_len "$t")" \
+    -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/findings/$t/" \
+    "$PWD/build-fuzz/corpus/$t" "$PWD/fuzz/corpus/$t" >"$log" 2>&1 || result="FOUND (see $log)"
+  [ "$result" = ok ] || status=1
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+  corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
+  printf '%-26s %12s %8s %8s %8s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "$result"
+done
+exit $status

@@ -1,0 +1,34 @@
+// moon.dat and mface.dat: any text is drawn through both mappings of the
+// outline reader on the headless screen without a stop or a fault.
+#include <cstdint>
+
+#include "device/device.h"
+#include "device/graph.h"
+#include "fuzz_folder.h"
+#include "screens/outline_file.h"
+#include "screens/outline_mapping.h"
+#include "shell/observing_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  WriteFuzzFile("moon.dat", data, size);
+  static DevicePtr device = [] {
+    DevicePtr d = CreateHeadlessDevice("", ".");
+    InitGraph(*d, kDriverEga, 1, "");
+    return d;
+  }();
+  ObservingState state;
+  state.screenMaxX = 639;
+  state.screenMaxY = 349;
+  state.verticalScale = 1_r;
+  state.dialogLeft = 118;
+  state.dialogTop = 26;
+  state.dialogRight = 520;
+  state.dialogBottom = 322;
+  ClearViewPort(*device);
+  OutlineMapping view = MoonViewMapping(state);
+  DrawOutlineFile(*device, "moon.dat", view);
+  FUZZ_CHECK(view.anchored);
+  OutlineMapping face = MoonFaceMapping(state);
+  DrawOutlineFile(*device, "moon.dat", face);
+  return 0;
+}

@@ -391,6 +391,9 @@
     const ended = (code, text) => {
       running = null;
       page.exitCode = code;
+      // The page's own controls come back: out of full screen, the
+      // keyboard the browser's again.
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       $('restart').hidden = false;
       $('setup').disabled = false;
       showStatus(text);
@@ -425,6 +428,7 @@
     $('restart').hidden = true;
     const box = $('console');
     box.hidden = false;
+    $('console-form').hidden = false;
     const grid = new TextGrid($('console-output'));
     const host = consoleHost(grid, null);
     const form = $('console-form');
@@ -440,6 +444,7 @@
     form.addEventListener('submit', submit);
     $('console-cancel').addEventListener('click', cancel);
     input.focus();
+    box.scrollIntoView({ block: 'end' });
     showStatus('The setup program runs below; answer each question and press Enter.');
     const code = await runSetup(host);
     form.removeEventListener('submit', submit);
@@ -448,8 +453,10 @@
     running = null;
     $('setup').disabled = false;
     $('restart').hidden = false;
-    showStatus(code === 0 ? 'The new defaults are stored; press "Start again" to use them.'
-                          : 'The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
+    form.hidden = true;
+    if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
+    else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
+    else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
   }
 
   function showStatus(text) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the run folder build/run and
 # starts vdome there. The first run creates build/run/vdome86.clr with the
-# setup program and the default answers below; rerun the setup with
+# setup program and the default answers of scripts/default-setup-answers
+# (the launcher and the web page use them too); rerun the setup with
 #   (cd build/run && ../bin/vdomecfg)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,10 +16,18 @@ mkdir -p "$run"
 # the Moon's outlines and face.
 find data -maxdepth 1 -type f ! -name README -exec cp -u {} "$run"/ \;
 
+created=no
 if [ ! -f "$run/vdome86.clr" ]; then
   # EGA, Greenwich (51.48° N, zone 0), crickets wanted.
-  printf '1\nGreenwich\n51.48\n0\ny\n' | (cd "$run" && ../bin/vdomecfg >/dev/null)
+  (cd "$run" && ../bin/vdomecfg >/dev/null) < scripts/default-setup-answers
+  created=yes
   echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on)."
 fi
-cd "$run"
-exec ../bin/vdome
+status=0
+(cd "$run" && exec ../bin/vdome) || status=$?
+# vdome clears the text screen as it starts, which takes the note away.
+if [ "$created" = yes ]; then
+  echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on);"
+  echo "change it with: (cd $run && ../bin/vdomecfg)"
+fi
+exit $status

@@ -1,9 +1,11 @@
 #include "device/terminal.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -101,11 +103,15 @@ void NewLine(Terminal& t) {
     if (t.row < t.bottom) ++t.row;
     return;
   }
-  if (t.row < t.bottom) {
+  const int bottom = std::min(t.bottom, t.shownRows);
+  if (t.row < bottom) {
     ++t.row;
   } else {
-    // A line feed on the bottom margin scrolls the window's rows.
-    EmitGoto(1, t.bottom);
+    // A line feed on the bottom margin scrolls the window's rows, and only
+    // those: on a taller terminal the PC's screen still ends at row 25.
+    Emit("\x1b[" + std::to_string(t.top) + ";" + std::to_string(bottom) + "r");
+    t.scrollRegionSet = true;
+    EmitGoto(1, bottom);
     Emit("\n");
   }
   t.column = t.left;
@@ -206,12 +212,16 @@ Terminal OpenTerminal() {
   const char* term = std::getenv("TERM");
   t.ansi = isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::strcmp(term, "dumb") == 0);
   t.keyboard = isatty(STDIN_FILENO) == 1;
+  struct winsize size {};
+  if (t.ansi && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
+    t.shownRows = std::min<int>(kScreenRows, size.ws_row);
+  }
   return t;
 }
 
 void CloseTerminal(Terminal& t) {
   SetKeyboardRaw(t, false);
-  if (t.ansi && !FullScreen(t)) {
+  if (t.ansi && (!FullScreen(t) || t.scrollRegionSet)) {
     Emit("\x1b[r");
     EmitGoto(t.column, t.row);
   }
@@ -230,8 +240,11 @@ void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {
   if (t.ansi) {
     if (FullScreen(t)) {
       Emit("\x1b[r");
+      t.scrollRegionSet = false;
     } else {
-      Emit("\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r");
+      Emit("\x1b[" + std::to_string(top) + ";" + std::to_string(std::min(bottom, t.shownRows)) +
+           "r");
+      t.scrollRegionSet = true;
     }
   }
   TerminalGoto(t, 1, 1);

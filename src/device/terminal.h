@@ -17,8 +17,12 @@ struct Terminal {
   bool rawKeys = false;                            // the keyboard is in single-key mode now
   int column = 1, row = 1;                         // the cursor, screen coordinates
   int left = 1, top = 1, right = 80, bottom = 25;  // the output window
-  bool lineOpen = false;  // plain output: text written since the last line end
-  std::deque<int> keys;   // key codes read ahead (0 and a scan code)
+  // The rows of the PC's 25-row text screen this terminal shows: all 25,
+  // or as many as a smaller terminal has.
+  int shownRows = 25;
+  bool scrollRegionSet = false;  // a scrolling region is in force
+  bool lineOpen = false;         // plain output: text written since the last line end
+  std::deque<int> keys;          // key codes read ahead (0 and a scan code)
   // Standard input is read in blocks of what is ready; these bytes came
   // with the last block and are not yet taken.
   unsigned char input[4096];

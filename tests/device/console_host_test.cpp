@@ -147,6 +147,47 @@ TEST(ConsoleHost, OnATerminalPositionsWithAnsiSequences) {
   EXPECT_NE(out.find("\x1b[12;42Hinside"), std::string::npos) << out;
 }
 
+void WriteThirtyLines(Device& device) {
+  ClrScr(device);
+  for (int i = 1; i <= 30; ++i) WriteLine(device, "line " + std::to_string(i));
+}
+
+// The output of `body` on a terminal of `rows` rows.
+std::string RunOnTerminal(unsigned short rows, void (*body)(Device&)) {
+  int master = -1;
+  struct winsize size {};
+  size.ws_row = rows;
+  size.ws_col = 80;
+  std::fflush(stdout);
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return "no terminal";
+  if (pid == 0) RunConsoleChild(body);
+  std::string out = ReadAll(master);
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+// The PC's text screen has 25 rows: on a taller terminal the lines scroll
+// within the top 25 rows (nothing is written below them), on a shorter
+// one within the rows it has (no line is written over the last one).
+TEST(ConsoleHost, OnATerminalLinesScrollWithinTheScreensRows) {
+  struct Case {
+    unsigned short rows;
+    const char* region;
+    const char* beyond;  // a position below the rows shown
+  };
+  for (const Case& c : {Case{40, "\x1b[1;25r", "\x1b[26;"}, Case{24, "\x1b[1;24r", "\x1b[25;"}}) {
+    const std::string out = RunOnTerminal(c.rows, WriteThirtyLines);
+    EXPECT_NE(out.find(c.region), std::string::npos) << c.rows << " rows: " << out;
+    EXPECT_EQ(out.find(c.beyond), std::string::npos) << c.rows << " rows: " << out;
+    EXPECT_NE(out.find("line 30"), std::string::npos) << out;
+    // The program's end gives the terminal its whole height back.
+    EXPECT_NE(out.rfind("\x1b[r"), std::string::npos) << out;
+  }
+}
+
 void ReadSevenKeyCodes(Device& device) {
   KeyPressed(device);  // the keyboard is in single-key mode from here on
   WriteLine(device, "ready");

@@ -28,6 +28,7 @@
 #include "common/config_record.h"
 #include "common/program_stop.h"
 #include "support/child_process.h"
+#include "support/run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -125,37 +126,34 @@ class ScriptMaker {
 struct Finding {
   unsigned seed;
   int code;
-  std::string script;
   std::string errors;
 };
 
-// The data files and a configuration, shared read-only by all runs.
-std::string MakeDataFolder() {
-  char pattern[] = "/tmp/vdome-soak-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return "";
-  const std::string folder = pattern;
+// Every data file of the installation (the outline files of all the
+// constellations among them).
+std::vector<std::string> AllDataFiles() {
+  std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+    if (entry.is_regular_file() && entry.path().filename() != "README") {
+      names.push_back(entry.path().filename());
+    }
   }
-  ConfigRecord record;
-  record.graphicsChoice = '1';
-  record.cardSetting1 = 2;
-  record.cricketSounds = 'y';
-  record.defaultLatitude = 34.05_r;
-  record.defaultLocationName = "Home";
-  record.defaultTimeZone = 8;
-  const auto bytes = EncodeConfigRecord(record);
-  std::ofstream(folder + "/" + kConfigFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return folder;
+  return names;
 }
 
 TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
   const long keys = EnvironmentNumber("VDOME_SOAK_KEYS", kDefaultKeys);
   const unsigned firstSeed = static_cast<unsigned>(EnvironmentNumber("VDOME_SOAK_SEED", 1));
   const int runs = static_cast<int>((keys + kKeysPerRun - 1) / kKeysPerRun);
-  const std::string data = MakeDataFolder();
-  ASSERT_FALSE(data.empty());
+  // The data files and a configuration, shared read-only by all runs;
+  // each run writes into a folder of its own beside them.
+  RunFolder data(AllDataFiles());
+  ConfigRecord config = ConfigFor('1');
+  config.cricketSounds = 'y';
+  data.WriteConfig(config);
+  char pattern[] = "/tmp/vdome-soak-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string runsFolder = pattern;
 
   std::atomic<int> next{0};
   std::atomic<long> endedByNine{0}, usedUp{0};
@@ -165,13 +163,13 @@ TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
     for (int run = next++; run < runs; run = next++) {
       const unsigned seed = firstSeed + static_cast<unsigned>(run);
       const std::string script = ScriptMaker(seed).Make(kKeysPerRun);
-      const std::string out = data + "/run-" + std::to_string(seed);
+      const std::string out = runsFolder + "/run-" + std::to_string(seed);
       fs::create_directory(out);
       std::ofstream(out + "/script.txt") << script;
       ChildProcess child;
       int code = -2;
       if (StartChild(child, {VDOME_HEADLESS, out + "/script.txt", out}, {}, "", out + "/stderr.txt",
-                     data)) {
+                     data.path())) {
         code = WaitChild(child, kRunTimeoutMs);
       }
       const std::string errors = ReadTextFile(out + "/stderr.txt");
@@ -183,7 +181,7 @@ TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
         continue;
       }
       std::lock_guard<std::mutex> hold(lock);
-      findings.push_back({seed, code, script, errors});
+      findings.push_back({seed, code, errors});
     }
   };
   std::vector<std::thread> workers;
@@ -194,7 +192,7 @@ TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
   for (const Finding& f : findings) {
     ADD_FAILURE() << "seed " << f.seed << ": exit code " << f.code
                   << (f.code == -1 ? " (did not end: a hang)" : "")
-                  << "; script and output kept in " << data << "/run-" << f.seed << "\n"
+                  << "; script and output kept in " << runsFolder << "/run-" << f.seed << "\n"
                   << f.errors.substr(0, 4000);
   }
   std::printf(
@@ -203,7 +201,7 @@ TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
       runs, static_cast<long>(runs) * kKeysPerRun, firstSeed,
       firstSeed + static_cast<unsigned>(runs) - 1, endedByNine.load(), usedUp.load(),
       findings.size());
-  if (findings.empty() && std::getenv("VDOME_SOAK_KEEP") == nullptr) fs::remove_all(data);
+  if (findings.empty() && std::getenv("VDOME_SOAK_KEEP") == nullptr) fs::remove_all(runsFolder);
 }
 
 }  // namespace

@@ -213,7 +213,10 @@ bool ReadNumberAnswer(Device& device, Parse parse) {
     if (start == line.size()) continue;  // an empty or blank line
     size_t end = start;
     while (end < line.size() && !IsBlank(line[end])) ++end;
-    return parse(line.substr(start, end - start).c_str());
+    const std::string number = line.substr(start, end - start);
+    // A NUL byte is a character that forms no number, not the end of one.
+    if (number.find('\0') != std::string::npos) return false;
+    return parse(number.c_str());
   }
 }
 

@@ -95,6 +95,19 @@ TEST(SetupProgram, NameLatitudeZoneAndCricketRules) {
   EXPECT_NE(output.find("TIME ZONE OF DEFAULT OBSERVING LOCATION: -12\n"), std::string::npos);
 }
 
+// A NUL byte inside a number is a stray character like any other.
+TEST(SetupProgram, ANumberWithANulByteIsNoNumber) {
+  RunFolder folder(kNoDataFiles);
+  std::string output;
+  const std::string answers = std::string("1\nHome\n12\0junk\n34\n8\0\n8\nn\n", 25);
+  ASSERT_EQ(RunSetup(answers, &output), 0) << output;
+  const ConfigRecord record =
+      DecodeConfigRecord(reinterpret_cast<const uint8_t*>(folder.ReadFile(kConfigFileName).data()));
+  EXPECT_EQ(record.defaultLatitude, 34_r);
+  EXPECT_EQ(record.defaultTimeZone, 8);
+  EXPECT_EQ(Occurrences(output, "Incorrect Parameters.  Try Again\n"), 2);
+}
+
 TEST(SetupProgram, AnEmptyNameAndZoneTwelveAreAccepted) {
   RunFolder folder(kNoDataFiles);
   ASSERT_EQ(RunSetup("1\n\n0\n12\nN\n", nullptr), 0);

@@ -373,7 +373,14 @@ class WindowHost : public Host {
     // Host keys, never seen by the program.
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) != 0) {
       bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      // Back in a window, the window's size is said again: without a
+      // window manager the full screen was never granted, and SDL would
+      // go on drawing for the display's size in the unchanged window.
+      if (full && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      }
       // The program has no use for the mouse; on the full screen its
       // pointer would only sit in the sky.
       SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
@@ -484,7 +491,8 @@ class WindowHost : public Host {
   int pageW_ = 0, pageH_ = 0, scaledW_ = 0, scaledH_ = 0;
   double frameMs_ = 1000.0 / 60;
   double lastFrameMs_ = -1e9;
-  bool windowChanged_ = true;  // resized, exposed or toggled: redraw
+  bool windowChanged_ = true;          // resized, exposed or toggled: redraw
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   std::deque<int> keys_;
 };
 

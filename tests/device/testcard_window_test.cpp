@@ -203,6 +203,12 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   // The window's own keys: a picture, full screen on and off; none of them
   // reaches the program.
   XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return"});
+  // Back in its window, the picture is whole again (without a window
+  // manager the full screen is never granted, and the window keeps its
+  // size throughout).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  RgbImage toggled;
+  ASSERT_TRUE(CaptureWindow(server_, window, dir_ + "/toggled.ppm", toggled));
   XDoTool({"key", "Escape"});
   EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
   EXPECT_EQ(ReadTextFile(windowOut_), ExpectedKeyLines());
@@ -230,6 +236,12 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
               whole, keysShown, keysMissing);
   EXPECT_GT(whole, 0.99);
   EXPECT_GT(keysShown, 0.99);
+  ASSERT_EQ(toggled.width, capture.width);
+  ASSERT_EQ(toggled.height, capture.height);
+  const double afterToggles = MatchingShare(SamplePicture(toggled, kPageWidth, kPageHeight), card,
+                                            0, kPageHeight - 1, kTolerance);
+  std::printf("matching pixels after full screen on and off: %.4f\n", afterToggles);
+  EXPECT_GT(afterToggles, 0.99);
   // The echo of the keys is visible: the picture from before the keys
   // matches the window clearly worse there.
   EXPECT_LT(keysMissing, keysShown - 0.01);

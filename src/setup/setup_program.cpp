@@ -98,14 +98,16 @@ RecordTarget PrepareRecordTarget() {
   const mode_t mode = target.exists ? (target.status.st_mode & 07777) : 0666;
   target.unnamed = open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (target.unnamed >= 0) {
-    if (target.exists) {
-      // The creation mask does not apply to the old file's permissions.
-      fchmod(target.unnamed, mode);
-      if (fchown(target.unnamed, target.status.st_uid, target.status.st_gid) != 0) {
-        // Only the owner changes hands; a user who may not give the file
-        // away keeps it, with its permissions.
-      }
+    if (!target.exists) return target;
+    // The creation mask does not apply to the old file's permissions. A
+    // file that the user may write but not give back to its owner (a
+    // shared one) is rewritten in place, so that it keeps its owner.
+    if (fchmod(target.unnamed, mode) == 0 &&
+        fchown(target.unnamed, target.status.st_uid, target.status.st_gid) == 0) {
+      return target;
     }
+    close(target.unnamed);
+    target.unnamed = -1;
     return target;
   }
   if (target.exists) return target;  // the folder takes no new file: in place

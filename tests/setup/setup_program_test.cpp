@@ -299,6 +299,23 @@ TEST(SetupProgram, WhatCannotBeWrittenIsRefusedBeforeAnyQuestion) {
   }
 }
 
+// A shared file that the user may write but does not own keeps its owner.
+TEST(SetupProgram, AnotherUsersWritableFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user: runs as root";
+  if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+  RunFolder folder(kNoDataFiles);
+  chmod(folder.path().c_str(), 0777);
+  folder.WriteConfig(ConfigFor('2'));
+  chmod(kConfigFileName, 0666);
+  std::string output;
+  ASSERT_EQ(RunSetupAsNobody(folder, kAnswers, &output), 0) << output;
+  struct stat status;
+  ASSERT_EQ(stat(kConfigFileName, &status), 0);
+  EXPECT_EQ(status.st_uid, 0u);
+  EXPECT_EQ(status.st_mode & 07777, 0666u);
+  EXPECT_EQ(StoredRecord(folder, kConfigFileName).defaultLocationName, "Elsewhere");
+}
+
 TEST(SetupProgram, AWritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
   if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "no setpriv to run as an unprivileged user";

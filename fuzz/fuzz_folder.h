@@ -8,7 +8,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+// The run folder, removed when the fuzzer ends (kept after a crash).
+inline std::string& FuzzFolder() {
+  static std::string folder;
+  return folder;
+}
 
 // Makes the run folder the current directory, once.
 inline void EnterFuzzFolder() {
@@ -19,6 +26,11 @@ inline void EnterFuzzFolder() {
   const char* folder = mkdtemp(pattern);
   if (folder == nullptr) folder = mkdtemp(fallback);
   if (folder == nullptr || chdir(folder) != 0) std::abort();
+  FuzzFolder() = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(FuzzFolder(), ignored);
+  });
   entered = true;
 }
 

@@ -11,6 +11,12 @@ const char* const kIncorrectParameters = "Incorrect Parameters.  Try Again.";
 
 }  // namespace
 
+void SaveSkyUnderDialogBox(ObservingState& state, Device& device) {
+  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
+  GetImage(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+           state.dialogImage.data());
+}
+
 void OpenEmptyDialogBox(ObservingState& state, Device& device) {
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);

@@ -11,6 +11,11 @@ struct Device;
 // on, coordinates relative to its top-left corner).
 void OpenEmptyDialogBox(ObservingState& state, Device& device);
 
+// Before a screen opens the box over the sky: the menu bar taken off (the
+// sky saved under it put back) and the sky under the box saved into
+// dialogImage, which the menu puts back when the screen ends.
+void SaveSkyUnderDialogBox(ObservingState& state, Device& device);
+
 // OpenEmptyDialogBox, then lineSpacing, textX and textY (line 1) set for
 // the dialog's lines and the current position moved there.
 void OpenDialogBox(ObservingState& state, Device& device);

@@ -10,9 +10,7 @@
 #include "sky/moon_phase_picture.h"
 
 void ShowMoonView(ObservingState& state, Device& device) {
-  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
-  GetImage(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
-           state.dialogImage.data());
+  SaveSkyUnderDialogBox(state, device);
   OpenEmptyDialogBox(state, device);
 
   // The disc's radius is a quarter of the box's right edge coordinate (130

@@ -59,9 +59,7 @@ void WriteBodyRow(ObservingState& state, Device& device, int body) {
 }  // namespace
 
 void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
-  PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
-  GetImage(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
-           state.dialogImage.data());
+  SaveSkyUnderDialogBox(state, device);
   OpenDialogBox(state, device);
 
   SetMomentParts(state);

@@ -350,32 +350,20 @@
     return code;
   }
 
-  async function ensureConfiguration() {
-    const record = await readStoredRecord();
-    if (record !== null) {
-      lastRecord = record;
-      return true;
-    }
+  // A first visit's settings: the setup program run with the default
+  // answers; resolves with the record it stored, or null.
+  async function writeDefaultConfiguration() {
     showStatus('Writing the default configuration (Greenwich, EGA)…');
     page.wroteDefaults = true;
     const grid = new TextGrid(null);
     const code = await runSetup(consoleHost(grid, DEFAULT_ANSWERS));
-    if (code !== 0) {
-      // What the setup program said is the user's only clue.
-      $('console').hidden = false;
-      $('console-output').textContent = grid.text();
-      console.warn('Vesper Dome: the setup program stopped with exit code ' + code);
-    }
-    return code === 0;
-  }
-
-  // The stored record, read through a setup module that is not started.
-  function readStoredRecord() {
-    return window.VdomeSetup({
-      noInitialRun: true,
-      vdomeHost: consoleHost(new TextGrid(null), []),
-      preRun: [(m) => mountPersist(m, () => {})],
-    }).then((m) => storedRecord(m));
+    if (code === 0) return lastRecord;
+    // What the setup program said is the user's only clue.
+    $('console').hidden = false;
+    $('console-output').textContent = grid.text();
+    console.warn('Vesper Dome: the setup program stopped with exit code ' + code);
+    showStatus('The default configuration could not be written.');
+    return null;
   }
 
   function startVdome() {
@@ -407,12 +395,29 @@
         textScreen.hidden = false;
         graphicsText.write(t + '\n');
       },
+      // The stored record goes beside the data files; a first visit has
+      // none, and the program waits while the setup program writes it.
       preRun: [
         (m) =>
           mountPersist(m, () => {
+            const useRecord = (record) => {
+              if (record !== null) {
+                lastRecord = record;
+                m.FS.writeFile(RUN_FOLDER + '/' + RECORD, record);
+              }
+              m.FS.chdir(RUN_FOLDER);
+            };
             const record = storedRecord(m);
-            if (record !== null) m.FS.writeFile(RUN_FOLDER + '/' + RECORD, record);
-            m.FS.chdir(RUN_FOLDER);
+            if (record !== null) {
+              useRecord(record);
+              return;
+            }
+            m.addRunDependency('defaults');
+            writeDefaultConfiguration().then((written) => {
+              useRecord(written);
+              if (written !== null) showStatus();
+              m.removeRunDependency('defaults');
+            });
           }),
       ],
     }).then(
@@ -526,11 +531,5 @@
 
   // --- Start ----------------------------------------------------------------------
 
-  ensureConfiguration().then((ok) => {
-    if (!ok) {
-      showStatus('The default configuration could not be written.');
-      return;
-    }
-    startVdome();
-  });
+  startVdome();
 })();

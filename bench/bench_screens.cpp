@@ -10,22 +10,18 @@
 #include <filesystem>
 #include <string>
 
-#include "astro/body_tables.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "programs/scene.h"
 #include "screens/constellation_finder.h"
 #include "screens/moon_view.h"
 #include "screens/planet_finder.h"
 #include "screens/time_position_table.h"
-#include "shell/compute_positions.h"
-#include "shell/graphics_start.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
 #include "shell/observing_state.h"
 #include "sky/scrolling.h"
 #include "sky/sky_drawing.h"
-#include "sky/star_catalogue.h"
+#include "sky_bench.h"
 
 namespace {
 
@@ -34,23 +30,17 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 2000;
 
 // The EGA screen at 34 N, facing west, with the menu bar over the sky.
-struct ScreensBench {
-  DevicePtr device;
-  ObservingState state;
-
-  ScreensBench(const std::string& keysOfOneRound, Real48 month, Real48 day, Real48 clock) {
-    std::string script;
-    for (int round = 0; round < kRounds; ++round) script += keysOfOneRound;
-    device = CreateHeadlessDevice(script, fs::temp_directory_path().string());
-    state.graphicsChoice = '1';
-    StartGraphics(state, *device);
-    FillBodyTables(state);
+struct ScreensBench : SkyBench {
+  ScreensBench(const std::string& keysOfOneRound, Real48 month, Real48 day, Real48 clock)
+      : SkyBench(VDOME_SKY_DATA_DIR, FacingWest(month, day, clock), Repeated(keysOfOneRound)) {
     LayoutMenuAndDialog(state, *device);
-    const fs::path before = fs::current_path();
-    fs::current_path(VDOME_SKY_DATA_DIR);
-    LoadStarCatalogue(state);
-    fs::current_path(before);
+    DrawScene(state, *device);
+    GetImage(*device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
+             state.menuImage.data());
+    DrawMenuBar(state, *device);
+  }
 
+  static SkyScene FacingWest(Real48 month, Real48 day, Real48 clock) {
     SkyScene scene;
     scene.latitude = 34_r;
     scene.month = month;
@@ -58,14 +48,27 @@ struct ScreensBench {
     scene.clock = clock;
     scene.timeZone = 8_r;
     scene.horizonChoice = '4';
-    SetSceneState(state, scene);
-    ComputePositions(state);
-    DrawScene(state, *device);
-    GetImage(*device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
-             state.menuImage.data());
-    DrawMenuBar(state, *device);
+    return scene;
+  }
+  static std::string Repeated(const std::string& keysOfOneRound) {
+    std::string script;
+    for (int round = 0; round < kRounds; ++round) script += keysOfOneRound;
+    return script;
   }
 };
+
+// Opens and closes `show` once a round, in the data folder, where the
+// screens read their files.
+template <typename Show>
+void RunInDataFolder(benchmark::State& st, ScreensBench& bench, Show show) {
+  const fs::path before = fs::current_path();
+  fs::current_path(VDOME_SKY_DATA_DIR);
+  for (auto _ : st) {
+    show(bench.state, *bench.device);
+    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
+  }
+  fs::current_path(before);
+}
 
 // The table until Escape, and the sky put back under the box.
 void BM_TimeAndPositionTable(benchmark::State& st) {
@@ -101,13 +104,7 @@ BENCHMARK(BM_PlanetFinderPass)->Iterations(kRounds);
 // filled, and the sky put back after the key.
 void BM_MoonView(benchmark::State& st) {
   ScreensBench bench("x", 3_r, 14_r, 20_r);
-  const fs::path before = fs::current_path();
-  fs::current_path(VDOME_SKY_DATA_DIR);
-  for (auto _ : st) {
-    ShowMoonView(bench.state, *bench.device);
-    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
-  }
-  fs::current_path(before);
+  RunInDataFolder(st, bench, ShowMoonView);
 }
 BENCHMARK(BM_MoonView)->Iterations(kRounds);
 
@@ -116,13 +113,7 @@ BENCHMARK(BM_MoonView)->Iterations(kRounds);
 // the list, and the whole sky drawn again.
 void BM_ConstellationList(benchmark::State& st) {
   ScreensBench bench("{Esc}", 2_r, 28_r, 20.45_r);
-  const fs::path before = fs::current_path();
-  fs::current_path(VDOME_SKY_DATA_DIR);
-  for (auto _ : st) {
-    ShowConstellationFinder(bench.state, *bench.device);
-    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
-  }
-  fs::current_path(before);
+  RunInDataFolder(st, bench, ShowConstellationFinder);
 }
 BENCHMARK(BM_ConstellationList)->Iterations(kRounds);
 
@@ -132,13 +123,7 @@ BENCHMARK(BM_ConstellationList)->Iterations(kRounds);
 // one traced constellation from the key to the picture.
 void BM_ConstellationTrace(benchmark::State& st) {
   ScreensBench bench("8{Enter}{Esc}", 2_r, 28_r, 20.45_r);
-  const fs::path before = fs::current_path();
-  fs::current_path(VDOME_SKY_DATA_DIR);
-  for (auto _ : st) {
-    ShowConstellationFinder(bench.state, *bench.device);
-    benchmark::DoNotOptimize(PagePixels(*bench.device, 0));
-  }
-  fs::current_path(before);
+  RunInDataFolder(st, bench, ShowConstellationFinder);
   if (bench.state.constellationList[8] != "Taurus") st.SkipWithError("the view lists no Taurus");
 }
 BENCHMARK(BM_ConstellationTrace)->Iterations(kRounds);

@@ -1,10 +1,11 @@
-// The sky picture of the benchmarks, set up once: the headless screen
-// with the full star catalogue of `dataDir`, positions computed for a
-// winter evening at 34 N, facing east. Used by the desktop's benchmark
-// program and by the browser's.
+// The sky of the benchmarks, set up once: the headless EGA screen with the
+// full star catalogue of `dataDir` and the positions of a scene computed
+// (by default a winter evening at 34 N, facing east). Used by the
+// desktop's benchmark program and by the browser's.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "astro/body_tables.h"
 #include "common/real48.h"
@@ -15,13 +16,28 @@
 #include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
 
+// 1 December 1989, 20:00 in zone 8, at 34 N facing east.
+inline SkyScene WinterEveningEast() {
+  SkyScene scene;
+  scene.latitude = 34_r;
+  scene.year = 1989;
+  scene.month = 12_r;
+  scene.day = 1_r;
+  scene.clock = 20_r;
+  scene.timeZone = 8_r;
+  scene.horizonChoice = '3';
+  return scene;
+}
+
 struct SkyBench {
   DevicePtr device;
   ObservingState state;
 
-  explicit SkyBench(const char* dataDir) {
+  // `keyScript`: the keys the benchmark's screens will read.
+  explicit SkyBench(const char* dataDir, const SkyScene& scene = WinterEveningEast(),
+                    const std::string& keyScript = "") {
     namespace fs = std::filesystem;
-    device = CreateHeadlessDevice("", fs::temp_directory_path().string());
+    device = CreateHeadlessDevice(keyScript, fs::temp_directory_path().string());
     state.graphicsChoice = '1';
     StartGraphics(state, *device);
     FillBodyTables(state);
@@ -29,15 +45,6 @@ struct SkyBench {
     fs::current_path(dataDir);
     LoadStarCatalogue(state);
     fs::current_path(before);
-
-    SkyScene scene;
-    scene.latitude = 34_r;
-    scene.year = 1989;
-    scene.month = 12_r;
-    scene.day = 1_r;
-    scene.clock = 20_r;
-    scene.timeZone = 8_r;
-    scene.horizonChoice = '3';
     SetSceneState(state, scene);
     ComputePositions(state);
   }

@@ -2,7 +2,7 @@
 // the moment in the observing state.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Run after ComputeSiderealTime (it reads year as that left it). Forms d
 // and T, the fundamental arguments, the series, the apparent positions

@@ -10,9 +10,9 @@
 #include "device/graph.h"
 #include "screens/constellation_files.h"
 #include "screens/dialog_box.h"
-#include "shell/observing_state.h"
 #include "sky/projection.h"
 #include "sky/sky_drawing.h"
+#include "state/observing_state.h"
 
 namespace {
 

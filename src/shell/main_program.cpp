@@ -8,13 +8,13 @@
 #include "shell/configuration.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
-#include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
 #include "shell/startup_dialogs.h"
 #include "shell/title_sequence.h"
 #include "sky/sky_drawing.h"
 #include "sky/sky_sounds.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 int RunVdome(ObservingState& state, Device& device) {
   ClrScr(device);

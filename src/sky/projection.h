@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Device;
 

@@ -2,8 +2,8 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "shell/observing_state.h"
 #include "sky/sky_drawing.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -7,13 +7,11 @@
 #
 # The layers, bottom up. A file may include headers of its own area and of
 # lower layers; areas on one layer (the shell and the setup program) do
-# not include each other. The observing state is a layer of its own
-# between the device and the engine, though its header lives in shell/.
+# not include each other.
 # Nothing outside the device includes SDL.
 cmake_minimum_required(VERSION 3.25)
 
 set(layers common device state astro sky screens "shell setup" programs)
-set(state_header "shell/observing_state.h")
 
 set(rank 0)
 foreach(layer IN LISTS layers)
@@ -26,12 +24,8 @@ endforeach()
 
 # The area of a header or source, by its path below src/.
 function(area_of path out)
-  if(path STREQUAL state_header)
-    set(${out} "state" PARENT_SCOPE)
-  else()
-    string(REGEX REPLACE "/.*" "" area "${path}")
-    set(${out} "${area}" PARENT_SCOPE)
-  endif()
+  string(REGEX REPLACE "/.*" "" area "${path}")
+  set(${out} "${area}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)

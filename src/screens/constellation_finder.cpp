@@ -259,7 +259,5 @@ void ShowConstellationFinder(ObservingState& state, Device& device) {
 
   Release(state.upperHalfImage);
   Release(state.lowerHalfImage);
-  WholeScreen(state, device);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
 }

@@ -119,7 +119,5 @@ void ApplyChanges(ObservingState& state, Device& device) {
     AskDateAndTime(state, device);
     ComputePositions(state);
   }
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
 }

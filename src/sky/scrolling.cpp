@@ -137,8 +137,6 @@ void ScrollSky(ObservingState& state, Device& device) {
       return;
     }
     // The same instant, seen from the new direction.
-    WholeScreen(state, device);
-    ClearViewPort(device);
-    DrawSky(state, device);
+    RedrawWholeSky(state, device);
   }
 }

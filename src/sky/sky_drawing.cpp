@@ -90,6 +90,12 @@ void DrawSky(ObservingState& state, Device& device) {
   }
 }
 
+void RedrawWholeSky(ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  ClearViewPort(device);
+  DrawSky(state, device);
+}
+
 void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx, int16_t sy,
                  Real48 magnitude) {
   if (slot == state.starCount + kSun) {

@@ -15,6 +15,10 @@ struct Device;
 // computation for the current viewElevation and horizonAzimuth.
 void DrawSky(ObservingState& state, Device& device);
 
+// A new picture over the whole screen: the viewport set to the whole
+// screen, cleared, and DrawSky.
+void RedrawWholeSky(ObservingState& state, Device& device);
+
 // Draws slot `slot` at the screen point (sx, sy): the Sun and the Moon as
 // their symbols, every other slot as the star figure of its magnitude.
 void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx, int16_t sy,

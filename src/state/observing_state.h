@@ -123,7 +123,8 @@ struct ObservingState {
   int16_t dayOfMonth = 0;  // Trunc(dayValue), for the date lines
   Real48 clockEntry;       // hours.minutes, 0 <= value < 24
   // The clock as the time question (or EnterMoment) last took it,
-  // hours.minutes; kept beside clockEntry, which periodic mode advances.
+  // hours.minutes; kept beside clockEntry, which periodic mode advances,
+  // though nothing in the program reads it back.
   Real48 clockEntryCopy;
   Real48 hourValue;       // Int(clockEntry)
   Real48 minuteValue;     // (clockEntry - Int(clockEntry)) * 100

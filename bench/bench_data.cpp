@@ -11,8 +11,8 @@
 #include "screens/constellation_files.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
-#include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 namespace {
 

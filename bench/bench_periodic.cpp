@@ -3,8 +3,8 @@
 // largest interval stays in the microseconds, far below one sky picture.
 #include <benchmark/benchmark.h>
 
-#include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "screens/time_position_table.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
-#include "shell/observing_state.h"
 #include "sky/scrolling.h"
 #include "sky/sky_drawing.h"
 #include "sky_bench.h"
+#include "state/observing_state.h"
 
 namespace {
 

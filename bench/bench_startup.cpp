@@ -16,8 +16,8 @@
 #include "screens/moon_face.h"
 #include "shell/configuration.h"
 #include "shell/graphics_start.h"
-#include "shell/observing_state.h"
 #include "shell/title_sequence.h"
+#include "state/observing_state.h"
 #include "support/xvfb_server.h"
 
 namespace {

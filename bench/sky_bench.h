@@ -13,8 +13,8 @@
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
 #include "shell/graphics_start.h"
-#include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 // 1 December 1989, 20:00 in zone 8, at 34 N facing east.
 inline SkyScene WinterEveningEast() {

@@ -5,7 +5,7 @@
 #include "common/program_stop.h"
 #include "fuzz_folder.h"
 #include "shell/configuration.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("vdome86.clr", data, size);

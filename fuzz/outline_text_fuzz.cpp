@@ -7,7 +7,7 @@
 #include "fuzz_folder.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("moon.dat", data, size);

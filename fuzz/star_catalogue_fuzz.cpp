@@ -4,8 +4,8 @@
 
 #include "common/program_stop.h"
 #include "fuzz_folder.h"
-#include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("vdome.xyz", data, size);

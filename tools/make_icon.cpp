@@ -26,8 +26,8 @@
 #include "shell/compute_positions.h"
 #include "shell/graphics_start.h"
 #include "shell/menu_layout.h"
-#include "shell/observing_state.h"
 #include "sky/moon_phase_picture.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -15,28 +15,28 @@ namespace {
 void GeocentricPlanets(ObservingState& s) {
   SineCosine lambda[kBodyCount + 1], beta[kBodyCount + 1];
   for (int k = kMercury; k <= kPluto; ++k) {
-    lambda[k] = SinCos(s.seriesLongitude[k]);
-    beta[k] = SinCos(s.seriesLatitude[k]);
+    lambda[k] = SinCos(s.engine.seriesLongitude[k]);
+    beta[k] = SinCos(s.engine.seriesLatitude[k]);
   }
   Real48 x[kBodyCount + 1], y[kBodyCount + 1], z[kBodyCount + 1], rho[kBodyCount + 1];
   for (int k = kMercury; k <= kPluto; ++k) {
-    Real48 r = s.seriesDistance[k];
-    x[k] = beta[k].cosine * r * lambda[k].cosine - s.earthX;
-    y[k] = beta[k].cosine * r * lambda[k].sine - s.earthY;
+    Real48 r = s.engine.seriesDistance[k];
+    x[k] = beta[k].cosine * r * lambda[k].cosine - s.engine.earthX;
+    y[k] = beta[k].cosine * r * lambda[k].sine - s.engine.earthY;
     z[k] = beta[k].sine * r;
     rho[k] = Sqrt(x[k] * x[k] + y[k] * y[k] + z[k] * z[k]);
   }
   for (int k = kMercury; k <= kPluto; ++k)
-    s.geoLongitude[k] = VectorAngle(y[k], x[k]) + s.nutationInLongitude;
-  for (int k = kMercury; k <= kPluto; ++k) s.geoLatitude[k] = ArcSin(z[k] / rho[k]);
+    s.engine.geoLongitude[k] = VectorAngle(y[k], x[k]) + s.engine.nutationInLongitude;
+  for (int k = kMercury; k <= kPluto; ++k) s.engine.geoLatitude[k] = ArcSin(z[k] / rho[k]);
 }
 
 // Right ascension and declination of the ten bodies for obliquity ε.
 void EquatorialPositions(ObservingState& s, Real48 sinEps, Real48 cosEps) {
   SineCosine lambda[kBodyCount + 1], beta[kBodyCount + 1];
   for (int k = kSun; k <= kPluto; ++k) {
-    lambda[k] = SinCos(s.geoLongitude[k]);
-    beta[k] = SinCos(s.geoLatitude[k]);
+    lambda[k] = SinCos(s.engine.geoLongitude[k]);
+    beta[k] = SinCos(s.engine.geoLatitude[k]);
   }
   for (int k = kSun; k <= kPluto; ++k) {
     Real48 y = lambda[k].sine * cosEps - GuardedTan(beta[k]) * sinEps;
@@ -65,21 +65,21 @@ void PlaceBodyInSky(ObservingState& s, int k) {
 }
 
 void ApparentPositions(ObservingState& s) {
-  SineCosine earth = SinCos(s.seriesLongitude[kEarth]);
-  s.earthX = earth.cosine * s.seriesDistance[kEarth];
-  s.earthY = earth.sine * s.seriesDistance[kEarth];
+  SineCosine earth = SinCos(s.engine.seriesLongitude[kEarth]);
+  s.engine.earthX = earth.cosine * s.engine.seriesDistance[kEarth];
+  s.engine.earthY = earth.sine * s.engine.seriesDistance[kEarth];
   // The Sun's and the Moon's series are geocentric already, without nutation.
   for (int k = kSun; k <= kMoon; ++k) {
-    s.geoLongitude[k] = s.seriesLongitude[k];
-    s.geoLatitude[k] = k == kSun ? 0_r : s.seriesLatitude[k];
+    s.engine.geoLongitude[k] = s.engine.seriesLongitude[k];
+    s.engine.geoLatitude[k] = k == kSun ? 0_r : s.engine.seriesLatitude[k];
   }
-  SineCosine omega = SinCos(s.fundamentalArg[kOmega]);
-  s.nutationInLongitude = omega.sine * -17_r * s.arcsecToRadian;
+  SineCosine omega = SinCos(s.engine.fundamentalArg[kOmega]);
+  s.engine.nutationInLongitude = omega.sine * -17_r * s.engine.arcsecToRadian;
   GeocentricPlanets(s);
 
   // 84428″ is 23° 27′ 08″.
-  s.obliquity = (84428_r - 47_r * s.T + 9_r * omega.cosine) * s.arcsecToRadian;
-  SineCosine epsilon = SinCos(s.obliquity);
+  s.engine.obliquity = (84428_r - 47_r * s.engine.T + 9_r * omega.cosine) * s.engine.arcsecToRadian;
+  SineCosine epsilon = SinCos(s.engine.obliquity);
   EquatorialPositions(s, epsilon.sine, epsilon.cosine);
   for (int k = kSun; k <= kPluto; ++k) PlaceBodyInSky(s, k);
 }

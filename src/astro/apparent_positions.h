@@ -2,7 +2,7 @@
 // sky slots.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Inputs seriesLongitude/Latitude/Distance, fundamentalArg[Ω], T,
 // arcsecToRadian, starCount, bodyMagnitude. Writes earthX/earthY (AU),

@@ -52,16 +52,16 @@ const ArgumentEntry kArguments[kArgumentCount + 1] = {
 
 void LoadArgumentTable(ObservingState& s) {
   for (int i = 0; i <= kArgumentCount; ++i) {
-    s.argumentPhase[i] = kArguments[i].phase;
-    s.argumentRate[i] = kArguments[i].rate;
+    s.engine.argumentPhase[i] = kArguments[i].phase;
+    s.engine.argumentRate[i] = kArguments[i].rate;
   }
 }
 
 void ComputeFundamentalArguments(ObservingState& s) {
   for (int i = 1; i <= kArgumentCount; ++i) {
-    Real48 x = s.argumentRate[i] * s.d + s.argumentPhase[i];
-    s.fundamentalArg[i] = kEngineTurn * Frac(x);
+    Real48 x = s.engine.argumentRate[i] * s.engine.d + s.engine.argumentPhase[i];
+    s.engine.fundamentalArg[i] = kEngineTurn * Frac(x);
   }
-  s.fundamentalArg[kOmega] = s.fundamentalArg[kLm] - s.fundamentalArg[kFm];
-  s.arcsecToRadian = kEnginePi / 648000_r;
+  s.engine.fundamentalArg[kOmega] = s.engine.fundamentalArg[kLm] - s.engine.fundamentalArg[kFm];
+  s.engine.arcsecToRadian = kEnginePi / 648000_r;
 }

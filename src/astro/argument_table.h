@@ -2,7 +2,7 @@
 // of latitude, each linear in the day count d from J2000.0.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Fills argumentPhase (revolutions at d = 0) and argumentRate (revolutions
 // per day) for arguments 1 … 33. Entries 5 (the node, formed from 1 and 3)

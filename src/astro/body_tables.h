@@ -2,7 +2,7 @@
 // their sky slots with their positions.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // bodyName and bodyMagnitude of bodies 1 … 10 (Sun … Pluto). The
 // magnitudes choose the size of a body's figure on the sky: the Sun -26,

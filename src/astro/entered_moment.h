@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // From month, dayValue and clockEntry (hh.mm) the parts: monthName,
 // dayOfMonth (the whole day), hourValue (Int of the clock), hourOfDay (its

@@ -3,7 +3,7 @@
 #include "astro/sine_cosine.h"
 
 void MoonPhase(ObservingState& s) {
-  s.moonElongation = s.seriesLongitude[kMoon] - s.seriesLongitude[kSun];
+  s.moonElongation = s.engine.seriesLongitude[kMoon] - s.engine.seriesLongitude[kSun];
   // The phase angle is taken to be the elongation in longitude.
   s.illuminatedFraction = (1_r - SinCos(s.moonElongation).cosine) * 0.5_r;
   Real48 sunRa = s.raHours[kSun];

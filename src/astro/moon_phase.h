@@ -1,7 +1,7 @@
 // The Moon's elongation, illuminated fraction and phase word.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Inputs seriesLongitude[1], seriesLongitude[2] (radians, 0 .. 2π) and
 // raHours[1], raHours[2]. Writes moonElongation (Moon − Sun, radians, not

@@ -22,21 +22,22 @@ void RunSeries(ObservingState& s) {
 
 void LongitudeSeries(ObservingState& s) {
   for (int k = kSun; k <= kPluto; ++k) {
-    s.seriesLongitude[k] =
-        SumSeries(s, kLongitudeSeries, k) * s.arcsecToRadian + s.fundamentalArg[kMeanLongitude[k]];
-    if (k == kSun) s.seriesLongitude[kEarth] = s.seriesLongitude[kSun] - kEnginePi;
+    s.engine.seriesLongitude[k] = SumSeries(s, kLongitudeSeries, k) * s.engine.arcsecToRadian +
+                                  s.engine.fundamentalArg[kMeanLongitude[k]];
+    if (k == kSun) s.engine.seriesLongitude[kEarth] = s.engine.seriesLongitude[kSun] - kEnginePi;
   }
-  for (int k = kEarth; k <= kPluto; ++k) ReduceAngle(s.seriesLongitude[k]);
+  for (int k = kEarth; k <= kPluto; ++k) ReduceAngle(s.engine.seriesLongitude[k]);
 }
 
 void DistanceSeries(ObservingState& s) {
-  s.seriesDistance[kSun] = SumSeries(s, kDistanceSeries, kSun);
-  s.seriesDistance[kEarth] = s.seriesDistance[kSun];
-  for (int k = kMoon; k <= kPluto; ++k) s.seriesDistance[k] = SumSeries(s, kDistanceSeries, k);
+  s.engine.seriesDistance[kSun] = SumSeries(s, kDistanceSeries, kSun);
+  s.engine.seriesDistance[kEarth] = s.engine.seriesDistance[kSun];
+  for (int k = kMoon; k <= kPluto; ++k)
+    s.engine.seriesDistance[k] = SumSeries(s, kDistanceSeries, k);
 }
 
 void LatitudeSeries(ObservingState& s) {
-  s.seriesLatitude[kSun] = 0_r;
+  s.engine.seriesLatitude[kSun] = 0_r;
   for (int k = kMoon; k <= kPluto; ++k)
-    s.seriesLatitude[k] = SumSeries(s, kLatitudeSeries, k) * s.arcsecToRadian;
+    s.engine.seriesLatitude[k] = SumSeries(s, kLatitudeSeries, k) * s.engine.arcsecToRadian;
 }

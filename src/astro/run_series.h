@@ -1,7 +1,7 @@
 // The longitude, distance and latitude series of the ten bodies.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Inputs fundamentalArg, T, arcsecToRadian. Evaluates the argument
 // combinations, then runs LongitudeSeries, DistanceSeries and

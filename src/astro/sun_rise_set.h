@@ -1,7 +1,7 @@
 // Local sidereal times of sunrise and sunset.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Inputs latitude (degrees), raHours[1], decDegrees[1], localSiderealTime.
 // Writes sunriseSiderealTime, sunsetSiderealTime (hours, 0 .. 24) and

@@ -248,10 +248,10 @@ const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body
 void EvaluateCombinations(ObservingState& s) {
   const Plan& plan = ThePlan();
   const size_t n = plan.steps.size();
-  s.combinationSine.resize(n);
-  s.combinationCosine.resize(n);
-  Real48* sine = s.combinationSine.data();
-  Real48* cosine = s.combinationCosine.data();
+  s.engine.combinationSine.resize(n);
+  s.engine.combinationCosine.resize(n);
+  Real48* sine = s.engine.combinationSine.data();
+  Real48* cosine = s.engine.combinationCosine.data();
   // (sine, cosine) of every combination, both lanes at once:
   //   sin(l ± r) = sl cr ± cl sr,  cos(l ± r) = cl cr ∓ sl sr.
   Real48Pair pairs[kMaxCombinations];
@@ -261,7 +261,7 @@ void EvaluateCombinations(ObservingState& s) {
     cosine[i] = Second(p);
   };
   for (const auto& [i, argument] : plan.arguments) {
-    const SineCosine sc = SinCos(s.fundamentalArg[argument]);
+    const SineCosine sc = SinCos(s.engine.fundamentalArg[argument]);
     keep(i, MakePair(sc.sine, sc.cosine));
   }
   for (const Formation& f : plan.formations) {
@@ -354,8 +354,8 @@ void Accumulate(Real48& sum, bool& started, Real48 part) {
 
 Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
   const SumPlan& plan = ThePlan().sums[quantity][body];
-  const Real48* sine = s.combinationSine.data();
-  const Real48* cosine = s.combinationCosine.data();
+  const Real48* sine = s.engine.combinationSine.data();
+  const Real48* cosine = s.engine.combinationCosine.data();
   Real48 sum[3];
   bool started[3] = {false, false, false};
   for (int p = 0; p < 3; ++p) {
@@ -367,11 +367,11 @@ Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body) {
   }
   // constant + (first + second × T) × T, leaving out the powers without terms.
   if (started[2]) {
-    Real48 second = sum[2] * s.T;
+    Real48 second = sum[2] * s.engine.T;
     sum[1] = started[1] ? sum[1] + second : second;
     started[1] = true;
   }
   if (!started[1]) return sum[0];
-  Real48 first = sum[1] * s.T;
+  Real48 first = sum[1] * s.engine.T;
   return started[0] ? sum[0] + first : first;
 }

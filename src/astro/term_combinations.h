@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "astro/series_term.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 enum SeriesQuantity : int { kLongitudeSeries = 0, kLatitudeSeries = 1, kDistanceSeries = 2 };
 

@@ -2,7 +2,7 @@
 // Julian Day, the local sidereal time and the day count of the series.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Inputs: calendarYear, month, dayValue, clockEntry (hh.mm), timeZone
 // (hours west of Greenwich). Writes year (:= calendarYear), the UT date

@@ -107,22 +107,22 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 // --- Keyboard: one code of look-ahead lets KeyPressed test without losing
-// the key it saw (pendingScan holds it, a scan code or a character).
+// the key it saw (lookAheadKey holds it, a scan code or a character).
 
 int ReadKey(Device& device) {
-  if (device.pendingScan >= 0) {
-    const int key = device.pendingScan;
-    device.pendingScan = -1;
+  if (device.lookAheadKey) {
+    const int key = *device.lookAheadKey;
+    device.lookAheadKey.reset();
     return key;
   }
   return device.host->NextKey(device, true);
 }
 
 bool KeyPressed(Device& device) {
-  if (device.pendingScan >= 0) return true;
+  if (device.lookAheadKey) return true;
   const int key = device.host->NextKey(device, false);
   if (key < 0) return false;
-  device.pendingScan = key;
+  device.lookAheadKey = static_cast<uint8_t>(key);
   return true;
 }
 

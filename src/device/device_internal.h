@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,8 +91,10 @@ struct Device {
   int circleRx = -1, circleRy = -1;
   std::vector<int> circleRuns;
 
-  // Keyboard: a pending scan code after a 0.
-  int pendingScan = -1;
+  // Keyboard: the key code (0..255, a character or the scan code after a
+  // 0) that KeyPressed took from the host to answer without waiting;
+  // ReadKey hands it out and clears it before it asks the host again.
+  std::optional<uint8_t> lookAheadKey;
 
   // Speaker, clock, randomness, events.
   std::mt19937 random{12345u};

@@ -77,19 +77,21 @@ int main(int argc, char** argv) {
     return stop.exitCode;
   }
   Print("julianDay", state.julianDay);
-  Print("julianDayAt0h", state.julianDayAt0h);
+  Print("julianDayAt0h", state.engine.julianDayAt0h);
   Print("localSiderealTime", state.localSiderealTime);
   Print("utDay", state.utDay);
-  Print("d", state.d);
-  Print("T", state.T);
+  Print("d", state.engine.d);
+  Print("T", state.engine.T);
   // Degrees and arcseconds with the engine's own π.
   const double pi = kEnginePi.ToDouble();
-  std::printf("obliquity %.12g\n", state.obliquity.ToDouble() * 180.0 / pi);
-  std::printf("nutationInLongitude %.12g\n", state.nutationInLongitude.ToDouble() * 648000.0 / pi);
+  std::printf("obliquity %.12g\n", state.engine.obliquity.ToDouble() * 180.0 / pi);
+  std::printf("nutationInLongitude %.12g\n",
+              state.engine.nutationInLongitude.ToDouble() * 648000.0 / pi);
   for (int k = kEarth; k <= kPluto; ++k) {
-    double latitude = k == kEarth ? 0.0 : state.seriesLatitude[k].ToDouble();
+    double latitude = k == kEarth ? 0.0 : state.engine.seriesLatitude[k].ToDouble();
     std::printf("series %s %.12g %.12g %.12g\n", BodyName(state, k),
-                state.seriesLongitude[k].ToDouble(), latitude, state.seriesDistance[k].ToDouble());
+                state.engine.seriesLongitude[k].ToDouble(), latitude,
+                state.engine.seriesDistance[k].ToDouble());
   }
   for (int k = kSun; k <= kPluto; ++k)
     std::printf("%s %.12g %.12g\n", BodyName(state, k), state.raHours[k].ToDouble(),

@@ -12,7 +12,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "shell/main_program.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "astro/entered_moment.h"
-#include "device/graph.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
 
@@ -21,9 +20,7 @@ void SetSceneState(ObservingState& state, const SkyScene& scene) {
 }
 
 void DrawScene(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Device;
 

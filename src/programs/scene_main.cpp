@@ -16,8 +16,8 @@
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
 #include "shell/graphics_start.h"
-#include "shell/observing_state.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 int main(int argc, char** argv) {
   if (argc != 11 && argc != 12) {

@@ -10,9 +10,9 @@
 #include "device/graph.h"
 #include "screens/constellation_files.h"
 #include "screens/dialog_box.h"
-#include "shell/observing_state.h"
 #include "sky/projection.h"
 #include "sky/sky_drawing.h"
+#include "state/observing_state.h"
 
 namespace {
 
@@ -259,7 +259,5 @@ void ShowConstellationFinder(ObservingState& state, Device& device) {
 
   Release(state.upperHalfImage);
   Release(state.lowerHalfImage);
-  WholeScreen(state, device);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
 }

@@ -6,8 +6,8 @@
 #include "screens/moon_seas.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
-#include "shell/observing_state.h"
 #include "sky/moon_phase_picture.h"
+#include "state/observing_state.h"
 
 void ShowMoonView(ObservingState& state, Device& device) {
   SaveSkyUnderDialogBox(state, device);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 // Moon view: with s = (dialogRight - dialogLeft) / screenMaxX, v =
 // verticalScale, halfW, halfH half the dialog's width and height, and (a, b)

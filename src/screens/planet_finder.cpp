@@ -7,7 +7,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "device/graph.h"
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
-#include "shell/observing_state.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
+#include "state/observing_state.h"
 
 namespace {
 
@@ -119,7 +119,5 @@ void ApplyChanges(ObservingState& state, Device& device) {
     AskDateAndTime(state, device);
     ComputePositions(state);
   }
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
 }

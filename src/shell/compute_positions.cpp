@@ -2,7 +2,7 @@
 
 #include "astro/compute_ephemeris.h"
 #include "astro/time_scales.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 void ComputePositions(ObservingState& state) {
   ComputeSiderealTime(state);

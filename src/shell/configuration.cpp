@@ -6,7 +6,7 @@
 #include "common/config_file.h"
 #include "common/data_file.h"
 #include "common/program_stop.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 void ReadConfiguration(ObservingState& state) {
   const ConfigFileResult read = ReadConfigFile(kConfigFileName, true);

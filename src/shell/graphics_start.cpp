@@ -1,7 +1,7 @@
 #include "shell/graphics_start.h"
 
 #include "device/graph.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 void SetDeviceColours(ObservingState& state) {
   const bool ega = state.graphDriver == kDriverEga;

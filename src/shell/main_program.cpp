@@ -8,13 +8,13 @@
 #include "shell/configuration.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
-#include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
 #include "shell/startup_dialogs.h"
 #include "shell/title_sequence.h"
 #include "sky/sky_drawing.h"
 #include "sky/sky_sounds.h"
 #include "sky/star_catalogue.h"
+#include "state/observing_state.h"
 
 int RunVdome(ObservingState& state, Device& device) {
   ClrScr(device);
@@ -31,9 +31,7 @@ int RunVdome(ObservingState& state, Device& device) {
 
   // The questions are asked in the dialog box over the title screen.
   RunStartupDialogs(state, device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-  ClearViewPort(device);
-  DrawSky(state, device);
+  RedrawWholeSky(state, device);
   // The first picture leaves this copy to us; every later one makes it.
   GetImage(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
            state.menuImage.data());

@@ -11,8 +11,8 @@
 #include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
 #include "shell/menu_layout.h"
-#include "shell/observing_state.h"
 #include "sky/scrolling.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/menu_layout.h"
 
 #include "device/graph.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 const char* const kMenuLine1First = " 1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA";
 const char* const kMenuLine1Second = " 4:CONSTELLATIONS 5:PLANETS";

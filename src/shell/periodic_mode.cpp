@@ -9,9 +9,9 @@
 #include "device/graph.h"
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
-#include "shell/observing_state.h"
 #include "sky/sky_drawing.h"
 #include "sky/sky_sounds.h"
+#include "state/observing_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
 #include "shell/echoed_text.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 namespace {
 

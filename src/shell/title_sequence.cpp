@@ -4,7 +4,7 @@
 #include "device/graph.h"
 #include "screens/moon_face.h"
 #include "shell/graphics_start.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 void DrawTitleBackground(ObservingState& state, Device& device) {
   SetColor(device, kLightBlue);

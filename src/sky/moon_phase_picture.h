@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Device;
 

@@ -1,7 +1,5 @@
 #include "sky/projection.h"
 
-#include "sky/sky_drawing.h"
-
 namespace {
 
 // Degrees to radians for the sky view: this constant, not π/180.
@@ -139,8 +137,8 @@ SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 
   return point;
 }
 
-void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
-                Real48 facing) {
+void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
+                const SkySlotPlotter& plot) {
   SetUpProjection(state, latitude, siderealTime, facing);
 
   const int n = state.ringSize;
@@ -171,7 +169,7 @@ void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 s
       state.bodyInView[k] = point.front ? 1 : 0;
     }
     if (point.front) {
-      PlotSkySlot(state, device, static_cast<int16_t>(i), point.x, point.y, state.starMagnitude[i]);
+      plot(static_cast<int16_t>(i), point.x, point.y, state.starMagnitude[i]);
       ++plotted;
     }
   };

@@ -10,11 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
-
-struct Device;
+#include "state/observing_state.h"
 
 // A projected point: the screen pixel and whether it lies on the front side.
 struct SkyPoint {
@@ -40,8 +39,13 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
 // rounding (halves away from zero).
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 
+// Draws one front-side sky slot at its screen point, with the slot's
+// magnitude; the sky drawing passes its own.
+using SkySlotPlotter = std::function<void(int16_t slot, int16_t x, int16_t y, Real48 magnitude)>;
+
 // One picture's projection: sets up the rotation, then sweeps the ring
-// outward from the centre slot and hands every front-side slot to
-// PlotSkySlot. Writes bodyScreenX/Y and bodyInView for each body slot passed.
-void ProjectSky(ObservingState& state, Device& device, Real48 latitude, Real48 siderealTime,
-                Real48 facing);
+// outward from the centre slot and hands every front-side slot to `plot`.
+// Writes bodyScreenX/Y and bodyInView for each body slot passed, before the
+// slot is plotted.
+void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
+                const SkySlotPlotter& plot);

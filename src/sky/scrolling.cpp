@@ -2,8 +2,8 @@
 
 #include "device/console.h"
 #include "device/graph.h"
-#include "shell/observing_state.h"
 #include "sky/sky_drawing.h"
+#include "state/observing_state.h"
 
 namespace {
 
@@ -137,8 +137,6 @@ void ScrollSky(ObservingState& state, Device& device) {
       return;
     }
     // The same instant, seen from the new direction.
-    WholeScreen(state, device);
-    ClearViewPort(device);
-    DrawSky(state, device);
+    RedrawWholeSky(state, device);
   }
 }

@@ -68,7 +68,10 @@ void DrawSky(ObservingState& state, Device& device) {
 
   if (state.viewElevation != 90_r) DrawHorizonLine(state, device);
 
-  ProjectSky(state, device, state.latitude, state.projectionSiderealTime, state.horizonAzimuth);
+  ProjectSky(state, state.latitude, state.projectionSiderealTime, state.horizonAzimuth,
+             [&](int16_t slot, int16_t x, int16_t y, Real48 magnitude) {
+               PlotSkySlot(state, device, slot, x, y, magnitude);
+             });
 
   // The sky under the menu bar, for taking the bar away again. The first
   // picture's copy is made by the start-up itself.
@@ -85,6 +88,12 @@ void DrawSky(ObservingState& state, Device& device) {
   } else {
     SoundDoneTone(device);
   }
+}
+
+void RedrawWholeSky(ObservingState& state, Device& device) {
+  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  ClearViewPort(device);
+  DrawSky(state, device);
 }
 
 void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx, int16_t sy,

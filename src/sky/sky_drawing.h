@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Device;
 
@@ -14,6 +14,10 @@ struct Device;
 // cleared. Recomputes nothing: it shows the positions of the last
 // computation for the current viewElevation and horizonAzimuth.
 void DrawSky(ObservingState& state, Device& device);
+
+// A new picture over the whole screen: the viewport set to the whole
+// screen, cleared, and DrawSky.
+void RedrawWholeSky(ObservingState& state, Device& device);
 
 // Draws slot `slot` at the screen point (sx, sy): the Sun and the Moon as
 // their symbols, every other slot as the star figure of its magnitude.

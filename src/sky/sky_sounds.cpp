@@ -1,7 +1,7 @@
 #include "sky/sky_sounds.h"
 
 #include "device/console.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 bool CricketsWanted(const ObservingState& state) {
   return state.cricketSounds == 'Y' || state.cricketSounds == 'y';

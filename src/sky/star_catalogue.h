@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 constexpr int kStarRecordBytes = 8;
 // The sky slots hold 1620 points: 1610 stars and the ten bodies. A file

@@ -3,7 +3,7 @@
 // centred on the screen point the projection has just written for them.
 #pragma once
 
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Device;
 

@@ -35,16 +35,17 @@ TEST(ApparentPositions, RightAscensionsAndDeclinationsAtJ2000) {
 
 TEST(ApparentPositions, ObliquityAndNutationAtJ2000) {
   ObservingState s = Computed(kJ2000);
-  EXPECT_NEAR(Degrees(s.obliquity), 23.4, 0.05);
-  EXPECT_NEAR(s.nutationInLongitude.ToDouble() / s.arcsecToRadian.ToDouble(), -13.9, 0.05);
+  EXPECT_NEAR(Degrees(s.engine.obliquity), 23.4, 0.05);
+  EXPECT_NEAR(s.engine.nutationInLongitude.ToDouble() / s.engine.arcsecToRadian.ToDouble(), -13.9,
+              0.05);
 }
 
 TEST(ApparentPositions, OnlyThePlanetsGetTheNutation) {
   ObservingState s = Computed(kFeb1989);
-  EXPECT_EQ(s.geoLongitude[kSun], s.seriesLongitude[kSun]);
-  EXPECT_EQ(s.geoLongitude[kMoon], s.seriesLongitude[kMoon]);
-  EXPECT_EQ(s.geoLatitude[kSun], 0_r);
-  EXPECT_EQ(s.geoLatitude[kMoon], s.seriesLatitude[kMoon]);
+  EXPECT_EQ(s.engine.geoLongitude[kSun], s.engine.seriesLongitude[kSun]);
+  EXPECT_EQ(s.engine.geoLongitude[kMoon], s.engine.seriesLongitude[kMoon]);
+  EXPECT_EQ(s.engine.geoLatitude[kSun], 0_r);
+  EXPECT_EQ(s.engine.geoLatitude[kMoon], s.engine.seriesLatitude[kMoon]);
 }
 
 TEST(ApparentPositions, BodiesAreWrittenAfterTheStarsOnTheSphere) {

@@ -53,7 +53,7 @@ TEST(EngineEdges, AcceptedAnswersAtTheirLimitsGiveValuesInRange) {
 TEST(EngineEdges, YearEndCarryOfTheLargestYear) {
   ObservingState s = StateFor({32767, 12, 31, 23.30, 1});
   ComputeSiderealTime(s);
-  EXPECT_EQ(s.utYear, 32768);
+  EXPECT_EQ(s.engine.utYear, 32768);
   ObservingState before = StateFor({32767, 12, 31, 22.30, 1});
   ComputeSiderealTime(before);
   EXPECT_NEAR(s.julianDay.ToDouble() - before.julianDay.ToDouble(), 1.0 / 24, 1e-3);

@@ -6,7 +6,7 @@
 #include "astro/compute_ephemeris.h"
 #include "astro/entered_moment.h"
 #include "astro/time_scales.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 struct Moment {
   int year;

@@ -17,31 +17,31 @@ ObservingState ArgumentsAt(const Moment& m) {
 
 TEST(FundamentalArguments, AtJ2000EachIsItsPhaseInRadians) {
   ObservingState s = ArgumentsAt(kJ2000);
-  ASSERT_EQ(s.d, 0_r);
+  ASSERT_EQ(s.engine.d, 0_r);
   for (int i = 1; i <= kArgumentCount; ++i) {
     if (i == kOmega) continue;
-    EXPECT_EQ(s.fundamentalArg[i], 2_r * 3.14159_r * s.argumentPhase[i]) << i;
+    EXPECT_EQ(s.engine.fundamentalArg[i], 2_r * 3.14159_r * s.engine.argumentPhase[i]) << i;
   }
-  EXPECT_NEAR(Degrees(s.fundamentalArg[kLm]), 218.3, 0.1);
-  EXPECT_NEAR(Degrees(s.fundamentalArg[kLs]), 280.5, 0.1);
-  EXPECT_NEAR(Degrees(s.fundamentalArg[kGs]), 357.5, 0.1);
-  EXPECT_NEAR(Degrees(s.fundamentalArg[kOmega]), 125.0, 0.1);  // Lm − Fm
-  EXPECT_EQ(s.fundamentalArg[6], 0_r);
-  EXPECT_EQ(s.fundamentalArg[30], 0_r);
-  EXPECT_EQ(s.arcsecToRadian, 3.14159_r / 648000_r);
+  EXPECT_NEAR(Degrees(s.engine.fundamentalArg[kLm]), 218.3, 0.1);
+  EXPECT_NEAR(Degrees(s.engine.fundamentalArg[kLs]), 280.5, 0.1);
+  EXPECT_NEAR(Degrees(s.engine.fundamentalArg[kGs]), 357.5, 0.1);
+  EXPECT_NEAR(Degrees(s.engine.fundamentalArg[kOmega]), 125.0, 0.1);  // Lm − Fm
+  EXPECT_EQ(s.engine.fundamentalArg[6], 0_r);
+  EXPECT_EQ(s.engine.fundamentalArg[30], 0_r);
+  EXPECT_EQ(s.engine.arcsecToRadian, 3.14159_r / 648000_r);
 }
 
 TEST(FundamentalArguments, BeforeJ2000TheyComeOutNegativeUnreduced) {
   ObservingState s = ArgumentsAt(kFeb1989);
-  ASSERT_LT(s.d, 0_r);
-  EXPECT_GT(s.fundamentalArg[kLs].ToDouble(), -0.4);
-  EXPECT_LT(s.fundamentalArg[kLs].ToDouble(), 0.0);
-  EXPECT_NEAR(s.fundamentalArg[kGs].ToDouble(), -5.3, 0.05);
+  ASSERT_LT(s.engine.d, 0_r);
+  EXPECT_GT(s.engine.fundamentalArg[kLs].ToDouble(), -0.4);
+  EXPECT_LT(s.engine.fundamentalArg[kLs].ToDouble(), 0.0);
+  EXPECT_NEAR(s.engine.fundamentalArg[kGs].ToDouble(), -5.3, 0.05);
   for (int i = 1; i <= kArgumentCount; ++i) {
     if (i == kOmega) continue;
     // The sign follows rate × d + phase: Pluto's L9 is still positive.
-    double x = (s.argumentRate[i] * s.d + s.argumentPhase[i]).ToDouble();
-    double arg = s.fundamentalArg[i].ToDouble();
+    double x = (s.engine.argumentRate[i] * s.engine.d + s.engine.argumentPhase[i]).ToDouble();
+    double arg = s.engine.fundamentalArg[i].ToDouble();
     EXPECT_GT(arg, -2 * 3.14159) << i;
     EXPECT_LT(arg, 2 * 3.14159) << i;
     EXPECT_TRUE(x < 0 ? arg <= 0 : arg >= 0) << i;

@@ -126,7 +126,7 @@ TEST(LibnovaComparison, JulianDayAndSiderealTimeFrom1900To2100) {
                                  static_cast<double>(date.days), clock, zone, 0});
     double expected = ln_get_julian_day(&date) + zone / 24 - date.seconds / 86400;
     EXPECT_NEAR(s.julianDay.ToDouble(), expected, 2e-5) << i;
-    EXPECT_NEAR(s.d.ToDouble(), s.julianDay.ToDouble() - 2451545.0, 2e-5) << i;
+    EXPECT_NEAR(s.engine.d.ToDouble(), s.julianDay.ToDouble() - 2451545.0, 2e-5) << i;
     double lst = ln_get_mean_sidereal_time(s.julianDay.ToDouble()) - zone;
     lst -= 24 * std::floor(lst / 24);
     double difference = std::fabs(s.localSiderealTime.ToDouble() - lst);

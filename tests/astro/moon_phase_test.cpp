@@ -59,8 +59,8 @@ TEST(MoonPhase, WaxingAndWaningFromTheRightAscensions) {
     s.phaseWord = c.before;
     s.raHours[kSun] = Real48(c.sunRa);
     s.raHours[kMoon] = Real48(c.moonRa);
-    s.seriesLongitude[kSun] = Real48(c.sunLongitude);
-    s.seriesLongitude[kMoon] = Real48(c.moonLongitude);
+    s.engine.seriesLongitude[kSun] = Real48(c.sunLongitude);
+    s.engine.seriesLongitude[kMoon] = Real48(c.moonLongitude);
     MoonPhase(s);
     EXPECT_EQ(s.phaseWord, c.after) << c.sunRa << " " << c.moonRa;
   }

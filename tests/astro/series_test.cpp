@@ -62,13 +62,13 @@ TEST(SeriesTables, CombinationsMatchTheDirectSineAndCosine) {
           if (term.kind == kConstant) continue;
           double angle = 0;
           for (const ArgumentMultiple& a : term.arguments)
-            angle += a.multiplier * s.fundamentalArg[a.argument].ToDouble();
+            angle += a.multiplier * s.engine.fundamentalArg[a.argument].ToDouble();
           double direct =
               term.coefficient.ToDouble() * (term.kind == kSin ? std::sin(angle) : std::cos(angle));
           const CompiledTerm& c = compiled[i];
           double built = c.coefficient.ToDouble() *
-                         (c.kind == kSin ? s.combinationSine[c.combination].ToDouble()
-                                         : s.combinationCosine[c.combination].ToDouble());
+                         (c.kind == kSin ? s.engine.combinationSine[c.combination].ToDouble()
+                                         : s.engine.combinationCosine[c.combination].ToDouble());
           EXPECT_NEAR(built, direct, 1e-9 * std::fabs(term.coefficient.ToDouble()))
               << "quantity " << q << " body " << body << " term " << i + 1;
         }
@@ -96,9 +96,9 @@ TEST(SeriesSums, AgreeWithTheTableOrderSumToRounding) {
         for (size_t i = 0; i < terms.size(); ++i) {
           const CompiledTerm& t = terms[i];
           Real48 term = t.coefficient;
-          if (t.kind == kSin) term = term * s.combinationSine[t.combination];
-          if (t.kind == kCos) term = term * s.combinationCosine[t.combination];
-          for (int p = 0; p < t.powerOfT; ++p) term = term * s.T;
+          if (t.kind == kSin) term = term * s.engine.combinationSine[t.combination];
+          if (t.kind == kCos) term = term * s.engine.combinationCosine[t.combination];
+          for (int p = 0; p < t.powerOfT; ++p) term = term * s.engine.T;
           tableOrder = i == 0 ? term : tableOrder + term;
           magnitudes += std::fabs(term.ToDouble());
         }
@@ -142,26 +142,26 @@ void ExpectToItsDigits(double value, const char* digits, const char* what, int b
 TEST(Series, LongitudesLatitudesAndDistancesAtJ2000) {
   ObservingState s = SeriesAt(kJ2000);
   for (const SeriesValue& v : kAtJ2000) {
-    ExpectToItsDigits(Degrees(s.seriesLongitude[v.body]), v.longitude, "longitude", v.body);
+    ExpectToItsDigits(Degrees(s.engine.seriesLongitude[v.body]), v.longitude, "longitude", v.body);
     if (v.latitude)
-      ExpectToItsDigits(Degrees(s.seriesLatitude[v.body]), v.latitude, "latitude", v.body);
-    ExpectToItsDigits(s.seriesDistance[v.body].ToDouble(), v.distance, "distance", v.body);
+      ExpectToItsDigits(Degrees(s.engine.seriesLatitude[v.body]), v.latitude, "latitude", v.body);
+    ExpectToItsDigits(s.engine.seriesDistance[v.body].ToDouble(), v.distance, "distance", v.body);
   }
 }
 
 TEST(Series, EarthIsTheSunHalfATurnOnAndLongitudesLieInOneTurn) {
   for (const Moment& m : {kJ2000, kFeb1989, Moment{1950, 7, 14, 3.0, 0}}) {
     ObservingState s = SeriesAt(m);
-    double sun = s.seriesLongitude[kSun].ToDouble();
-    double earth = s.seriesLongitude[kEarth].ToDouble();
+    double sun = s.engine.seriesLongitude[kSun].ToDouble();
+    double earth = s.engine.seriesLongitude[kEarth].ToDouble();
     double expected = sun >= 3.14159 ? 3.14159 : 2 * 3.14159 - 3.14159;
     EXPECT_NEAR(std::fabs(sun - earth), expected, 1e-9);
-    EXPECT_EQ(s.seriesDistance[kEarth], s.seriesDistance[kSun]);
+    EXPECT_EQ(s.engine.seriesDistance[kEarth], s.engine.seriesDistance[kSun]);
     for (int k = kEarth; k <= kPluto; ++k) {
-      EXPECT_GE(s.seriesLongitude[k].ToDouble(), 0.0) << k;
-      EXPECT_LE(s.seriesLongitude[k].ToDouble(), 2 * 3.14159) << k;
+      EXPECT_GE(s.engine.seriesLongitude[k].ToDouble(), 0.0) << k;
+      EXPECT_LE(s.engine.seriesLongitude[k].ToDouble(), 2 * 3.14159) << k;
     }
-    EXPECT_EQ(s.seriesLatitude[kSun], 0_r);
+    EXPECT_EQ(s.engine.seriesLatitude[kSun], 0_r);
   }
 }
 

@@ -47,7 +47,7 @@ TEST_P(TimeScales, JulianDaysAndSiderealTime) {
   ObservingState s = StateFor(c.moment);
   ComputeSiderealTime(s);
   EXPECT_NEAR(s.julianDay.ToDouble(), c.julianDay, 1e-5);
-  EXPECT_NEAR(s.julianDayAt0h.ToDouble(), c.julianDayAt0h, 1e-5);
+  EXPECT_NEAR(s.engine.julianDayAt0h.ToDouble(), c.julianDayAt0h, 1e-5);
   EXPECT_NEAR(s.localSiderealTime.ToDouble(), c.localSiderealTime, c.siderealTolerance);
   EXPECT_EQ(s.viewSiderealTime, s.localSiderealTime);
   EXPECT_EQ(s.year, c.moment.year);
@@ -59,17 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Moments, TimeScales, testing::ValuesIn(kTimeCases),
 TEST(TimeScales, UniversalDateOfTheYearEndCarry) {
   ObservingState s = StateFor({1999, 12, 31, 23.30, 1});
   ComputeSiderealTime(s);
-  EXPECT_EQ(s.utYear, 2000);
-  EXPECT_EQ(s.utMonth, 1);
-  EXPECT_EQ(s.utDayOfMonth, 1_r);
-  EXPECT_NEAR(s.utHours.ToDouble(), 0.5, 1e-9);
+  EXPECT_EQ(s.engine.utYear, 2000);
+  EXPECT_EQ(s.engine.utMonth, 1);
+  EXPECT_EQ(s.engine.utDayOfMonth, 1_r);
+  EXPECT_NEAR(s.engine.utHours.ToDouble(), 0.5, 1e-9);
 }
 
 TEST(TimeScales, EarlyHourEastOfGreenwichKeepsANegativeHour) {
   ObservingState s = StateFor({2000, 1, 10, 2.00, -5});
   ComputeSiderealTime(s);
-  EXPECT_NEAR(s.utHours.ToDouble(), -3.0, 1e-9);
-  EXPECT_EQ(s.utDayOfMonth, 10_r);
+  EXPECT_NEAR(s.engine.utHours.ToDouble(), -3.0, 1e-9);
+  EXPECT_EQ(s.engine.utDayOfMonth, 10_r);
 }
 
 // The fraction of a typed day is part of the moment: a day past the end
@@ -77,13 +77,13 @@ TEST(TimeScales, EarlyHourEastOfGreenwichKeepsANegativeHour) {
 TEST(TimeScales, FractionOfTheTypedDayIsKeptAcrossTheMonthEnd) {
   ObservingState lateFebruary = StateFor({1989, 2, 28.5, 0.00, 0});
   ComputeSiderealTime(lateFebruary);
-  EXPECT_EQ(lateFebruary.utMonth, 2);
+  EXPECT_EQ(lateFebruary.engine.utMonth, 2);
   EXPECT_NEAR(lateFebruary.julianDay.ToDouble(), 2447586.0, 1e-5);  // 1989 Feb 28, 12 h
 
   ObservingState pastApril = StateFor({2001, 4, 31.5, 0.00, 0});
   ComputeSiderealTime(pastApril);
-  EXPECT_EQ(pastApril.utMonth, 5);
-  EXPECT_NEAR(pastApril.utDayOfMonth.ToDouble(), 1.5, 1e-9);
+  EXPECT_EQ(pastApril.engine.utMonth, 5);
+  EXPECT_NEAR(pastApril.engine.utDayOfMonth.ToDouble(), 1.5, 1e-9);
   EXPECT_NEAR(pastApril.julianDay.ToDouble(), 2452031.0, 1e-5);  // 2001 May 1, 12 h
 }
 
@@ -117,8 +117,8 @@ TEST(DayCount, DaysFromJ2000AndCenturiesFrom1900) {
     ObservingState s = StateFor(c.moment);
     ComputeSiderealTime(s);
     ComputeDayCount(s);
-    EXPECT_NEAR(s.d.ToDouble(), c.d, 1e-5) << c.moment.year << "-" << c.moment.day;
-    EXPECT_NEAR(s.T.ToDouble(), c.T, 1e-4) << c.moment.year << "-" << c.moment.day;
+    EXPECT_NEAR(s.engine.d.ToDouble(), c.d, 1e-5) << c.moment.year << "-" << c.moment.day;
+    EXPECT_NEAR(s.engine.T.ToDouble(), c.T, 1e-4) << c.moment.year << "-" << c.moment.day;
   }
 }
 
@@ -132,11 +132,11 @@ TEST(DayCount, RecomputingGivesTheSameDayAndLeavesTheClockAlone) {
   ObservingState s = StateFor({1989, 2, 28, 20.45, 8});
   ComputeSiderealTime(s);
   ComputeDayCount(s);
-  Real48 first = s.d;
+  Real48 first = s.engine.d;
   Real48 hours = s.hourValue, minutes = s.minuteValue;
   ComputeSiderealTime(s);
   ComputeDayCount(s);
-  EXPECT_EQ(s.d, first);
+  EXPECT_EQ(s.engine.d, first);
   EXPECT_EQ(s.hourValue, hours);
   EXPECT_EQ(s.minuteValue, minutes);
 }

@@ -1,5 +1,6 @@
-# Fails when a file of src/ includes a header of an area above its own, or
-# when an area's library links other areas than those its files include.
+# Fails when a file of src/ includes a header of an area above its own,
+# when an area's library links other areas than those its files include, or
+# when a file of the screens names the engine's working values.
 #   cmake -DSOURCE_DIR=<the source tree> [-DAREA_LINKS=...] -P include_direction.cmake
 # AREA_LINKS, "astro=state,common sky=device,state,common ...", are the
 # areas whose libraries each area's library links directly; given, every
@@ -7,13 +8,13 @@
 #
 # The layers, bottom up. A file may include headers of its own area and of
 # lower layers; areas on one layer (the shell and the setup program) do
-# not include each other. The observing state is a layer of its own
-# between the device and the engine, though its header lives in shell/.
-# Nothing outside the device includes SDL.
+# not include each other.
+# Nothing outside the device includes SDL. The screens leave the engine's
+# working values (the state's member `engine`) alone: what they show they
+# take from the results the engine publishes in the state.
 cmake_minimum_required(VERSION 3.25)
 
 set(layers common device state astro sky screens "shell setup" programs)
-set(state_header "shell/observing_state.h")
 
 set(rank 0)
 foreach(layer IN LISTS layers)
@@ -26,12 +27,8 @@ endforeach()
 
 # The area of a header or source, by its path below src/.
 function(area_of path out)
-  if(path STREQUAL state_header)
-    set(${out} "state" PARENT_SCOPE)
-  else()
-    string(REGEX REPLACE "/.*" "" area "${path}")
-    set(${out} "${area}" PARENT_SCOPE)
-  endif()
+  string(REGEX REPLACE "/.*" "" area "${path}")
+  set(${out} "${area}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
@@ -42,6 +39,13 @@ foreach(file IN LISTS files)
   if(NOT DEFINED rank_of_${from})
     string(APPEND faults "src/${file}: the folder ${from}/ is no layer of the list\n")
     continue()
+  endif()
+  if(from STREQUAL "screens")
+    file(STRINGS ${SOURCE_DIR}/src/${file} engine_uses
+         REGEX "(\\.|->)engine([^A-Za-z0-9_]|$)|EngineWorkingValues")
+    if(engine_uses)
+      string(APPEND faults "src/${file}: the screens name the engine's working values (state.engine)\n")
+    endif()
   endif()
   file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)

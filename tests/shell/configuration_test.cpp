@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "common/program_stop.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 #include "support/run_folder.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "device/graph.h"
 #include "program_run.h"
 #include "shell/main_program.h"
-#include "shell/observing_state.h"
 #include "shell/periodic_mode.h"
+#include "state/observing_state.h"
 #include "support/rgb_image.h"
 #include "support/run_folder.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "sky/sky_drawing.h"
 #include "sky_fixture.h"
 
 namespace {
@@ -228,13 +229,20 @@ class SweepTest : public IdentityViewTest {
     const SkyPoint p = Point(i);
     return screen.Pixel(p.x, p.y) == state.starColour;
   }
+  // The projection at latitude 90°, sidereal time 12 h, facing west, with
+  // the sky drawing's own plotter.
+  void Sweep() {
+    ProjectSky(state, 90_r, 12_r, 0_r, [&](int16_t slot, int16_t x, int16_t y, Real48 magnitude) {
+      PlotSkySlot(state, screen.dev(), slot, x, y, magnitude);
+    });
+  }
 };
 
 TEST_F(SweepTest, AFullFrontSideEndsTheSweepBeforeTheFarthestSlots) {
   PlaceRing(kStars + kBodyCount);
   // Sidereal time 12 h facing west: the centre slot is 110 × 135 / 360.
   ASSERT_EQ(SweepCentreSlot(state, 12_r, 0_r), 41);
-  ProjectSky(state, screen.dev(), 90_r, 12_r, 0_r);
+  Sweep();
   // Downwards the sweep passes 41 … 1 and all bodies 110 … 101 by k = 50,
   // when 100 slots are plotted; upwards it got to 91.
   for (int i = 1; i <= 91; ++i) EXPECT_TRUE(Drawn(i)) << i;
@@ -244,7 +252,7 @@ TEST_F(SweepTest, AFullFrontSideEndsTheSweepBeforeTheFarthestSlots) {
 
 TEST_F(SweepTest, BodySlotsAreReportedAlsoWhenBehind) {
   PlaceRing(kStars + kBodyCount);
-  ProjectSky(state, screen.dev(), 90_r, 12_r, 0_r);
+  Sweep();
   for (int k = 1; k <= kBodyCount; ++k) {
     const SkyPoint p = Point(kStars + k);
     EXPECT_EQ(state.bodyScreenX[k], p.x) << k;
@@ -260,7 +268,7 @@ TEST_F(SweepTest, BodySlotsOutsideTheRingKeepTheirOldValues) {
     state.bodyScreenY[k] = -77;
     state.bodyInView[k] = 1;
   }
-  ProjectSky(state, screen.dev(), 90_r, 12_r, 0_r);
+  Sweep();
   for (int k = 1; k <= 4; ++k) EXPECT_NE(state.bodyScreenX[k], 1234) << k;
   EXPECT_EQ(state.bodyInView[kSun], 0);
   for (int k = kMars; k <= kPluto; ++k) {
@@ -277,7 +285,7 @@ TEST_F(SweepTest, BodySlotsOutsideTheRingKeepTheirOldValues) {
 TEST_F(SweepTest, AnEmptyRingDrawsNothing) {
   PlaceRing(kStars + kBodyCount);
   state.ringSize = 0;
-  ProjectSky(state, screen.dev(), 90_r, 12_r, 0_r);
+  Sweep();
   EXPECT_EQ(screen.CountNonZero(), 0);
 }
 

@@ -11,7 +11,7 @@
 #include "device/graph.h"
 #include "programs/scene.h"
 #include "shell/graphics_start.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 #include "support/pixel_count.h"
 #include "support/sky_geometry.h"
 #include "support/sky_scene.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/device.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 
 class Screen {
  public:

@@ -17,7 +17,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "programs/scene.h"
-#include "shell/observing_state.h"
+#include "state/observing_state.h"
 #include "support/event_count.h"
 #include "support/pixel_count.h"
 #include "support/real_sky.h"

@@ -21,7 +21,7 @@ void SetSceneState(ObservingState& state, const SkyScene& scene) {
 }
 
 void DrawScene(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   ClearViewPort(device);
   DrawSky(state, device);
 }

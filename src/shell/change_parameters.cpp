@@ -119,7 +119,7 @@ void ApplyChanges(ObservingState& state, Device& device) {
     AskDateAndTime(state, device);
     ComputePositions(state);
   }
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   ClearViewPort(device);
   DrawSky(state, device);
 }

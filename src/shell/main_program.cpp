@@ -31,7 +31,7 @@ int RunVdome(ObservingState& state, Device& device) {
 
   // The questions are asked in the dialog box over the title screen.
   RunStartupDialogs(state, device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   ClearViewPort(device);
   DrawSky(state, device);
   // The first picture leaves this copy to us; every later one makes it.

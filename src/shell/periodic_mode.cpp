@@ -128,5 +128,5 @@ void DrawDateBox(ObservingState& state, Device& device) {
   SetTextJustify(device, kCentreText, kCentreText);
   OutText(device, state.monthName + " " + FormatInt(Trunc(state.dayValue)) + " " +
                       FormatInt(state.year) + " " + FormatInt(Trunc(state.clockEntry)) + ":00");
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
 }

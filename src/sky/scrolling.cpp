@@ -60,10 +60,6 @@ bool IsScrollKey(int key) {
   return key == kTurnLeft || key == kTurnRight || key == kTiltUp || key == kTiltDown;
 }
 
-void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-}
-
 }  // namespace
 
 std::string CompassName(Real48 horizonAzimuth) {
@@ -132,12 +128,12 @@ void ScrollSky(ObservingState& state, Device& device) {
       SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
                   kClipOn);
       ClearViewPort(device);
-      WholeScreen(state, device);
+      WholeScreenViewport(device);
       PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
       return;
     }
     // The same instant, seen from the new direction.
-    WholeScreen(state, device);
+    WholeScreenViewport(device);
     ClearViewPort(device);
     DrawSky(state, device);
   }

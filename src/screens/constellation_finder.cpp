@@ -99,8 +99,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
   int key = 0;
   do {
     ++presses;
-    key = ReadKey(device);
-    if (key == 0) key = ReadKey(device);
+    key = ReadKeyCode(device);
     const std::vector<unsigned char>& shown =
         presses % 2 == 0 ? state.labelImage : state.labelBackground;
     PutImage(device, 0, 0, shown.data(), kCopyPut);

@@ -66,8 +66,7 @@ void RunPeriodicUpdates(ObservingState& state, Device& device) {
 
     // No pause: the interval is sky time per picture.
     if (!KeyPressed(device)) continue;
-    int key = ReadKey(device);
-    if (key == 0) key = ReadKey(device);  // an extended key: its scan code
+    const int key = ReadKeyCode(device);
     state.updateKey = static_cast<char>(key);
     if (key == kKeyEscape) break;
     WriteDateOnTextScreen(state, device);

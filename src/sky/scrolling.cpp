@@ -116,8 +116,7 @@ void ScrollSky(ObservingState& state, Device& device) {
     const Real48 startAzimuth = state.horizonAzimuth;
     int key = 0;
     for (;;) {
-      key = ReadKey(device);
-      if (key == 0) key = ReadKey(device);
+      key = ReadKeyCode(device);
       if (key == kKeyEscape) break;
       ApplyScrollKey(state, key, startAzimuth);
       if (IsScrollKey(key)) break;

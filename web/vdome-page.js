@@ -18,13 +18,20 @@
   // Keys beyond this many codes are dropped, as a full PC keyboard buffer
   // drops them.
   const KEY_BUFFER_CODES = 64;
+  // The PC key codes of the device's console (key-codes.js, made by the
+  // build from its header).
+  const KEY = window.VDOME_KEY_CODES;
   // Scan codes of the keys without a character (sent as 0, then the code).
   const SCAN_CODES = {
-    F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77,
-    End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+    Home: KEY.kScanHome, ArrowUp: KEY.kScanUp, PageUp: KEY.kScanPgUp,
+    ArrowLeft: KEY.kScanLeft, ArrowRight: KEY.kScanRight, End: KEY.kScanEnd,
+    ArrowDown: KEY.kScanDown, PageDown: KEY.kScanPgDn, Insert: KEY.kScanIns, Delete: KEY.kScanDel,
   };
-  const CONTROL_CODES = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+  // F1..F10 follow F1's code; F5 stays the browser's (reload).
+  for (const n of [1, 2, 3, 4, 6, 7, 8, 9, 10]) SCAN_CODES['F' + n] = KEY.kScanF1 + n - 1;
+  const CONTROL_CODES = {
+    Enter: KEY.kKeyEnter, Escape: KEY.kKeyEscape, Backspace: KEY.kKeyBackspace, Tab: KEY.kKeyTab,
+  };
   // The speaker's loudness (0..1): a square wave is harsh at full scale.
   const SPEAKER_GAIN = 0.08;
 

@@ -200,3 +200,8 @@ int ReadKeyPress(Device& device) {
   if (key == 0) ReadKey(device);  // the scan code that follows
   return key;
 }
+
+int ReadKeyCode(Device& device) {
+  const int key = ReadKey(device);
+  return key == 0 ? ReadKey(device) : key;
+}

@@ -30,6 +30,9 @@ bool KeyPressed(Device& device);  // does not wait
 // without one returns 0 with its scan code read and dropped, so that one
 // press of a function or cursor key answers one "any key" wait, not two.
 int ReadKeyPress(Device& device);
+// Waits for one key press and returns its code: the character of a key
+// with one, the scan code of a key without (the 0 before it is dropped).
+int ReadKeyCode(Device& device);
 
 void Sound(Device& device, int hertz);  // square wave until NoSound
 void NoSound(Device& device);

@@ -40,8 +40,9 @@ void GetAspectRatio(Device& device, int& xasp, int& yasp);
 // Viewport in screen coordinates; clip != 0 clips all drawing to it.
 constexpr int kClipOn = 1;
 void SetViewPort(Device& device, int x1, int y1, int x2, int y2, int clip);
-void ClearViewPort(Device& device);  // fills with 0, position to (0, 0)
-void ClearDevice(Device& device);    // the whole active page, viewport reset
+void WholeScreenViewport(Device& device);  // the whole screen, clipped
+void ClearViewPort(Device& device);        // fills with 0, position to (0, 0)
+void ClearDevice(Device& device);          // the whole active page, viewport reset
 
 // The sixteen colours of the palette, by their classic names.
 enum Colour : int {

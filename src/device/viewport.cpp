@@ -32,6 +32,10 @@ void SetViewPort(Device& device, int x1, int y1, int x2, int y2, int clip) {
   device.cpX = device.cpY = 0;
 }
 
+void WholeScreenViewport(Device& device) {
+  SetViewPort(device, 0, 0, device.width - 1, device.height - 1, kClipOn);
+}
+
 // Fills the part of the viewport that is on the page with 0.
 static void FillViewport(Device& device) {
   const Viewport& v = device.viewport;

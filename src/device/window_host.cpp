@@ -19,13 +19,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "common/program_stop.h"
 #include "device/console.h"
+#include "device/console_host.h"
 #include "device/device_internal.h"
-#include "device/sdl_audio.h"
-#include "device/terminal.h"
 
 namespace {
 
@@ -145,13 +143,13 @@ std::string PictureFileName() {
   return name;
 }
 
+// Until its window opens (and again once it is closed) the window host is
+// the console host: the terminal's text screen, keys and lines, checked
+// writes and real waits. The speaker is the console's in both.
 class WindowHost : public Host {
  public:
-  WindowHost() : terminal_(OpenTerminal()), start_(std::chrono::steady_clock::now()) {}
-  ~WindowHost() override {
-    CloseWindow();
-    CloseTerminal(terminal_);
-  }
+  WindowHost() : start_(std::chrono::steady_clock::now()) {}
+  ~WindowHost() override { CloseWindow(); }
 
   bool OpenScreen(Device& device, std::string& reason) override {
     if (window_ != nullptr) return true;
@@ -205,14 +203,7 @@ class WindowHost : public Host {
   }
 
   int NextKey(Device& device, bool wait) override {
-    if (window_ == nullptr) {
-      int key = TerminalReadKey(terminal_, wait);
-      if (key == -2) {
-        if (!wait) return -1;
-        throw ProgramStop{0, ""};
-      }
-      return key;
-    }
+    if (window_ == nullptr) return console_.NextKey(device, wait);
     Present(device);
     while (keys_.empty() && wait) WaitForEvent(device, -1);
     if (keys_.empty()) return -1;
@@ -221,15 +212,15 @@ class WindowHost : public Host {
     return key;
   }
 
-  void Sound(Device&, int hertz) override { speaker_.Sound(hertz); }
-  void NoSound(Device&) override { speaker_.NoSound(); }
+  void Sound(Device& device, int hertz) override { console_.Sound(device, hertz); }
+  void NoSound(Device& device) override { console_.NoSound(device); }
 
   void Delay(Device& device, int milliseconds) override {
-    const double deadline = ElapsedMs() + std::max(0, milliseconds);
     if (window_ == nullptr) {
-      if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      console_.Delay(device, milliseconds);
       return;
     }
+    const double deadline = ElapsedMs() + std::max(0, milliseconds);
     Present(device);
     for (double left = deadline - ElapsedMs(); left > 0; left = deadline - ElapsedMs()) {
       WaitForEvent(device, left);
@@ -246,25 +237,16 @@ class WindowHost : public Host {
   // The text screen is the terminal while graphics are not started; while
   // they are, the device core draws its output on the page instead.
   void TextClear(Device& device) override {
-    if (device.started) return;
-    FollowWindow(device);
-    TerminalClear(terminal_);
+    if (!device.started) console_.TextClear(device);
   }
   void TextGoto(Device& device, int column, int row) override {
-    if (device.started) return;
-    FollowWindow(device);
-    TerminalGoto(terminal_, column, row);
+    if (!device.started) console_.TextGoto(device, column, row);
   }
   void TextWrite(Device& device, const std::string& text) override {
-    if (device.started) return;
-    FollowWindow(device);
-    TerminalWrite(terminal_, text);
+    if (!device.started) console_.TextWrite(device, text);
   }
   bool TextReadLine(Device& device, std::string& line) override {
-    if (window_ == nullptr) {
-      FollowWindow(device);
-      return TerminalReadLine(terminal_, line);
-    }
+    if (window_ == nullptr) return console_.TextReadLine(device, line);
     // A line typed into the window, echoed on the page as the text screen
     // echoes it; keys without a character are skipped.
     line.clear();
@@ -291,11 +273,6 @@ class WindowHost : public Host {
   double ElapsedMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
         .count();
-  }
-
-  void FollowWindow(const Device& device) {
-    TerminalFollowWindow(terminal_, device.windowLeft, device.windowTop, device.windowRight,
-                         device.windowBottom);
   }
 
   // The default size, or the largest 4:3 size that fits the display.
@@ -481,8 +458,7 @@ class WindowHost : public Host {
     return true;
   }
 
-  Terminal terminal_;
-  SquareWaveSpeaker speaker_;
+  ConsoleHost console_;
   std::chrono::steady_clock::time_point start_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -129,7 +129,7 @@ void DrawKeys(Device& device, const std::vector<int>& keys) {
   OutTextXY(device, 8, 30, codes);
   OutTextXY(device, 8, 46, characters);
   SetColor(device, kWhite);
-  SetViewPort(device, 0, 0, GetMaxX(device), GetMaxY(device), kClipOn);
+  WholeScreenViewport(device);
 }
 
 void DrawCard(Device& device) {

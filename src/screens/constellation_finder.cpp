@@ -27,9 +27,6 @@ constexpr int kLabelMargin = 5;
 constexpr int kLabelTone = 500;  // Hz, for kLabelToneMs
 constexpr int kLabelToneMs = 500;
 constexpr int kNoDataMs = 600;
-void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-}
 
 void Release(std::vector<unsigned char>& buffer) {
   buffer.clear();
@@ -38,7 +35,7 @@ void Release(std::vector<unsigned char>& buffer) {
 
 // The sky without the menu bar and without any outline, as saved on entry.
 void RestoreHalves(ObservingState& state, Device& device) {
-  WholeScreen(state, device);
+  WholeScreenViewport(device);
   PutImage(device, 0, 0, state.upperHalfImage.data(), kCopyPut);
   PutImage(device, 0, state.screenMaxY / 2, state.lowerHalfImage.data(), kCopyPut);
 }
@@ -102,8 +99,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
   int key = 0;
   do {
     ++presses;
-    key = ReadKey(device);
-    if (key == 0) key = ReadKey(device);
+    key = ReadKeyCode(device);
     const std::vector<unsigned char>& shown =
         presses % 2 == 0 ? state.labelImage : state.labelBackground;
     PutImage(device, 0, 0, shown.data(), kCopyPut);
@@ -111,7 +107,7 @@ int ShowNameLabel(ObservingState& state, Device& device, const std::string& name
 
   Release(state.labelBackground);
   Release(state.labelImage);
-  WholeScreen(state, device);
+  WholeScreenViewport(device);
   SetTextJustify(device, kLeftText, kTopText);
   return key;
 }
@@ -234,7 +230,7 @@ void ShowConstellationFinder(ObservingState& state, Device& device) {
   const std::vector<ConstellationRecord> records = ReadConstellationNames(kNamesFile);
 
   const int middle = state.screenMaxY / 2;
-  WholeScreen(state, device);
+  WholeScreenViewport(device);
   state.upperHalfImage.assign(ImageSize(device, 0, 0, state.screenMaxX, middle), 0);
   state.lowerHalfImage.assign(ImageSize(device, 0, middle, state.screenMaxX, state.screenMaxY), 0);
   PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);

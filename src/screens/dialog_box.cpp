@@ -21,7 +21,7 @@ void OpenEmptyDialogBox(ObservingState& state, Device& device) {
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);
   ClearViewPort(device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   DrawDialogFrame(state, device);
   SetViewPort(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
               kClipOn);
@@ -50,7 +50,7 @@ int DialogLineStep(const ObservingState& state) {
 }
 
 void OpenInnerDialogViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   SetViewPort(device, state.dialogLeft + kFrameInsideInset, state.dialogTop + kFrameInsideInset,
               state.dialogRight - kFrameInsideInset, state.dialogBottom - kFrameInsideInset,
               kClipOn);

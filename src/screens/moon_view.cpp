@@ -22,7 +22,7 @@ void ShowMoonView(ObservingState& state, Device& device) {
                 phase.fillWanted);
   DrawMoonFeatures(state, device);
 
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   ReadKeyPress(device);
   PutImage(device, state.dialogLeft, state.dialogTop, state.dialogImage.data(), kCopyPut);
 }

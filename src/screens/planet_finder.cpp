@@ -11,12 +11,8 @@
 
 namespace {
 
-void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-}
-
 void PutMenuImageBack(const ObservingState& state, Device& device) {
-  WholeScreen(state, device);
+  WholeScreenViewport(device);
   PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
 }
 
@@ -51,7 +47,7 @@ void PointOutBody(ObservingState& state, Device& device, int body, int radius) {
   WriteInMenuCentre(state, device, state.bodyName[body]);
   SetColor(device, kWhite);
   ReadKeyPress(device);
-  WholeScreen(state, device);
+  WholeScreenViewport(device);
   PutImage(device, left, top, markImage.data(), kCopyPut);
   PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
 

@@ -108,7 +108,7 @@ void ShowTimeAndPositionTable(ObservingState& state, Device& device) {
                         FormatReal48(state.illuminatedFraction, 1, 2) + " Illuminated");
   }
 
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   do {
     state.menuChoice = static_cast<char>(ReadKeyPress(device));
   } while (state.menuChoice != kKeyEscape);

@@ -14,20 +14,12 @@
 #include "sky/scrolling.h"
 #include "state/observing_state.h"
 
-namespace {
-
-void WholeScreenViewport(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-}
-
-}  // namespace
-
 void DrawMenuBar(ObservingState& state, Device& device) {
   MeasureMenuText(state, device, 0);
 
   SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom, kClipOn);
   ClearViewPort(device);
-  WholeScreenViewport(state, device);
+  WholeScreenViewport(device);
 
   SetColor(device, state.frameColour);
   Rectangle(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom);

@@ -66,8 +66,7 @@ void RunPeriodicUpdates(ObservingState& state, Device& device) {
 
     // No pause: the interval is sky time per picture.
     if (!KeyPressed(device)) continue;
-    int key = ReadKey(device);
-    if (key == 0) key = ReadKey(device);  // an extended key: its scan code
+    const int key = ReadKeyCode(device);
     state.updateKey = static_cast<char>(key);
     if (key == kKeyEscape) break;
     WriteDateOnTextScreen(state, device);
@@ -128,5 +127,5 @@ void DrawDateBox(ObservingState& state, Device& device) {
   SetTextJustify(device, kCentreText, kCentreText);
   OutText(device, state.monthName + " " + FormatInt(Trunc(state.dayValue)) + " " +
                       FormatInt(state.year) + " " + FormatInt(Trunc(state.clockEntry)) + ":00");
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
 }

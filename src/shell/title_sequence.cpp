@@ -54,7 +54,7 @@ void ShowTitle(ObservingState& state, Device& device) {
   SetViewPort(device, cx - Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r - maxY * 0.05_r),
               cx + Trunc(maxX * 0.3_r), Trunc(maxY * 0.9_r + maxY * 0.05_r), kClipOn);
   ClearViewPort(device);
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   if (ega) SetColor(device, kYellow);
   OutTextXY(device, cx, promptY, "[STAR DATA NOW LOADING]");
 }

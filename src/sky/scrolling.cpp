@@ -60,10 +60,6 @@ bool IsScrollKey(int key) {
   return key == kTurnLeft || key == kTurnRight || key == kTiltUp || key == kTiltDown;
 }
 
-void WholeScreen(const ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
-}
-
 }  // namespace
 
 std::string CompassName(Real48 horizonAzimuth) {
@@ -120,8 +116,7 @@ void ScrollSky(ObservingState& state, Device& device) {
     const Real48 startAzimuth = state.horizonAzimuth;
     int key = 0;
     for (;;) {
-      key = ReadKey(device);
-      if (key == 0) key = ReadKey(device);
+      key = ReadKeyCode(device);
       if (key == kKeyEscape) break;
       ApplyScrollKey(state, key, startAzimuth);
       if (IsScrollKey(key)) break;
@@ -132,7 +127,7 @@ void ScrollSky(ObservingState& state, Device& device) {
       SetViewPort(device, state.menuLeft, state.menuTop, state.menuRight, state.menuBottom,
                   kClipOn);
       ClearViewPort(device);
-      WholeScreen(state, device);
+      WholeScreenViewport(device);
       PutImage(device, state.menuLeft, state.menuTop, state.menuImage.data(), kCopyPut);
       return;
     }

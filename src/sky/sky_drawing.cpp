@@ -91,7 +91,7 @@ void DrawSky(ObservingState& state, Device& device) {
 }
 
 void RedrawWholeSky(ObservingState& state, Device& device) {
-  SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+  WholeScreenViewport(device);
   ClearViewPort(device);
   DrawSky(state, device);
 }

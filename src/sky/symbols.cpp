@@ -42,7 +42,7 @@ void DrawMoonSymbol(ObservingState& state, Device& device) {
   if (cx - r > 0 && cx + r < state.screenMaxX && cy - r > 0 && cy + r < state.screenMaxY) {
     SetViewPort(device, cx - r, cy - r, cx + r, cy + r, kClipOn);
     ClearViewPort(device);
-    SetViewPort(device, 0, 0, state.screenMaxX, state.screenMaxY, kClipOn);
+    WholeScreenViewport(device);
   }
 
   // Seen from south of the Moon's declination the phase is mirrored left to

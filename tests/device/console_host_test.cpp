@@ -1,6 +1,8 @@
 // The console host as the setup program uses it: through a pipe it writes
 // plain lines and reads lines and keys from standard input; on a terminal
-// it positions and clears with ANSI sequences.
+// it positions and clears with ANSI sequences. The window device is the
+// same console until its window opens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -17,14 +19,25 @@
 
 namespace {
 
-// Runs `body` on a fresh console device in a child process; the child's
-// exit (or a ProgramStop) is written as "stop CODE".
-void RunConsoleChild(void (*body)(Device&)) {
+using MakeDevice = DevicePtr (*)();
+
+// The devices whose text screen is the terminal: the console, and the
+// window device while it has no window.
+struct TerminalDevice {
+  const char* name;
+  MakeDevice make;
+};
+const TerminalDevice kTerminalDevices[] = {
+    {"console", CreateConsoleDevice}, {"window device without its window", CreateWindowDevice}};
+
+// Runs `body` on a fresh device in a child process; the child's exit (or
+// a ProgramStop) is written as "stop CODE" and is its exit status.
+void RunConsoleChild(void (*body)(Device&), MakeDevice make = CreateConsoleDevice) {
   alarm(20);                   // a child that waits for ever is ended
   setenv("TERM", "xterm", 1);  // whatever terminal type the tests run under
   int code = 0;
   try {
-    DevicePtr device = CreateConsoleDevice();
+    DevicePtr device = make();
     body(*device);
     std::fflush(stdout);
   } catch (const ProgramStop& stop) {
@@ -32,7 +45,7 @@ void RunConsoleChild(void (*body)(Device&)) {
   }
   std::printf("stop %d\n", code);
   std::fflush(stdout);
-  _exit(0);
+  _exit(code);
 }
 
 std::string ReadAll(int fd) {
@@ -47,7 +60,8 @@ std::string ReadAll(int fd) {
 }
 
 // Standard input and output are pipes; `input` is all there is to read.
-std::string RunThroughPipes(const std::string& input, void (*body)(Device&)) {
+std::string RunThroughPipes(const std::string& input, void (*body)(Device&),
+                            MakeDevice make = CreateConsoleDevice) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return "no pipes";
   std::fflush(stdout);
@@ -59,7 +73,7 @@ std::string RunThroughPipes(const std::string& input, void (*body)(Device&)) {
     close(in[1]);
     close(out[0]);
     close(out[1]);
-    RunConsoleChild(body);
+    RunConsoleChild(body, make);
   }
   close(in[0]);
   close(out[1]);
@@ -90,12 +104,45 @@ void AskTwoQuestions(Device& device) {
 }
 
 TEST(ConsoleHost, ThroughPipesWritesPlainLinesAndReadsLinesAndKeys) {
-  // A DOS line end, a Unix one, then a single key and the end of input.
-  const std::string out = RunThroughPipes("Ada\r\n-33.5\nq", AskTwoQuestions);
-  EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no ANSI sequences through a pipe";
-  // Each question's line ends when the answer is read, so the prompts
-  // stay on lines of their own.
-  EXPECT_EQ(out, "Name: \nHello Ada\nLatitude: \n[-33.5]\nkey 113\nend\nstop 0\n");
+  for (const TerminalDevice& d : kTerminalDevices) {
+    // A DOS line end, a Unix one, then a single key and the end of input.
+    const std::string out = RunThroughPipes("Ada\r\n-33.5\nq", AskTwoQuestions, d.make);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << d.name << ": no ANSI sequences in a pipe";
+    // Each question's line ends when the answer is read, so the prompts
+    // stay on lines of their own.
+    EXPECT_EQ(out, "Name: \nHello Ada\nLatitude: \n[-33.5]\nkey 113\nend\nstop 0\n") << d.name;
+  }
+}
+
+void WriteAndReadAKey(Device& device) {
+  WriteLine(device, "a line nobody sees");
+  ReadKey(device);
+}
+
+// Output that cannot be written (a full disk, closed output) stops the
+// program with the disk write error at the write, before it waits for a
+// key that nobody will press.
+TEST(ConsoleHost, OutputThatCannotBeWrittenStopsWithTheWriteError) {
+  for (const TerminalDevice& d : kTerminalDevices) {
+    for (const bool closed : {false, true}) {
+      std::fflush(stdout);
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        dup2(open("/dev/zero", O_RDONLY), 0);  // keys without end
+        if (closed) {
+          close(1);
+        } else {
+          dup2(open("/dev/full", O_WRONLY), 1);
+        }
+        RunConsoleChild(WriteAndReadAKey, d.make);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << d.name << ": ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), 101) << d.name << (closed ? ", closed output" : ", full");
+    }
+  }
 }
 
 void WriteAtPlaces(Device& device) {
@@ -197,22 +244,24 @@ void ReadSevenKeyCodes(Device& device) {
 }
 
 TEST(ConsoleHost, OnATerminalReadsCursorAndFunctionKeysAsScanCodes) {
-  int master = -1;
-  std::fflush(stdout);
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunConsoleChild(ReadSevenKeyCodes);
-  std::string out;
-  char c = 0;
-  while (out.find("ready") == std::string::npos && read(master, &c, 1) == 1) out += c;
-  // Up, F1 in its two spellings, and Backspace as terminals send it (DEL).
-  const std::string keys = "\x1b[A\x1bOP\x1b[11~\x7f";
-  ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  out += ReadAll(master);
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_NE(out.find("0 72 0 59 0 59 8"), std::string::npos) << out;
+  for (const TerminalDevice& d : kTerminalDevices) {
+    int master = -1;
+    std::fflush(stdout);
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) RunConsoleChild(ReadSevenKeyCodes, d.make);
+    std::string out;
+    char c = 0;
+    while (out.find("ready") == std::string::npos && read(master, &c, 1) == 1) out += c;
+    // Up, F1 in its two spellings, and Backspace as terminals send it (DEL).
+    const std::string keys = "\x1b[A\x1bOP\x1b[11~\x7f";
+    ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    out += ReadAll(master);
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_NE(out.find("0 72 0 59 0 59 8"), std::string::npos) << d.name << ": " << out;
+  }
 }
 
 }  // namespace

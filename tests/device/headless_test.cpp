@@ -14,13 +14,15 @@ using HeadlessTest = DeviceTest;
 
 namespace {
 
-// The codes ReadKey gives for a whole script, up to its end.
-std::vector<int> KeysOf(const std::string& script, const std::string& outDir) {
+// The codes `read` (ReadKey unless told) gives for a whole script, up to
+// its end.
+std::vector<int> KeysOf(const std::string& script, const std::string& outDir,
+                        int (*read)(Device&) = ReadKey) {
   DevicePtr device = CreateHeadlessDevice(script, outDir);
   InitGraph(*device, kDriverVga, 1, "");
   std::vector<int> keys;
   try {
-    for (;;) keys.push_back(ReadKey(*device));
+    for (;;) keys.push_back(read(*device));
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exitCode, kExitScriptExhausted);
   }
@@ -46,6 +48,15 @@ TEST_F(HeadlessTest, EveryNamedKeyGivesItsCodes) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysOf(c.script, outDir), c.codes) << c.script;
+}
+
+// A key press read whole: a key without a character is its scan code for
+// ReadKeyCode and 0 for ReadKeyPress, and either way the next read is the
+// next key. F1's scan code is the code of ";", as on the PC.
+TEST_F(HeadlessTest, AKeyPressIsReadWithItsScanCode) {
+  const std::string script = "a{F1}{Up};{Del}{Esc}";
+  EXPECT_EQ(KeysOf(script, outDir, ReadKeyCode), (std::vector<int>{'a', 59, 72, ';', 83, 27}));
+  EXPECT_EQ(KeysOf(script, outDir, ReadKeyPress), (std::vector<int>{'a', 0, 0, ';', 0, 27}));
 }
 
 TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {

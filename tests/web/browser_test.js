@@ -167,6 +167,7 @@ test('menu keys and screens on the page give the headless pictures', async () =>
     ['1'], ['Escape'],            // the bar hidden and shown again
     ['3'], ['Escape'],            // the time and position table
     ['5'], ['x'], ['x'], ['Escape'],  // the planet finder, body by body, left
+    ['6'], ['ArrowRight'], ['Escape'],  // the sky turned by a key without a character
   ];
   let typed = [...START_UP];
   for (const keys of steps) {

@@ -33,7 +33,7 @@ class ConsoleHost : public Host {
     // as when its window is closed.
     if (key == -2) {
       if (!wait) return -1;
-      throw ProgramStop{0, ""};
+      throw ProgramStop{kExitNormal, ""};
     }
     return key;
   }
@@ -83,8 +83,8 @@ class ConsoleHost : public Host {
   void CheckWrites() {
     const int error = terminal_.writeError;
     if (error == 0) return;
-    StopWithIoError(IoErrorNumber(error, true),
-                    std::string("standard output: write error (") + std::strerror(error) + ")");
+    StopForFileError(error, FileAccess::kWrite,
+                     std::string("standard output: write error (") + std::strerror(error) + ")");
   }
 
   Terminal terminal_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/program_stop.h"
+
 // A script naming a key that does not exist ("{Foo}", "{idle x}") stops the
-// headless run before it starts with this exit code (the usual code for bad
-// input data, clear of the program's own codes).
-constexpr int kExitBadKeyScript = 65;
+// headless run before it starts with kExitBadKeyScript (program_stop.h).
 
 struct ScriptItem {
   enum Kind { kKey, kSnap, kIdle } kind = kKey;

@@ -209,7 +209,7 @@ class WindowHost : public Host {
       int key = TerminalReadKey(terminal_, wait);
       if (key == -2) {
         if (!wait) return -1;
-        throw ProgramStop{0, ""};
+        throw ProgramStop{kExitNormal, ""};
       }
       return key;
     }
@@ -346,9 +346,9 @@ class WindowHost : public Host {
   void Handle(Device& device, const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        throw ProgramStop{0, ""};
+        throw ProgramStop{kExitNormal, ""};
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{0, ""};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{kExitNormal, ""};
         windowChanged_ = true;
         break;
       case SDL_KEYDOWN:

@@ -39,13 +39,9 @@ struct RecordTarget {
   int unnamed = -1;  // the new record's file, not yet in any folder
 };
 
-[[noreturn]] void StopWithError(int error, bool writing, const std::string& what) {
-  const int code = error == kErrorNotRegularFile ? kIoAccessDenied : IoErrorNumber(error, writing);
-  StopWithIoError(code, what + " (" + FileErrorReason(error) + ")");
-}
-
-[[noreturn]] void StopWithErrno(bool writing, const std::string& what) {
-  StopWithError(errno, writing, what);
+// "WHAT (REASON)": what failed, and the host's error in words.
+std::string Failed(const std::string& what, int error) {
+  return what + " (" + FileErrorReason(error) + ")";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -63,12 +59,15 @@ std::string ResolveLinks(std::string path) {
     std::string target(static_cast<size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), target.data(), target.size());
     if (length < 0)
-      StopWithErrno(true, std::string(kConfigFileName) + ": its link cannot be followed");
+      StopForFileError(
+          errno, FileAccess::kWrite,
+          Failed(std::string(kConfigFileName) + ": its link cannot be followed", errno));
     target.resize(static_cast<size_t>(length));
     path = (target[0] == '/' || FolderOf(path) == ".") ? target : FolderOf(path) + "/" + target;
   }
   errno = ELOOP;
-  StopWithErrno(true, std::string(kConfigFileName) + ": its link cannot be followed");
+  StopForFileError(errno, FileAccess::kWrite,
+                   Failed(std::string(kConfigFileName) + ": its link cannot be followed", errno));
 }
 
 // Decides where the record goes, or stops: a folder or any other file that
@@ -82,15 +81,16 @@ RecordTarget PrepareRecordTarget() {
   if (stat(target.path.c_str(), &target.status) == 0) {
     target.exists = true;
     if (S_ISDIR(target.status.st_mode)) {
-      StopWithIoError(kIoAccessDenied, shown + ": is a folder, not a file");
+      StopWithRuntimeError(kIoAccessDenied, shown + ": is a folder, not a file");
     }
     if (!S_ISREG(target.status.st_mode)) {
-      StopWithIoError(kIoAccessDenied, shown + ": not a regular file");
+      StopWithRuntimeError(kIoAccessDenied, shown + ": not a regular file");
     }
     target.inPlace = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (target.inPlace < 0) StopWithErrno(true, shown + ": cannot be written");
+    if (target.inPlace < 0)
+      StopForFileError(errno, FileAccess::kWrite, Failed(shown + ": cannot be written", errno));
   } else if (errno != ENOENT) {
-    StopWithErrno(true, shown + ": cannot be reached");
+    StopForFileError(errno, FileAccess::kWrite, Failed(shown + ": cannot be reached", errno));
   }
 
   // A file with further names keeps them only when it is rewritten itself.
@@ -118,7 +118,8 @@ RecordTarget PrepareRecordTarget() {
     if (access(FolderOf(target.path).c_str(), W_OK | X_OK) == 0) return target;
   }
   errno = error;
-  StopWithErrno(true, shown + ": cannot be created in its folder");
+  StopForFileError(errno, FileAccess::kWrite,
+                   Failed(shown + ": cannot be created in its folder", errno));
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
@@ -163,7 +164,7 @@ void WriteRecord(RecordTarget& target, const ConfigRecord& record) {
   if (target.unnamed >= 0) {
     if (!WriteAll(target.unnamed, bytes.data(), bytes.size()) || fsync(target.unnamed) != 0 ||
         !LinkUnnamedFile(target)) {
-      StopWithErrno(true, what);
+      StopForFileError(errno, FileAccess::kWrite, Failed(what, errno));
     }
     close(target.unnamed);
   } else if (target.inPlace >= 0) {
@@ -171,24 +172,25 @@ void WriteRecord(RecordTarget& target, const ConfigRecord& record) {
             static_cast<ssize_t>(bytes.size()) ||
         ftruncate(target.inPlace, static_cast<off_t>(bytes.size())) != 0 ||
         fsync(target.inPlace) != 0) {
-      StopWithErrno(true, what);
+      StopForFileError(errno, FileAccess::kWrite, Failed(what, errno));
     }
   } else {
     const int fd = open(target.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 || !WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0 || close(fd) != 0) {
-      StopWithErrno(true, what);
+      StopForFileError(errno, FileAccess::kWrite, Failed(what, errno));
     }
   }
-  if (target.inPlace >= 0 && close(target.inPlace) != 0) StopWithErrno(true, what);
+  if (target.inPlace >= 0 && close(target.inPlace) != 0)
+    StopForFileError(errno, FileAccess::kWrite, Failed(what, errno));
   target.inPlace = target.unnamed = -1;
 }
 
 std::string ReadAnswerLine(Device& device) {
   std::string line;
   if (!ReadLine(device, line)) {
-    StopWithIoError(kIoReadPastEnd,
-                    "standard input: ended before the setup was complete; "
-                    "vdome86.clr is unchanged");
+    StopWithRuntimeError(kIoReadPastEnd,
+                         "standard input: ended before the setup was complete; "
+                         "vdome86.clr is unchanged");
   }
   return line;
 }
@@ -229,13 +231,17 @@ ConfigRecord ReadRecordBack() {
     case ConfigFileFailure::kNone:
       break;
     case ConfigFileFailure::kOpen:
-      StopWithError(read.error, false, name + ": cannot be opened to read it back");
+      StopForFileError(read.error, FileAccess::kRead,
+                       Failed(name + ": cannot be opened to read it back", read.error));
     case ConfigFileFailure::kRead:
-      StopWithError(read.error, false, name + ": cannot be read back");
+      StopForFileError(read.error, FileAccess::kRead,
+                       Failed(name + ": cannot be read back", read.error));
     case ConfigFileFailure::kTooShort:
-      StopWithIoError(kIoReadPastEnd, name + ": shorter than one configuration record (45 bytes)");
+      StopWithRuntimeError(kIoReadPastEnd,
+                           name + ": shorter than one configuration record (45 bytes)");
     case ConfigFileFailure::kClose:
-      StopWithError(read.error, false, name + ": cannot be closed");
+      StopForFileError(read.error, FileAccess::kRead,
+                       Failed(name + ": cannot be closed", read.error));
   }
   return read.record;
 }
@@ -344,5 +350,5 @@ int RunSetupProgram(Device& device) {
   WriteSummary(device, stored);
   WriteLine(device, "");
   WriteLine(device, "INITIALIZATION COMPLETE");
-  return 0;
+  return kExitNormal;
 }

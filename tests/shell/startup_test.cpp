@@ -322,9 +322,9 @@ TEST(VdomeHeadless, TheRunnersOwnFailuresHaveTheirOwnCodes) {
             kExitOutputNotWritten)
       << "a plain file as the output folder";
   EXPECT_FALSE(folder.Exists("missing"));
-  EXPECT_EQ(RunCommand(runner + " - 2>/dev/null", "", nullptr), kExitHeadlessUsage);
+  EXPECT_EQ(RunCommand(runner + " - 2>/dev/null", "", nullptr), kExitUsage);
   EXPECT_EQ(RunCommand(runner + " no-such-script " + folder.path() + " 2>/dev/null", "", nullptr),
-            kExitHeadlessUsage);
+            kExitUsage);
   EXPECT_EQ(RunCommand(runner + " - " + folder.path() + " 2>/dev/null", "x{snap title", nullptr),
             kExitBadKeyScript)
       << "an unterminated directive is refused, not typed";

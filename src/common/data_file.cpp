@@ -56,3 +56,7 @@ std::string FileErrorReason(int error) {
 std::string FileErrorText(const std::string& name, int error) {
   return name + ": " + FileErrorReason(error);
 }
+
+std::string FailedStepText(const std::string& what, int error) {
+  return what + " (" + FileErrorReason(error) + ")";
+}

@@ -29,3 +29,6 @@ std::string FileErrorReason(int error);
 // "NAME: REASON", the line that names a data file that could not be opened
 // or read, and why.
 std::string FileErrorText(const std::string& name, int error);
+
+// "WHAT (REASON)": a step that failed on a file, and why.
+std::string FailedStepText(const std::string& what, int error);

@@ -20,9 +20,9 @@ void ReadConfiguration(ObservingState& state) {
                          name + ": file not found (vdomecfg writes one)");
       }
       if (read.error == EACCES || read.error == EPERM || read.error == EROFS) {
-        StopForFileError(read.error, FileAccess::kRead,
-                         name + ": cannot be opened for reading and writing (" +
-                             FileErrorReason(read.error) + ")");
+        StopForFileError(
+            read.error, FileAccess::kRead,
+            FailedStepText(name + ": cannot be opened for reading and writing", read.error));
       }
       [[fallthrough]];
     case ConfigFileFailure::kRead:

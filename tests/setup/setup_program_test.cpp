@@ -34,10 +34,11 @@ TEST(SetupProgram, WritesTheRecordByteForByte) {
   const std::string bytes = folder.ReadFile(kConfigFileName);
   ASSERT_EQ(bytes.size(), 45u);
   const auto latitude = EncodeReal48(34.05_r);
-  std::string expected = std::string("\x00\x00\x0f\x00", 4) + "y2" +
-                         std::string(latitude.begin(), latitude.end()) + '\x04' + "Home";
-  EXPECT_EQ(bytes.substr(0, 17), expected);
-  EXPECT_EQ(bytes.substr(43, 2), std::string("\x08\x00", 2));
+  // The name's unused room is zero, so equal answers give equal files.
+  const std::string expected = std::string("\x00\x00\x0f\x00", 4) + "y2" +
+                               std::string(latitude.begin(), latitude.end()) + '\x04' + "Home" +
+                               std::string(26, '\0') + std::string("\x08\x00", 2);
+  EXPECT_EQ(bytes, expected);
   EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no terminal sequences into a pipe";
   EXPECT_NE(output.find("DEFAULT OBSERVING LOCATION: Home\n"), std::string::npos);
   EXPECT_NE(output.find("LATITUDE OF DEFAULT OBSERVING LOCATION: 34.05 DEGREES\n"),

@@ -14,7 +14,7 @@
 constexpr int kExitNormal = 0;    // "9", the window closed, or the console's input ended at a key
 constexpr int kExitBgiError = 1;  // drawing without a started device (no display)
 // Run-time I/O error numbers; io_error.h gives them for the host's errors.
-constexpr int kIoFileNotFound = 2;      // a data file is missing (or unreadable, for some)
+constexpr int kIoFileNotFound = 2;      // missing (mface.dat, moon.dat, vdome.cnm: unreadable)
 constexpr int kIoPathNotFound = 3;      // a folder on the way to a file is no folder
 constexpr int kIoTooManyOpenFiles = 4;  // the host refused another open file
 constexpr int kIoAccessDenied = 5;      // not permitted, or not a regular file
@@ -28,7 +28,7 @@ constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarit
 
 // The headless runner's and the test card's own failures, numbered as the
 // host's usual codes for them, apart from the program's.
-constexpr int kExitUsage = 64;             // a wrong command line or an unreadable key script
+constexpr int kExitUsage = 64;             // a wrong command line, or the key script unreadable
 constexpr int kExitBadKeyScript = 65;      // an unknown {name} or a "{" without its "}"
 constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
 constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited

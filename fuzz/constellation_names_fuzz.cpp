@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(records[i].name.size() == std::min<size_t>(data[i * 24], 19));
     }
   } catch (const ProgramStop& stop) {
-    FUZZ_CHECK(stop.exitCode == kIoReadPastEnd || stop.exitCode == kExitTooManyConstellations);
+    FUZZ_CHECK(stop.exitCode == kIoReadPastEnd || stop.exitCode == kExitRangeCheck);
   }
   return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     LoadStarCatalogue(state);
   } catch (const ProgramStop& stop) {
-    FUZZ_CHECK(stop.exitCode == kIoReadPastEnd || stop.exitCode == kExitCatalogueTooLarge);
+    FUZZ_CHECK(stop.exitCode == kIoReadPastEnd || stop.exitCode == kExitRangeCheck);
     FUZZ_CHECK(state.starCount == -7);
     return 0;
   }

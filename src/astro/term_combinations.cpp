@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -10,7 +11,6 @@
 #include "astro/real48_pair.h"
 #include "astro/series_tables.h"
 #include "astro/sine_cosine.h"
-#include "common/program_stop.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ struct Plan {
     }
     std::erase_if(key, [](const auto& p) { return p.second == 0; });
     std::sort(key.begin(), key.end());
-    if (key.empty()) throw ProgramStop{1, "series term without an argument"};
+    // Every table term but a constant names an argument.
+    assert(!key.empty());
     if (key[0].second < 0) {
       // sin(−x) = −sin x, cos(−x) = cos x.
       for (auto& p : key) p.second = -p.second;
@@ -178,7 +179,8 @@ struct Plan {
         }
       }
     }
-    if (steps.size() > kMaxCombinations) throw ProgramStop{1, "too many series combinations"};
+    // The tables are fixed; the evaluation holds this many in one array.
+    assert(steps.size() <= kMaxCombinations);
   }
 
   // Step 2: where left + right and left − right of the same two parts are

@@ -7,9 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/io_error.h"
-#include "common/program_stop.h"
-
 int OpenRegularFile(const char* name, int flags, int& error) {
   const int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -56,13 +53,10 @@ std::string FileErrorReason(int error) {
   }
 }
 
-void StopWithFileError(int code, const std::string& name, const std::string& reason) {
-  StopWithIoError(code, name + ": " + reason);
+std::string FileErrorText(const std::string& name, int error) {
+  return name + ": " + FileErrorReason(error);
 }
 
-void StopForFileError(const std::string& name, int error, int code) {
-  int number = code >= 0 ? code : IoErrorNumber(error, false);
-  if (error == kErrorNotRegularFile) number = kIoAccessDenied;
-  if (error == ENOENT) number = kIoFileNotFound;
-  StopWithFileError(number, name, FileErrorReason(error));
+std::string FailedStepText(const std::string& what, int error) {
+  return what + " (" + FileErrorReason(error) + ")";
 }

@@ -1,6 +1,7 @@
 // The data files of the current directory (the configuration, the star
 // catalogue, the constellation files and the outline texts): how each is
-// opened, and the one form of the stop when one cannot be used.
+// opened, and the reason in words when one cannot be used (the stop itself
+// is StopForFileError, io_error.h).
 //
 // Only a regular file is a data file. A folder, a pipe or a device in its
 // place is refused at the open, with one code and one reason for every
@@ -11,9 +12,7 @@
 #include <cstdio>
 #include <string>
 
-// The error value (beside the host's errno values, which are positive) of
-// a name that is there but is not a regular file.
-constexpr int kErrorNotRegularFile = -1;
+#include "common/io_error.h"
 
 // open(2) of `name` with `flags` that does not wait for a pipe's writer;
 // the descriptor (blocking again) of a regular file, or -1 with `error`
@@ -27,11 +26,9 @@ std::FILE* OpenDataFile(const std::string& name, int& error);
 // host's own words for any other error value.
 std::string FileErrorReason(int error);
 
-// Throws ProgramStop{code, "Runtime error CODE: NAME: REASON"}.
-[[noreturn]] void StopWithFileError(int code, const std::string& name, const std::string& reason);
+// "NAME: REASON", the line that names a data file that could not be opened
+// or read, and why.
+std::string FileErrorText(const std::string& name, int error);
 
-// The stop for a file that could not be opened or read: 5 for a name that
-// is not a regular file, 2 for a missing one, and otherwise `code` (the
-// run-time number the file's reader gives an unreadable file; -1 for the
-// host error's own number); the reason in words.
-[[noreturn]] void StopForFileError(const std::string& name, int error, int code);
+// "WHAT (REASON)": a step that failed on a file, and why.
+std::string FailedStepText(const std::string& what, int error);

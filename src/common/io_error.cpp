@@ -2,22 +2,30 @@
 
 #include <cerrno>
 
-int IoErrorNumber(int hostError, bool writing) {
+#include "common/program_stop.h"
+
+int ExitCodeForHostError(int hostError, FileAccess access) {
+  if (hostError == kErrorNotRegularFile) return kIoAccessDenied;
+  if (access == FileAccess::kReadOrAbsent) return kIoFileNotFound;
   switch (hostError) {
     case ENOENT:
-      return 2;
+      return kIoFileNotFound;
     case ENOTDIR:
-      return 3;
+      return kIoPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return kIoTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return kIoAccessDenied;
     default:
-      return writing ? 101 : 100;
+      return access == FileAccess::kWrite ? kIoWriteError : kIoReadPastEnd;
   }
+}
+
+void StopForFileError(int hostError, FileAccess access, const std::string& what) {
+  StopWithRuntimeError(ExitCodeForHostError(hostError, access), what);
 }

@@ -1,5 +1,5 @@
 #include "common/program_stop.h"
 
-void StopWithIoError(int code, const std::string& what) {
+void StopWithRuntimeError(int code, const std::string& what) {
   throw ProgramStop{code, "Runtime error " + std::to_string(code) + ": " + what};
 }

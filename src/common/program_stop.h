@@ -1,4 +1,4 @@
-// The one way the system stops before its normal end.
+// The one way the system stops before its normal end, and every exit code.
 //
 // A failed file operation, a device failure or the end of a headless key
 // script throws ProgramStop; the program's main catches it, writes the
@@ -9,24 +9,39 @@
 
 #include <string>
 
-// Exit codes that are not run-time I/O error numbers.
-constexpr int kExitBgiError = 1;          // drawing without a started device
-constexpr int kExitScriptExhausted = 86;  // headless key script used up
-// The headless runner's own failures, numbered as the host's usual codes
-// for them: a wrong command line, and an output folder or snapshot that
-// cannot be written.
-constexpr int kExitHeadlessUsage = 64;
-constexpr int kExitOutputNotWritten = 73;
+// vdome and vdomecfg. Their stops are numbered as the platform's run time
+// numbers its errors; each line reads "Runtime error CODE: ...".
+constexpr int kExitNormal = 0;    // "9", the window closed, or the console's input ended at a key
+constexpr int kExitBgiError = 1;  // drawing without a started device (no display)
+// Run-time I/O error numbers; io_error.h gives them for the host's errors.
+constexpr int kIoFileNotFound = 2;      // missing (mface.dat, moon.dat, vdome.cnm: unreadable)
+constexpr int kIoPathNotFound = 3;      // a folder on the way to a file is no folder
+constexpr int kIoTooManyOpenFiles = 4;  // the host refused another open file
+constexpr int kIoAccessDenied = 5;      // not permitted, or not a regular file
+constexpr int kIoReadPastEnd = 100;     // a file or the input ends too early; any other read error
+constexpr int kIoWriteError = 101;      // standard output or the record could not be written
+// Run-time errors of the computation and of the fixed arrays.
+constexpr int kExitDivisionByZero = 200;  // a Real48 divided by 0
+constexpr int kExitRangeCheck = 201;      // a catalogue or names file larger than its arrays
+constexpr int kExitFloatOverflow = 205;   // a Real48 result beyond +-1.7e38
+constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarithm of x <= 0
 
-// Run-time I/O error numbers (the platform's).
-constexpr int kIoFileNotFound = 2;
-constexpr int kIoAccessDenied = 5;
-constexpr int kIoReadPastEnd = 100;
+// The headless runner's and the test card's own failures, numbered as the
+// host's usual codes for them, apart from the program's.
+constexpr int kExitUsage = 64;             // a wrong command line, or the key script unreadable
+constexpr int kExitBadKeyScript = 65;      // an unknown {name} or a "{" without its "}"
+constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
+constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited
+
+// The developer programs vdome-ephem and vdome-scene.
+constexpr int kExitToolUsage = 2;       // a wrong command line, or a data folder not found
+constexpr int kExitToolNotWritten = 1;  // the picture could not be written
 
 struct ProgramStop {
   int exitCode;
   std::string message;  // one line, empty for a silent stop
 };
 
-// Throws ProgramStop{code, "Runtime error CODE: WHAT"}.
-[[noreturn]] void StopWithIoError(int code, const std::string& what);
+// Throws ProgramStop{code, "Runtime error CODE: WHAT"}: a stop whose code
+// is known. A failed host call stops through StopForFileError (io_error.h).
+[[noreturn]] void StopWithRuntimeError(int code, const std::string& what);

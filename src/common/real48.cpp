@@ -17,17 +17,16 @@ namespace {
 constexpr double kSmallestNormal = 0x1p-128;
 constexpr double kLargest = 0x1.fffffffffep126;  // (2 - 2^-39) * 2^126
 
-[[noreturn]] void StopFloat(int code, const char* what) {
-  throw ProgramStop{code, std::string("Runtime error ") + std::to_string(code) + ": " + what};
-}
+const char* const kInvalidOperation = "Invalid floating point operation";
+const char* const kOverflow = "Floating point overflow";
 
 // Rounds `nearest` (a double within half a double ulp of the exact result)
 // to 40 significant bits. `errorSign` is the sign of exact - nearest
 // (0 when nearest is exact).
 double RoundToReal48(double nearest, int errorSign) {
   if (!std::isfinite(nearest)) {
-    if (std::isnan(nearest)) StopFloat(207, "Invalid floating point operation");
-    StopFloat(205, "Floating point overflow");
+    if (std::isnan(nearest)) StopWithRuntimeError(kExitInvalidFloat, kInvalidOperation);
+    StopWithRuntimeError(kExitFloatOverflow, kOverflow);
   }
   double magnitude = std::fabs(nearest);
   if (magnitude < kSmallestNormal * 0.5) return 0.0;  // also keeps denormals out
@@ -47,7 +46,7 @@ double RoundToReal48(double nearest, int errorSign) {
   if (up) bits += kLastKeptBit;  // a carry into the exponent is the right result
   double r;
   std::memcpy(&r, &bits, sizeof r);
-  if (std::fabs(r) > kLargest) StopFloat(205, "Floating point overflow");
+  if (std::fabs(r) > kLargest) StopWithRuntimeError(kExitFloatOverflow, kOverflow);
   if (std::fabs(r) < kSmallestNormal) return 0.0;
   return r;
 }
@@ -72,7 +71,7 @@ double Multiply(double a, double b) {
   return RoundToReal48(p, Sign(ProductError(a, b, p)));
 }
 double Divide(double a, double b) {
-  if (b == 0) StopFloat(200, "Division by zero");
+  if (b == 0) StopWithRuntimeError(kExitDivisionByZero, "Division by zero");
   double q = a / b;
   if (q == 0 || !std::isfinite(q)) return RoundToReal48(q, 0);
   // exact quotient - q has the sign of (a - q*b) / b.
@@ -133,7 +132,7 @@ Real48 Sqr(Real48 x) {
 
 Real48 Sqrt(Real48 x) {
   double a = x.ToDouble();
-  if (a < 0) StopFloat(207, "Invalid floating point operation");
+  if (a < 0) StopWithRuntimeError(kExitInvalidFloat, kInvalidOperation);
   if (a == 0) return Real48();
   double s = std::sqrt(a);
   // The double root is correctly rounded: clear of a Real48 half-way point
@@ -161,10 +160,10 @@ Real48 ArcTan(Real48 x) {
   return Real48::FromExact(FromLong(atanl(x.ToDouble())));
 }
 Real48 Exp(Real48 x) {
-  if (x.ToDouble() > 88.1) StopFloat(205, "Floating point overflow");
+  if (x.ToDouble() > 88.1) StopWithRuntimeError(kExitFloatOverflow, kOverflow);
   return Real48::FromExact(FromLong(expl(x.ToDouble())));
 }
 Real48 Ln(Real48 x) {
-  if (x.ToDouble() <= 0) StopFloat(207, "Invalid floating point operation");
+  if (x.ToDouble() <= 0) StopWithRuntimeError(kExitInvalidFloat, kInvalidOperation);
   return Real48::FromExact(FromLong(logl(x.ToDouble())));
 }

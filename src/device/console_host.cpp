@@ -25,7 +25,7 @@ int ConsoleHost::NextKey(Device&, bool wait) {
   // as when its window is closed.
   if (key == -2) {
     if (!wait) return -1;
-    throw ProgramStop{0, ""};
+    throw ProgramStop{kExitNormal, ""};
   }
   return key;
 }
@@ -76,8 +76,8 @@ void ConsoleHost::SyncWindow(const Device& device) {
 void ConsoleHost::CheckWrites() {
   const int error = terminal_.writeError;
   if (error == 0) return;
-  StopWithIoError(IoErrorNumber(error, true),
-                  std::string("standard output: write error (") + std::strerror(error) + ")");
+  StopForFileError(error, FileAccess::kWrite,
+                   std::string("standard output: write error (") + std::strerror(error) + ")");
 }
 
 DevicePtr CreateConsoleDevice() {

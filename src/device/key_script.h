@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-// A script naming a key that does not exist ("{Foo}", "{idle x}") stops the
-// headless run before it starts with this exit code (the usual code for bad
-// input data, clear of the program's own codes).
-constexpr int kExitBadKeyScript = 65;
+#include "common/program_stop.h"
 
 struct ScriptItem {
   enum Kind { kKey, kSnap, kIdle } kind = kKey;
@@ -18,9 +15,10 @@ struct ScriptItem {
   int ms = 0;        // kIdle: milliseconds of virtual time without a key
 };
 
-// The items of a script; throws ProgramStop{kExitBadKeyScript, reason} for
-// an unknown {name} and for a "{" without its closing "}" (a brace itself is
-// written "{{}" or "{}}").
+// The items of a script; throws ProgramStop{kExitBadKeyScript, reason}
+// (program_stop.h) before the run starts for an unknown {name} such as
+// "{Foo}" or "{idle x}", and for a "{" without its closing "}" (a brace
+// itself is written "{{}" or "{}}").
 std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 
 // Parses the script from `at` up to and including its next key or

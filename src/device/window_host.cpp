@@ -323,9 +323,9 @@ class WindowHost : public Host {
   void Handle(Device& device, const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        throw ProgramStop{0, ""};
+        throw ProgramStop{kExitNormal, ""};
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{0, ""};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{kExitNormal, ""};
         windowChanged_ = true;
         break;
       case SDL_KEYDOWN:

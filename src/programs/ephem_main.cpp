@@ -28,7 +28,7 @@ int Usage(const char* why) {
                "  LATITUDE  degrees, -90 .. 90, north positive\n"
                "example: vdome-ephem 1989 2 28 20.45 8 34\n",
                why);
-  return 2;
+  return kExitToolUsage;
 }
 
 // The series also name the Earth, body 0 inside the engine.
@@ -102,5 +102,5 @@ int main(int argc, char** argv) {
   Print("sunriseSiderealTime", state.sunriseSiderealTime);
   Print("sunsetSiderealTime", state.sunsetSiderealTime);
   Print("dayLength", state.dayLength);
-  return 0;
+  return kExitNormal;
 }

@@ -71,17 +71,17 @@ bool CheckOutputFolder(const std::string& outDir) {
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kHelp;
-    return 0;
+    return kExitNormal;
   }
   if (argc != 3) {
     std::cerr << kHelp;
-    return kExitHeadlessUsage;
+    return kExitUsage;
   }
   std::string script;
   if (std::strcmp(argv[1], "-") == 0) {
     if (!ReadAll(stdin, script)) {
       std::cerr << "vdome-headless: cannot read the key script from standard input\n";
-      return kExitHeadlessUsage;
+      return kExitUsage;
     }
   } else {
     std::FILE* file = std::fopen(argv[1], "rb");
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (file != nullptr) std::fclose(file);
     if (!read) {
       std::cerr << "vdome-headless: cannot read the key script " << argv[1] << "\n";
-      return kExitHeadlessUsage;
+      return kExitUsage;
     }
   }
   const std::string outDir = argv[2];

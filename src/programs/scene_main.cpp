@@ -23,14 +23,14 @@ int main(int argc, char** argv) {
   if (argc != 11 && argc != 12) {
     std::cerr << "usage: vdome-scene ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION "
                  "OUT.png [DATADIR]\n";
-    return 2;
+    return kExitToolUsage;
   }
   std::vector<std::string> words(argv + 1, argv + 10);
   SkyScene scene;
   std::string error;
   if (!ParseSkyScene(words, scene, error)) {
     std::cerr << "vdome-scene: " << error << "\n";
-    return 2;
+    return kExitToolUsage;
   }
   namespace fs = std::filesystem;
   const fs::path out = fs::absolute(argv[10]);
@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
     DrawScene(state, *device);
     if (!WriteVisiblePng(*device, out.string())) {
       std::cerr << "vdome-scene: cannot write " << out << "\n";
-      return 1;
+      return kExitToolNotWritten;
     }
   } catch (const ProgramStop& stop) {
     std::cerr << stop.message << "\n";
     return stop.exitCode;
   } catch (const fs::filesystem_error& e) {
     std::cerr << "vdome-scene: " << e.what() << "\n";
-    return 2;
+    return kExitToolUsage;
   }
-  return 0;
+  return kExitNormal;
 }

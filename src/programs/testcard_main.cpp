@@ -19,9 +19,6 @@
 
 namespace {
 
-// A wrong command line (the usual code for it, clear of the I/O errors).
-constexpr int kExitUsage = 64;
-
 // The card is laid out for the 640 × 350 modes.
 constexpr int kKeysShown = 16;
 constexpr int kKeyBoxTop = 246;
@@ -158,7 +155,7 @@ int RunTestCard(Device& device) {
     DrawKeys(device, keys);
   }
   CloseGraph(device);
-  return 0;
+  return kExitNormal;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -175,7 +172,7 @@ int main(int argc, char** argv) {
     DevicePtr device;
     if (argc == 4 && std::string(argv[1]) == "--headless") {
       std::string script;
-      if (!ReadWholeFile(argv[2], script)) StopWithIoError(kIoFileNotFound, argv[2]);
+      if (!ReadWholeFile(argv[2], script)) StopWithRuntimeError(kIoFileNotFound, argv[2]);
       device = CreateHeadlessDevice(script, argv[3]);
     } else if (argc == 1) {
       device = CreateWindowDevice();

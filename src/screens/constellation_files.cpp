@@ -12,7 +12,9 @@ std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileN
   // not found; errors after the first record keep their own numbers.
   int openError = 0;
   std::FILE* file = OpenDataFile(fileName, openError);
-  if (file == nullptr) StopForFileError(fileName, openError, kIoFileNotFound);
+  if (file == nullptr) {
+    StopForFileError(openError, FileAccess::kReadOrAbsent, FileErrorText(fileName, openError));
+  }
   std::vector<ConstellationRecord> records;
   unsigned char bytes[kConstellationRecordBytes];
   for (;;) {
@@ -20,20 +22,22 @@ std::vector<ConstellationRecord> ReadConstellationNames(const std::string& fileN
     if (got < sizeof bytes && std::ferror(file)) {
       const int error = errno;
       std::fclose(file);
-      StopForFileError(fileName, error, records.empty() ? kIoFileNotFound : -1);
+      StopForFileError(error, records.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
+                       FileErrorText(fileName, error));
     }
     if (got == 0) break;
     if (got < sizeof bytes) {
       std::fclose(file);
-      StopWithFileError(kIoReadPastEnd, fileName,
-                        "incomplete record " + std::to_string(records.size() + 1) +
-                            " (records are " + std::to_string(kConstellationRecordBytes) +
-                            " bytes)");
+      StopWithRuntimeError(kIoReadPastEnd,
+                           fileName + ": incomplete record " + std::to_string(records.size() + 1) +
+                               " (records are " + std::to_string(kConstellationRecordBytes) +
+                               " bytes)");
     }
     if (records.size() == static_cast<size_t>(kMaxConstellationRecords)) {
       std::fclose(file);
-      StopWithFileError(kExitTooManyConstellations, fileName,
-                        "more than " + std::to_string(kMaxConstellationRecords) + " records");
+      StopWithRuntimeError(
+          kExitRangeCheck,
+          fileName + ": more than " + std::to_string(kMaxConstellationRecords) + " records");
     }
     ConstellationRecord record;
     const int length =
@@ -67,11 +71,10 @@ bool ReadOutlineRecord(const std::string& name, OutlineRecord& record) {
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (failed) StopForFileError(name, error, -1);
+  if (failed) StopForFileError(error, FileAccess::kRead, FileErrorText(name, error));
   if (got < sizeof bytes) {
-    StopWithFileError(
-        kIoReadPastEnd, name,
-        "shorter than one outline record (" + std::to_string(kOutlineRecordBytes) + " bytes)");
+    StopWithRuntimeError(kIoReadPastEnd, name + ": shorter than one outline record (" +
+                                             std::to_string(kOutlineRecordBytes) + " bytes)");
   }
   for (int j = 1; j <= kMaxOutlineSegments; ++j) {
     const int at = 2 * (j - 1);

@@ -47,8 +47,6 @@ struct OutlineRecord {
 // constellations need far fewer than this many, and the list is read
 // whole, so a larger file is refused rather than held in memory.
 constexpr int kMaxConstellationRecords = 1000;
-// Exit code for a names file beyond that: the platform's range-check error.
-constexpr int kExitTooManyConstellations = 201;
 
 // Every record of the file, in file order. A stored length above 19 is
 // taken as 19, the characters the record has room for. Stops the program

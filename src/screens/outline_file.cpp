@@ -57,12 +57,14 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
   // name) is answered as not found, before anything is drawn.
   int openError = 0;
   std::FILE* file = OpenDataFile(fileName, openError);
-  if (file == nullptr) StopForFileError(fileName, openError, kIoFileNotFound);
+  if (file == nullptr) {
+    StopForFileError(openError, FileAccess::kReadOrAbsent, FileErrorText(fileName, openError));
+  }
   OutlineText text(file);
   if (text.AtEnd() && std::ferror(file)) {
     const int error = errno;
     std::fclose(file);
-    StopForFileError(fileName, error, kIoFileNotFound);
+    StopForFileError(error, FileAccess::kReadOrAbsent, FileErrorText(fileName, error));
   }
 
   const int a = OutlineLineValue(text.ReadLine());
@@ -93,5 +95,5 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (failed) StopForFileError(fileName, error, -1);
+  if (failed) StopForFileError(error, FileAccess::kRead, FileErrorText(fileName, error));
 }

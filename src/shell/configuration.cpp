@@ -16,22 +16,22 @@ void ReadConfiguration(ObservingState& state) {
       break;
     case ConfigFileFailure::kOpen:
       if (read.error == ENOENT) {
-        StopWithFileError(kIoFileNotFound, name, "file not found (vdomecfg writes one)");
+        StopForFileError(read.error, FileAccess::kRead,
+                         name + ": file not found (vdomecfg writes one)");
       }
       if (read.error == EACCES || read.error == EPERM || read.error == EROFS) {
-        StopWithFileError(
-            kIoAccessDenied, name,
-            "cannot be opened for reading and writing (" + FileErrorReason(read.error) + ")");
+        StopForFileError(
+            read.error, FileAccess::kRead,
+            FailedStepText(name + ": cannot be opened for reading and writing", read.error));
       }
-      StopForFileError(name, read.error, -1);
+      [[fallthrough]];
     case ConfigFileFailure::kRead:
-      StopForFileError(name, read.error, -1);
-    case ConfigFileFailure::kTooShort:
-      StopWithFileError(kIoReadPastEnd, name,
-                        "shorter than one configuration record (45 bytes; vdomecfg writes a "
-                        "whole one)");
     case ConfigFileFailure::kClose:
-      StopForFileError(name, read.error, -1);
+      StopForFileError(read.error, FileAccess::kRead, FileErrorText(name, read.error));
+    case ConfigFileFailure::kTooShort:
+      StopWithRuntimeError(kIoReadPastEnd, name +
+                                               ": shorter than one configuration record (45 "
+                                               "bytes; vdomecfg writes a whole one)");
   }
 
   const ConfigRecord& record = read.record;

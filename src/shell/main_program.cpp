@@ -46,12 +46,10 @@ int RunVdome(ObservingState& state, Device& device) {
   } while (state.menuChoice != '9');
 
   CloseGraph(device);
-  return 0;
+  return kExitNormal;
 }
 
 namespace {
-
-constexpr int kExitFloatOverflow = 205;
 
 // The configuration's values are taken as they are; a default place far
 // outside any real one can carry the computation beyond the range of the

@@ -22,7 +22,9 @@ Real48 Thousandths(int16_t stored) {
 void LoadStarCatalogue(ObservingState& state) {
   int error = 0;
   std::FILE* file = OpenDataFile(kCatalogueName, error);
-  if (file == nullptr) StopForFileError(kCatalogueName, error, -1);
+  if (file == nullptr) {
+    StopForFileError(error, FileAccess::kRead, FileErrorText(kCatalogueName, error));
+  }
 
   // The whole file is read first so that a refused file changes no slot.
   // It can be at most one record longer than the largest accepted file
@@ -37,23 +39,26 @@ void LoadStarCatalogue(ObservingState& state) {
   const bool readFailed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
-  if (readFailed) StopForFileError(kCatalogueName, readErrno, -1);
+  if (readFailed) {
+    StopForFileError(readErrno, FileAccess::kRead, FileErrorText(kCatalogueName, readErrno));
+  }
 
   const size_t records = bytes.size() / kStarRecordBytes;
   if (records > static_cast<size_t>(kMaxStarRecords)) {
-    StopWithFileError(kExitCatalogueTooLarge, kCatalogueName,
-                      "more than " + std::to_string(kMaxStarRecords) +
-                          " records; the sky slots hold 1610 stars and the ten bodies");
+    StopWithRuntimeError(kExitRangeCheck,
+                         std::string(kCatalogueName) + ": more than " +
+                             std::to_string(kMaxStarRecords) +
+                             " records; the sky slots hold 1610 stars and the ten bodies");
   }
   if (bytes.size() % kStarRecordBytes != 0) {
-    StopWithFileError(kIoReadPastEnd, kCatalogueName,
-                      "incomplete record " + std::to_string(records + 1) + " (records are " +
-                          std::to_string(kStarRecordBytes) + " bytes)");
+    StopWithRuntimeError(kIoReadPastEnd, std::string(kCatalogueName) + ": incomplete record " +
+                                             std::to_string(records + 1) + " (records are " +
+                                             std::to_string(kStarRecordBytes) + " bytes)");
   }
   if (records < static_cast<size_t>(kMinStarRecords)) {
-    StopWithFileError(kIoReadPastEnd, kCatalogueName,
-                      std::to_string(records) +
-                          " records, fewer than the 2 that fill the Sun's and the Moon's slots");
+    StopWithRuntimeError(kIoReadPastEnd,
+                         std::string(kCatalogueName) + ": " + std::to_string(records) +
+                             " records, fewer than the 2 that fill the Sun's and the Moon's slots");
   }
 
   for (size_t i = 0; i < records; ++i) {

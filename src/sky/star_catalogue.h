@@ -20,11 +20,6 @@ constexpr int kStarRecordBytes = 8;
 constexpr int kMaxStarRecords = kMaxStars + 2;
 constexpr int kMinStarRecords = 2;
 
-// Exit code for a catalogue with more records than the sky slots can take:
-// the platform's range-check error, which writing past the slot arrays
-// would have raised.
-constexpr int kExitCatalogueTooLarge = 201;
-
 // Reads vdome.xyz from the current directory into the sky slots 1 … N
 // (starX, starY, starZ, starMagnitude: each stored integer / 1000) and sets
 // starCount = N - 2.

@@ -85,7 +85,7 @@ TEST(ReadConstellationNames, StopsWithTheRunTimeErrorNumbers) {
               static_cast<size_t>(kMaxConstellationRecords));
     records.push_back(NameRecord(3, "Ara", 1, 2));
     TempDirectory::Write("vdome.cnm", Concat(records));
-    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kExitTooManyConstellations);
+    EXPECT_EQ(StopCode([] { ReadConstellationNames("vdome.cnm"); }), kExitRangeCheck);
   }
   {
     TempDirectory dir;

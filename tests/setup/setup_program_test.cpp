@@ -34,10 +34,11 @@ TEST(SetupProgram, WritesTheRecordByteForByte) {
   const std::string bytes = folder.ReadFile(kConfigFileName);
   ASSERT_EQ(bytes.size(), 45u);
   const auto latitude = EncodeReal48(34.05_r);
-  std::string expected = std::string("\x00\x00\x0f\x00", 4) + "y2" +
-                         std::string(latitude.begin(), latitude.end()) + '\x04' + "Home";
-  EXPECT_EQ(bytes.substr(0, 17), expected);
-  EXPECT_EQ(bytes.substr(43, 2), std::string("\x08\x00", 2));
+  // The name's unused room is zero, so equal answers give equal files.
+  const std::string expected = std::string("\x00\x00\x0f\x00", 4) + "y2" +
+                               std::string(latitude.begin(), latitude.end()) + '\x04' + "Home" +
+                               std::string(26, '\0') + std::string("\x08\x00", 2);
+  EXPECT_EQ(bytes, expected);
   EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no terminal sequences into a pipe";
   EXPECT_NE(output.find("DEFAULT OBSERVING LOCATION: Home\n"), std::string::npos);
   EXPECT_NE(output.find("LATITUDE OF DEFAULT OBSERVING LOCATION: 34.05 DEGREES\n"),
@@ -209,6 +210,43 @@ TEST(SetupProgram, AConsoleThatCannotBeWrittenStopsWith101) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 101);
   EXPECT_EQ(folder.ReadFile(kConfigFileName), before);
+}
+
+// Each stop writes one line on standard error that names what failed and
+// why, and ends with its code.
+TEST(SetupProgram, TheStopsGiveTheirCodeAndLine) {
+  const struct {
+    const char* what;
+    void (*make)();
+    const char* answers;
+    const char* redirection;  // standard error into the pipe first, then standard output
+    int expected;
+    const char* line;
+  } cases[] = {
+      {"a folder of that name", [] { std::filesystem::create_directory(kConfigFileName); },
+       kAnswers, " 2>&1", 5, "Runtime error 5: vdome86.clr: is a folder, not a file"},
+      {"a pipe of that name", [] { mkfifo(kConfigFileName, 0644); }, kAnswers, " 2>&1", 5,
+       "Runtime error 5: vdome86.clr: not a regular file"},
+      {"a link into a missing folder",
+       [] { std::filesystem::create_symlink("nowhere/real.clr", kConfigFileName); }, kAnswers,
+       " 2>&1", 2,
+       "Runtime error 2: vdome86.clr (nowhere/real.clr): cannot be created in its folder (file "
+       "not found)"},
+      {"the answers ran out", [] {}, "1\nElsewhere\n10\n", " 2>&1", 100,
+       "Runtime error 100: standard input: ended before the setup was complete; vdome86.clr is "
+       "unchanged"},
+      {"a full disk as standard output", [] {}, kAnswers, " 2>&1 >/dev/full", 101,
+       "Runtime error 101: standard output: write error (No space left on device)"},
+  };
+  for (const auto& c : cases) {
+    RunFolder folder(kNoDataFiles);
+    c.make();
+    std::string output;
+    EXPECT_EQ(RunCommand(BinPath("vdomecfg") + c.redirection, c.answers, &output), c.expected)
+        << c.what;
+    EXPECT_NE(output.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.what << "\n"
+                                                                                 << output;
+  }
 }
 
 // The record goes to the file that vdome86.clr names, which keeps its

@@ -222,9 +222,10 @@ TEST(MainProgram, MissingFilesStopWithError2) {
   }
 }
 
-// The real programs: the exit codes as a user sees them.
-// Each stop is one line that names the file and the reason.
-TEST(VdomeHeadless, ExitCodesOfTheConfigurationStops) {
+// The real programs: the exit codes as a user sees them, for the
+// configuration and the data files read at the start. Each stop is one
+// line that names the file and the reason.
+TEST(VdomeHeadless, ExitCodesOfTheStartUpStops) {
   const struct {
     const char* what;
     void (*make)(const RunFolder& folder);
@@ -245,6 +246,41 @@ TEST(VdomeHeadless, ExitCodesOfTheConfigurationStops) {
       {"a device",
        [](const RunFolder&) { std::filesystem::create_symlink("/dev/zero", kConfigFileName); }, 5,
        "Runtime error 5: vdome86.clr: not a regular file (a folder, a pipe or a device)"},
+      // The star catalogue, read after the title's key.
+      {"no catalogue",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         std::filesystem::remove("vdome.xyz");
+       },
+       2, "Runtime error 2: vdome.xyz: file not found"},
+      {"a catalogue ending in a partial record",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         f.WriteFile("vdome.xyz", f.ReadFile("vdome.xyz").substr(0, 19));
+       },
+       100, "Runtime error 100: vdome.xyz: incomplete record 3 (records are 8 bytes)"},
+      {"a catalogue larger than the sky slots",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         f.WriteFile("vdome.xyz", std::string(1613 * 8, '\0'));
+       },
+       201,
+       "Runtime error 201: vdome.xyz: more than 1612 records; the sky slots hold 1610 stars and "
+       "the ten bodies"},
+      // The Moon face of the title.
+      {"no Moon face",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         std::filesystem::remove("mface.dat");
+       },
+       2, "Runtime error 2: mface.dat: file not found"},
+      {"a folder as the Moon face",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         std::filesystem::remove("mface.dat");
+         std::filesystem::create_directory("mface.dat");
+       },
+       5, "Runtime error 5: mface.dat: not a regular file (a folder, a pipe or a device)"},
   };
   for (const auto& c : cases) {
     RunFolder folder;
@@ -322,9 +358,9 @@ TEST(VdomeHeadless, TheRunnersOwnFailuresHaveTheirOwnCodes) {
             kExitOutputNotWritten)
       << "a plain file as the output folder";
   EXPECT_FALSE(folder.Exists("missing"));
-  EXPECT_EQ(RunCommand(runner + " - 2>/dev/null", "", nullptr), kExitHeadlessUsage);
+  EXPECT_EQ(RunCommand(runner + " - 2>/dev/null", "", nullptr), kExitUsage);
   EXPECT_EQ(RunCommand(runner + " no-such-script " + folder.path() + " 2>/dev/null", "", nullptr),
-            kExitHeadlessUsage);
+            kExitUsage);
   EXPECT_EQ(RunCommand(runner + " - " + folder.path() + " 2>/dev/null", "x{snap title", nullptr),
             kExitBadKeyScript)
       << "an unterminated directive is refused, not typed";

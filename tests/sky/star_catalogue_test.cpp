@@ -87,8 +87,8 @@ TEST(LoadStarCatalogue, RefusesBadFilesAndLeavesTheSlotsAlone) {
       {"partial last record", true, partial, kIoReadPastEnd},
       {"empty", true, {}, kIoReadPastEnd},
       {"one record", true, ManyRecords(1), kIoReadPastEnd},
-      {"one record too many", true, ManyRecords(kMaxStarRecords + 1), kExitCatalogueTooLarge},
-      {"more than the slots", true, ManyRecords(kSkySlots + 5), kExitCatalogueTooLarge},
+      {"one record too many", true, ManyRecords(kMaxStarRecords + 1), kExitRangeCheck},
+      {"more than the slots", true, ManyRecords(kSkySlots + 5), kExitRangeCheck},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

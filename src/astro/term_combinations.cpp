@@ -5,6 +5,8 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -179,8 +181,13 @@ struct Plan {
         }
       }
     }
-    // The tables are fixed; the evaluation holds this many in one array.
-    assert(steps.size() <= kMaxCombinations);
+    // The tables are fixed and the evaluation holds their combinations in
+    // one array of this many: more is a fault of the build, which no input
+    // can cause, and it is checked in every build since it would overrun.
+    if (steps.size() > kMaxCombinations) {
+      std::fputs("internal fault: the series tables need more than kMaxCombinations\n", stderr);
+      std::abort();
+    }
   }
 
   // Step 2: where left + right and left − right of the same two parts are

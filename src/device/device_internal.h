@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -90,8 +91,10 @@ struct Device {
   int circleRx = -1, circleRy = -1;
   std::vector<int> circleRuns;
 
-  // Keyboard: a pending scan code after a 0.
+  // Keyboard: a pending scan code after a 0, and the keys queued before
+  // the keyboard's (QueueKeys), taken first on every host.
   int pendingScan = -1;
+  std::deque<int> queuedKeys;
 
   // Speaker, clock, randomness, events.
   std::mt19937 random{12345u};

@@ -25,6 +25,9 @@
     End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
   };
   const CONTROL_CODES = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+  // The braces, which a key script writes as {{} and {}}.
+  const OPEN_BRACE = 123;
+  const CLOSE_BRACE = 125;
   // The speaker's loudness (0..1): a square wave is harsh at full scale.
   const SPEAKER_GAIN = 0.08;
 
@@ -209,12 +212,21 @@
     return null;
   }
 
+  // The codes typed since the program started, for the Share address.
+  const typed = [];
+  // Gives the program the codes of one key press, unless the buffer is full.
+  function typeCodes(codes) {
+    if (keys.length + codes.length > KEY_BUFFER_CODES) return;
+    keys.push(...codes);
+    if (running === 'vdome') typed.push(...codes);
+  }
+
   display.addEventListener('keydown', (event) => {
     speaker.start();
     const codes = keyCodesOf(event);
     if (codes === null) return;
     event.preventDefault();
-    if (keys.length + codes.length <= KEY_BUFFER_CODES) keys.push(...codes);
+    typeCodes(codes);
   });
   display.addEventListener('pointerdown', () => {
     speaker.start();
@@ -222,6 +234,68 @@
   });
   display.addEventListener('focus', () => showStatus());
   display.addEventListener('blur', () => showStatus());
+
+  // --- Links that open a sky ---------------------------------------------
+
+  // The page's address starts the program with options: ?keys=SCRIPT types
+  // the key script (the headless runner's syntax) first, ?now answers the
+  // start-up for this moment at the stored default place, &facing= with it
+  // names the horizon (north, south, east, west).
+  const address = new URLSearchParams(window.location.search);
+  const startOptions = {
+    keys: address.get('keys') || '',
+    now: address.has('now'),
+    facing: address.get('facing'),
+  };
+
+  function programArguments() {
+    const args = [];
+    if (startOptions.now) args.push('--now');
+    if (startOptions.facing !== null) args.push('--facing', startOptions.facing);
+    if (startOptions.keys) args.push('--keys', startOptions.keys);
+    return args;
+  }
+
+  // The names of the key script for the codes of the keys without a
+  // character and of the control keys.
+  const SCRIPT_NAMES = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+    PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del', Home: 'Home', End: 'End',
+    Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
+  };
+  const scriptNameOfScan = {};
+  for (const [key, scan] of Object.entries(SCAN_CODES)) scriptNameOfScan[scan] = SCRIPT_NAMES[key] || key;
+  const scriptNameOfControl = {};
+  for (const [key, code] of Object.entries(CONTROL_CODES)) scriptNameOfControl[code] = SCRIPT_NAMES[key];
+
+  // PC key codes as a key script that types them again.
+  function scriptOfCodes(codes) {
+    let script = '';
+    for (let i = 0; i < codes.length; ++i) {
+      const code = codes[i];
+      if (code === 0 && i + 1 < codes.length) {
+        script += '{' + scriptNameOfScan[codes[++i]] + '}';
+      } else if (code in scriptNameOfControl) {
+        script += '{' + scriptNameOfControl[code] + '}';
+      } else if (code === OPEN_BRACE || code === CLOSE_BRACE) {
+        script += '{' + String.fromCharCode(code) + '}';
+      } else {
+        script += String.fromCharCode(code);
+      }
+    }
+    return script;
+  }
+
+  // The address that starts the program as this run started and types the
+  // keys typed since.
+  function shareAddress() {
+    const parts = [];
+    if (startOptions.now) parts.push('now');
+    if (startOptions.facing !== null) parts.push('facing=' + encodeURIComponent(startOptions.facing));
+    const script = startOptions.keys + scriptOfCodes(typed);
+    if (script) parts.push('keys=' + encodeURIComponent(script));
+    return window.location.origin + window.location.pathname + (parts.length > 0 ? '?' + parts.join('&') : '');
+  }
 
   // --- The hosts the modules call -----------------------------------------
 
@@ -321,14 +395,34 @@
     keys,
   };
 
+  // The command line in the module's memory: the strings in UTF-8, each
+  // ended by 0, and the array of their addresses ended by a null pointer.
+  // It lives as long as the module.
+  function commandLine(module, words) {
+    const encoder = new TextEncoder();
+    const addresses = words.map((word) => {
+      const bytes = encoder.encode(word);
+      const at = module._malloc(bytes.length + 1);
+      module.HEAPU8.set(bytes, at);
+      module.HEAPU8[at + bytes.length] = 0;
+      return at;
+    });
+    const POINTER_BYTES = 4;
+    const argv = module._malloc((addresses.length + 1) * POINTER_BYTES);
+    addresses.forEach((at, i) => { module.HEAPU32[argv / POINTER_BYTES + i] = at; });
+    module.HEAPU32[argv / POINTER_BYTES + addresses.length] = 0;
+    return argv;
+  }
+
   // Instantiates a program's module and runs its main as one asynchronous
   // call (its waits unwind to the browser and resume); resolves with the
   // module and the exit code once main has returned.
-  async function runProgram(factory, options) {
+  async function runProgram(factory, options, args = []) {
     const module = await factory(Object.assign({ noInitialRun: true }, options));
     let code;
     try {
-      code = await module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+      const argv = commandLine(module, ['vdome', ...args]);
+      code = await module.ccall('main', 'number', ['number', 'number'], [args.length + 1, argv], { async: true });
     } catch (e) {
       if (!(e && e.name === 'ExitStatus')) throw e;
       code = e.status;
@@ -386,6 +480,7 @@
       $('setup').disabled = false;
       showStatus(text);
     };
+    typed.length = 0;
     runProgram(window.VdomeProgram, {
       vdomeHost: graphicsHost,
       print: (t) => graphicsHost.text(t + '\n'),
@@ -420,7 +515,7 @@
             });
           }),
       ],
-    }).then(
+    }, programArguments()).then(
       ({ code }) => ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.'),
       (error) => ended(-1, 'Vesper Dome stopped: ' + error));
     display.focus();
@@ -510,6 +605,18 @@
       setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }, 'image/png');
     display.focus();
+  });
+  $('share').addEventListener('click', () => {
+    const link = shareAddress();
+    page.shareAddress = link;
+    const said = (text) => showStatus(text + link);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(
+        () => said('Copied the address of this sky: '),
+        () => said('The address of this sky (copy it): '));
+    } else {
+      said('The address of this sky (copy it): ');
+    }
   });
   $('setup').addEventListener('click', openSetup);
   $('restart').addEventListener('click', () => {

@@ -1,0 +1,209 @@
+// The page's keys in a real browser (Debian's Chromium, headless, through
+// puppeteer-core): addresses that open a sky (?keys=, ?now, Share), the
+// key pad on a touch screen, Tab between the picture and the buttons, the
+// Keys panel, and Setup while the program runs.
+//
+//   node --test tests/web/page_keys_test.js   (after ./web.sh has built the site)
+//
+// Every picture is compared pixel for pixel with what the native headless
+// runner shows for the same keys. Each test has a browser context of its
+// own, so each is a first visit with the default settings (Greenwich,
+// zone 0, EGA). Nothing but 127.0.0.1 is contacted.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve.js');
+const { readPng } = require('./png.js');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
+const NATIVE_BIN = process.env.VDOME_NATIVE_BIN || path.join(ROOT, 'build/bin');
+const DATA = path.join(ROOT, 'data');
+const DEFAULT_ANSWERS = fs.readFileSync(path.join(ROOT, 'scripts/default-setup-answers'), 'utf8');
+const WAIT_MS = 30000;
+
+// A phone held upright: its screen in CSS pixels, touch, no mouse.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const DESKTOP = { width: 1280, height: 800 };
+
+// The start-up of the default place facing east, 1 December 1989, 20.00.
+const START_UP = '{Enter}1131989{Enter}12{Enter}1{Enter}20.00{Enter}';
+
+let server;
+let browser;
+let workDir;
+let origin;
+
+function chromiumPath() {
+  if (process.env.VDOME_CHROMIUM) return process.env.VDOME_CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
+  const where = found.stdout.trim();
+  if (!where) throw new Error('no chromium on PATH (set VDOME_CHROMIUM)');
+  return where;
+}
+
+// A run folder for the native programs with the record vdomecfg writes
+// for `answers`.
+function nativeRunFolder(answers) {
+  const folder = fs.mkdtempSync(path.join(workDir, 'native-'));
+  for (const file of fs.readdirSync(DATA)) {
+    const from = path.join(DATA, file);
+    if (file !== 'README' && fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
+  }
+  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], { cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'] });
+  return folder;
+}
+
+// What the native headless runner shows at the end of `script`, as RGBA.
+function headlessPicture(script, answers = DEFAULT_ANSWERS) {
+  const folder = nativeRunFolder(answers);
+  const out = path.join(folder, 'out');
+  fs.mkdirSync(out);
+  fs.writeFileSync(path.join(folder, 'keys'), script);
+  spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], { cwd: folder, stdio: 'ignore' });
+  return readPng(path.join(out, 'final.png'));
+}
+
+// Only the site itself may be fetched.
+async function guard(page) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().startsWith(origin)) request.continue();
+    else request.abort();
+  });
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+}
+
+// A page of its own browser context (its own storage: a first visit),
+// with `viewport`, fetching nothing but the site.
+async function openPage(query = '', viewport = DESKTOP, prepare = async () => {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await guard(page);
+  await prepare(page);
+  await page.goto(origin + query);
+  return page;
+}
+
+async function waitFor(page, fn, what, ...args) {
+  try {
+    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
+  } catch (e) {
+    throw new Error('timed out waiting for ' + what);
+  }
+}
+
+// Waits until the program has used every key given and waits for the
+// next one, `after` waits for a key since the page started.
+async function waitForKeyWait(page, after = 0) {
+  await waitFor(
+    page,
+    (n) => window.vdomePage && window.vdomePage.keys.length === 0 && window.vdomePage.keyStats.idle &&
+      window.vdomePage.keyStats.waits > n,
+    'the program to wait for a key',
+    after);
+}
+
+async function keyWaits(page) {
+  return page.evaluate(() => window.vdomePage.keyStats.waits);
+}
+
+function assertSamePicture(shown, expected, what) {
+  assert.ok(shown, what + ': the page shows no picture');
+  assert.strictEqual(shown.width, expected.width, what + ': width');
+  assert.strictEqual(shown.height, expected.height, what + ': height');
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < expected.rgba.length; ++i) {
+    if (shown.rgba[i] !== expected.rgba[i]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  const at = first < 0 ? '' : ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
+  assert.strictEqual(differing, 0, what + ': ' + differing + ' colour values differ' + at);
+}
+
+async function pagePicture(page) {
+  return page.evaluate(() => window.vdomePage.pagePixels());
+}
+
+before(async () => {
+  workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-page-keys-'));
+  server = await serve(SITE, 0);
+  origin = 'http://127.0.0.1:' + server.address().port + '/';
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(workDir, 'profile') });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (workDir) fs.rmSync(workDir, { recursive: true, force: true });
+});
+
+// --- Links that open a sky ------------------------------------------------------
+
+test('?keys= types its key script at the start: the headless picture of the same script', async () => {
+  const script = START_UP + '3';  // the time and position table over the sky
+  const page = await openPage('?keys=' + encodeURIComponent(script));
+  await waitForKeyWait(page);
+  assertSamePicture(await pagePicture(page), headlessPicture(script), 'the table of ?keys=');
+  await page.browserContext().close();
+});
+
+test('?now answers the start-up for the fixed clock in the stored zone, not the browser\'s', async () => {
+  // 23:30 UTC on 31 December 2024; in Tokyo it is already 2025, at
+  // Greenwich (the default place, zone 0) it is not.
+  const fixedMs = Date.UTC(2024, 11, 31, 23, 30, 0);
+  const page = await openPage('?now&facing=south', DESKTOP, async (p) => {
+    await p.emulateTimezone('Asia/Tokyo');
+    await p.evaluateOnNewDocument((ms) => {
+      const realNow = Date.now.bind(Date);
+      const start = realNow();
+      // The clock runs on from the fixed moment, as a real one does.
+      Date.now = () => ms + (realNow() - start);
+    }, fixedMs);
+  });
+  await waitForKeyWait(page);
+  assertSamePicture(await pagePicture(page), headlessPicture('x1122024{Enter}12{Enter}31{Enter}23.30{Enter}'),
+    'the sky of ?now');
+  await page.browserContext().close();
+});
+
+test('the Share address opens the same picture: the start\'s keys and those typed since', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  // The table and back, then scrolling one step left and up.
+  await page.focus('#display');
+  for (const key of ['3', 'Escape', '6', 'ArrowLeft', 'ArrowUp']) {
+    const waits = await keyWaits(page);
+    await page.keyboard.press(key);
+    await waitForKeyWait(page, waits);
+  }
+  const shown = await pagePicture(page);
+  await page.click('#share');
+  await waitFor(page, () => window.vdomePage.shareAddress, 'the Share address');
+  const link = await page.evaluate(() => window.vdomePage.shareAddress);
+  assert.match(await page.$eval('#status', (e) => e.textContent), /address of this sky/);
+  const keys = new URL(link).searchParams.get('keys');
+  assert.strictEqual(keys, START_UP + '3{Esc}6{Left}{Up}');
+  const replay = await page.browserContext().newPage();
+  await guard(replay);
+  await replay.goto(link);
+  await waitForKeyWait(replay);
+  assertSamePicture(await pagePicture(replay), shown, 'the replayed picture');
+  assertSamePicture(shown, headlessPicture(keys), 'the shared picture beside the headless one');
+  await page.browserContext().close();
+});

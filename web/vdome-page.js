@@ -232,6 +232,39 @@
     speaker.start();
     display.focus();
   });
+  // --- The key pad ------------------------------------------------------------
+
+  // A key of the key pad, by its key event's name: the same codes as the
+  // keyboard's key of that name.
+  function pressKey(key) {
+    speaker.start();
+    const codes = keyCodesOf({ key, ctrlKey: false, altKey: false, metaKey: false });
+    if (codes !== null) typeCodes(codes);
+  }
+  window.VdomeKeyPad.create($('keypad'), (key) => pressKey(key));
+
+  // Shown where the pointer is a finger and no key has been pressed yet;
+  // the Key pad button shows or hides it on any device, and then the
+  // choice stays.
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
+  const keyPad = { chosen: null, keyEventSeen: false };
+  function showKeyPad() {
+    const shown = keyPad.chosen !== null ? keyPad.chosen : coarsePointer.matches && !keyPad.keyEventSeen;
+    $('keypad').hidden = !shown;
+    $('keypad-toggle').setAttribute('aria-pressed', String(shown));
+  }
+  document.addEventListener('keydown', () => {
+    if (keyPad.keyEventSeen) return;
+    keyPad.keyEventSeen = true;
+    showKeyPad();
+  }, true);
+  coarsePointer.addEventListener('change', showKeyPad);
+  $('keypad-toggle').addEventListener('click', () => {
+    keyPad.chosen = $('keypad').hidden;
+    showKeyPad();
+  });
+  showKeyPad();
+
   display.addEventListener('focus', () => showStatus());
   display.addEventListener('blur', () => showStatus());
 

@@ -207,3 +207,76 @@ test('the Share address opens the same picture: the start\'s keys and those type
   assertSamePicture(shown, headlessPicture(keys), 'the shared picture beside the headless one');
   await page.browserContext().close();
 });
+
+// --- The key pad ------------------------------------------------------------------
+
+// The key pad's button of accessible name `name`.
+async function padKey(page, name) {
+  const pad = await page.$('#keypad');
+  const key = await pad.$('aria/' + name + '[role="button"]');
+  assert.ok(key, 'no key pad button named ' + name);
+  return key;
+}
+
+// Taps the key pad's keys one by one, each once the program waits again.
+async function tapKeys(page, names) {
+  for (const name of names) {
+    const waits = await keyWaits(page);
+    await (await padKey(page, name)).tap();
+    await waitForKeyWait(page, waits);
+  }
+}
+
+test('on a touch screen the key pad shows, and its keys give the keyboard\'s pictures', async () => {
+  const page = await openPage('', PHONE);
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false, 'no key pad on the phone');
+  assert.strictEqual(await page.$eval('#keypad-toggle', (e) => e.getAttribute('aria-pressed')), 'true');
+  const startUp = ['Enter', '1', '1', '3', '1', '9', '8', '9', 'Enter', '1', '2', 'Enter', '1', 'Enter',
+    '2', '0', 'Decimal point', '0', '0', 'Enter'];
+  await tapKeys(page, startUp);
+  assertSamePicture(await pagePicture(page), headlessPicture(START_UP), 'the sky tapped on the key pad');
+  // Each step after all before it: the table and back, then scrolling
+  // left and up and back to the menu bar.
+  const steps = [['3', '3'], ['Escape', '{Esc}'], ['6', '6'], ['Left', '{Left}'], ['Up', '{Up}'], ['Escape', '{Esc}']];
+  let script = START_UP;
+  for (const [name, keys] of steps) {
+    await tapKeys(page, [name]);
+    script += keys;
+    assertSamePicture(await pagePicture(page), headlessPicture(script), 'after ' + script);
+  }
+  // Every key a screen reads is there, by the name of its key.
+  for (const name of ['0', '4', '5', '6', '7', '8', '9', 'Minus', 'Backspace', 'F1', 'Right', 'Down', 'Y', 'N']) {
+    await padKey(page, name);
+  }
+  // The picture keeps the whole width of the upright screen.
+  const box = await page.$eval('#screen', (e) => ({ width: e.clientWidth, height: e.clientHeight }));
+  assert.strictEqual(box.width, PHONE.width);
+  assert.ok(box.height >= (PHONE.width * 3) / 4, 'the picture is smaller than the screen allows: ' + box.height);
+  await page.click('#keypad-toggle');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), true, 'the key pad did not hide');
+  await page.browserContext().close();
+});
+
+test('with a mouse and a keyboard the key pad waits for its button, then sends the same codes', async () => {
+  const page = await openPage('');
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), true, 'a key pad beside a keyboard');
+  await page.click('#keypad-toggle');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false);
+  // A start-up begun on the keyboard and ended on the pad.
+  await page.focus('#display');
+  const typedAt = await keyWaits(page);
+  await page.keyboard.type('x113');
+  await waitForKeyWait(page, typedAt);
+  for (const name of ['1', '9', '8', '9', 'Enter', '1', '2', 'Enter', '1', 'Enter', '2', '0', 'Decimal point', '0', '0', 'Enter', 'F1']) {
+    const waits = await keyWaits(page);
+    await (await padKey(page, name)).click();
+    await waitForKeyWait(page, waits);
+  }
+  // F1 on the menu bar redraws it and waits again.
+  assertSamePicture(await pagePicture(page), headlessPicture('x1131989{Enter}12{Enter}1{Enter}20.00{Enter}{F1}'),
+    'the sky of the keyboard and the key pad');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false, 'the chosen key pad hid itself');
+  await page.browserContext().close();
+});

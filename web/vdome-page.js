@@ -28,6 +28,8 @@
   // The braces, which a key script writes as {{} and {}}.
   const OPEN_BRACE = 123;
   const CLOSE_BRACE = 125;
+  // What nextKey gives to end the program as "9" would (device/browser_host.cpp).
+  const PAGE_ENDS_PROGRAM = -2;
   // The speaker's loudness (0..1): a square wave is harsh at full scale.
   const SPEAKER_GAIN = 0.08;
 
@@ -42,6 +44,8 @@
   class TextGrid {
     constructor(element) {
       this.element = element;
+      // Whether the cursor is drawn (where typing appears).
+      this.showCursor = false;
       this.clear();
     }
     clear() {
@@ -54,6 +58,7 @@
     moveTo(column, row) {
       this.column = Math.max(1, Math.min(80, column));
       this.row = Math.max(1, Math.min(25, row));
+      if (this.showCursor) this.render();
     }
     write(text) {
       for (const ch of text) {
@@ -90,7 +95,20 @@
       return this.rows.slice(0, last).map((r) => r.join('')).join('\n');
     }
     render() {
-      if (this.element) this.element.textContent = this.text();
+      if (!this.element) return;
+      if (!this.showCursor) {
+        this.element.textContent = this.text();
+        return;
+      }
+      // All 25 rows, the cell under the cursor in a span of its own.
+      const rows = this.rows.map((r) => r.join(''));
+      const line = rows[this.row - 1].padEnd(this.column, ' ');
+      const before = rows.slice(0, this.row - 1).concat([line.slice(0, this.column - 1)]).join('\n');
+      const after = line.slice(this.column) + '\n' + rows.slice(this.row).join('\n');
+      const cursor = document.createElement('span');
+      cursor.className = 'cursor';
+      cursor.textContent = line[this.column - 1];
+      this.element.replaceChildren(before, cursor, after);
     }
   }
 
@@ -199,7 +217,9 @@
     if (event.metaKey) return null;
     if (event.key === 'F5' || event.key === 'F11' || event.key === 'F12') return null;
     if (event.ctrlKey && /^[wrtnqWRTNQ]$/.test(event.key)) return null;
-    if (event.ctrlKey && event.key === 'Tab') return null;
+    // Tab and Shift+Tab move between the picture and the page's buttons;
+    // the program never reads Tab.
+    if (event.key === 'Tab') return null;
     if (event.key in SCAN_CODES) return [0, SCAN_CODES[event.key]];
     if (event.key in CONTROL_CODES) return [CONTROL_CODES[event.key]];
     if (event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key)) {
@@ -238,6 +258,10 @@
   // keyboard's key of that name.
   function pressKey(key) {
     speaker.start();
+    if (running === 'setup') {
+      setupTyping.press(key);
+      return;
+    }
     const codes = keyCodesOf({ key, ctrlKey: false, altKey: false, metaKey: false });
     if (codes !== null) typeCodes(codes);
   }
@@ -336,7 +360,10 @@
   const graphicsHost = {
     present: presentPage,
     // `wait`: the program waits for the key (a key test only looks).
+    // Set by the page to end the program (Setup while it runs).
+    ending: false,
     nextKey(wait) {
+      if (this.ending) return PAGE_ENDS_PROGRAM;
       if (keys.length > 0) {
         keyStats.idle = false;
         return keys.shift();
@@ -359,10 +386,16 @@
     readLine: () => false,
   };
 
+  // `answers`: lines given in advance, echoed as they are taken; without
+  // them the lines come from typing, echoed as typed (setupTyping).
   function consoleHost(grid, answers) {
     return {
       lines: answers ? answers.slice() : [],
       ended: false,
+      // True while the program waits for a line that has not been typed.
+      waiting: false,
+      // Called when the program asks for a line: typing may go on.
+      onWait: null,
       present() {},
       nextKey: () => -1,
       sound: (hertz) => speaker.sound(hertz),
@@ -371,12 +404,18 @@
       textClear: () => grid.clear(),
       textGoto: (column, row) => grid.moveTo(column, row),
       readLine() {
+        if (this.lines.length === 0 && this.onWait) {
+          this.waiting = true;
+          this.onWait();
+        }
         if (this.lines.length > 0) {
+          this.waiting = false;
           const line = this.lines.shift();
-          grid.write(line + '\n');
+          if (answers) grid.write(line + '\n');
           return line;
         }
         if (this.ended || answers) return false;
+        this.waiting = true;
         return null;
       },
     };
@@ -418,6 +457,7 @@
   // --- Running the programs ---------------------------------------------------
 
   let running = null;  // 'vdome', 'setup' or null
+  let vdomeRun = null;  // the planetarium's run, settled when it has ended
   let lastRecord = null;
   const page = {
     exitCode: null,
@@ -450,11 +490,11 @@
   // Instantiates a program's module and runs its main as one asynchronous
   // call (its waits unwind to the browser and resume); resolves with the
   // module and the exit code once main has returned.
-  async function runProgram(factory, options, args = []) {
+  async function runProgram(factory, options, args = [], name = 'vdome') {
     const module = await factory(Object.assign({ noInitialRun: true }, options));
     let code;
     try {
-      const argv = commandLine(module, ['vdome', ...args]);
+      const argv = commandLine(module, [name, ...args]);
       code = await module.ccall('main', 'number', ['number', 'number'], [args.length + 1, argv], { async: true });
     } catch (e) {
       if (!(e && e.name === 'ExitStatus')) throw e;
@@ -471,7 +511,7 @@
       print: (t) => host.text(t + '\n'),
       printErr: (t) => host.text(t + '\n'),
       preRun: [(m) => mountPersist(m, () => m.FS.chdir(PERSIST))],
-    });
+    }, [], 'vdomecfg');
     lastRecord = storedRecord(module);
     await storeFiles(module);
     return code;
@@ -501,7 +541,9 @@
     graphicsText.clear();
     textScreen.hidden = false;
     $('restart').hidden = true;
-    $('setup').disabled = true;
+    $('console').hidden = true;
+    graphicsHost.ending = false;
+    keyStats.idle = false;
     showStatus();
     const ended = (code, text) => {
       running = null;
@@ -510,11 +552,10 @@
       // keyboard the browser's again.
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       $('restart').hidden = false;
-      $('setup').disabled = false;
       showStatus(text);
     };
     typed.length = 0;
-    runProgram(window.VdomeProgram, {
+    vdomeRun = runProgram(window.VdomeProgram, {
       vdomeHost: graphicsHost,
       print: (t) => graphicsHost.text(t + '\n'),
       printErr: (t) => {
@@ -554,6 +595,65 @@
     display.focus();
   }
 
+  // The standard time of this computer's zone as the setup's answer: hours
+  // west of Greenwich, east negative, summer time not counted (of January
+  // and July the larger offset west is the standard one, either side of
+  // the equator).
+  function standardZoneAnswer() {
+    const year = new Date().getFullYear();
+    const minutesWest = Math.max(new Date(year, 0, 1).getTimezoneOffset(), new Date(year, 6, 1).getTimezoneOffset());
+    return String(minutesWest / 60);
+  }
+
+  // Typing into the setup's text screen: characters appear at its cursor,
+  // Backspace takes the last one back, Enter gives the line to the program.
+  // Keys without a character (function and cursor keys) add nothing. Keys
+  // typed while the program writes wait, as a PC's keyboard buffer holds
+  // them, and appear once it asks for the next line.
+  const setupTyping = {
+    host: null,
+    grid: null,
+    line: '',
+    ahead: [],
+    press(key) {
+      if (!this.host) return;
+      this.ahead.push(key);
+      this.flush();
+    },
+    flush() {
+      while (this.ahead.length > 0 && this.host && this.host.waiting) this.apply(this.ahead.shift());
+    },
+    apply(key) {
+      if (key === 'Enter') {
+        this.host.lines.push(this.line);
+        this.host.waiting = false;
+        this.line = '';
+        this.grid.write('\n');
+      } else if (key === 'Backspace') {
+        if (this.line.length > 0) {
+          this.line = this.line.slice(0, -1);
+          this.grid.write('\b \b');
+        }
+      } else if (key.length === 1) {
+        this.line += key;
+        this.grid.write(key);
+      }
+    },
+  };
+  const consoleInput = $('console-input');
+  consoleInput.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === 'Backspace' || /^F\d+$/.test(event.key)) {
+      event.preventDefault();
+      setupTyping.press(event.key);
+    }
+  });
+  // Characters arrive as input, from a keyboard or a screen's own.
+  consoleInput.addEventListener('input', () => {
+    for (const ch of consoleInput.value) setupTyping.press(ch);
+    consoleInput.value = '';
+  });
+  $('console-screen').addEventListener('pointerdown', () => consoleInput.focus());
+
   async function openSetup() {
     if (running !== null) return;
     running = 'setup';
@@ -562,34 +662,57 @@
     const box = $('console');
     box.hidden = false;
     $('console-form').hidden = false;
+    $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
+      ' (east of Greenwich is negative; standard time)';
     const grid = new TextGrid($('console-output'));
+    grid.showCursor = true;
+    grid.render();
     const host = consoleHost(grid, null);
-    const form = $('console-form');
-    const input = $('console-input');
-    const submit = (event) => {
-      event.preventDefault();
-      host.lines.push(input.value);
-      input.value = '';
-    };
+    setupTyping.host = host;
+    setupTyping.grid = grid;
+    setupTyping.line = '';
+    setupTyping.ahead = [];
+    host.onWait = () => setupTyping.flush();
     const cancel = () => {
       host.ended = true;
     };
-    form.addEventListener('submit', submit);
     $('console-cancel').addEventListener('click', cancel);
-    input.focus();
+    consoleInput.focus();
     box.scrollIntoView({ block: 'end' });
-    showStatus('The setup program runs below; answer each question and press Enter.');
+    showStatus('The setup program runs below; type each answer and press Enter.');
     const code = await runSetup(host);
-    form.removeEventListener('submit', submit);
     $('console-cancel').removeEventListener('click', cancel);
+    setupTyping.host = null;
+    grid.showCursor = false;
+    grid.render();
     page.setupExitCode = code;
     running = null;
     $('setup').disabled = false;
     $('restart').hidden = false;
-    form.hidden = true;
+    $('console-form').hidden = true;
     if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
     else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
     else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
+  }
+
+  // Setup while the planetarium runs: asked first, since it ends the
+  // program as "9" would; the setup runs once it has ended.
+  async function setupPressed() {
+    if (running === 'vdome') {
+      const dialog = $('setup-confirm');
+      const answer = await new Promise((resolve) => {
+        dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+        dialog.returnValue = '';
+        dialog.showModal();
+      });
+      if (answer !== 'end' || running !== 'vdome') {
+        display.focus();
+        return;
+      }
+      graphicsHost.ending = true;
+      await vdomeRun;
+    }
+    await openSetup();
   }
 
   function showStatus(text) {
@@ -599,9 +722,11 @@
     }
     if (running !== 'vdome') return;
     statusLine.textContent = document.activeElement === display
-      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it.'
-      : 'Click the picture to give it the keyboard.';
+      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
+      : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
+        'click the picture to give it the keyboard.';
   }
+  document.addEventListener('focusin', () => showStatus());
 
   // --- The buttons -------------------------------------------------------------
 
@@ -651,7 +776,13 @@
       said('The address of this sky (copy it): ');
     }
   });
-  $('setup').addEventListener('click', openSetup);
+  $('setup').addEventListener('click', setupPressed);
+  $('keys-toggle').addEventListener('click', () => {
+    const help = $('keys-help');
+    help.hidden = !help.hidden;
+    $('keys-toggle').setAttribute('aria-expanded', String(!help.hidden));
+    if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+  });
   $('restart').addEventListener('click', () => {
     $('console').hidden = true;
     startVdome();

@@ -280,3 +280,116 @@ test('with a mouse and a keyboard the key pad waits for its button, then sends t
   assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false, 'the chosen key pad hid itself');
   await page.browserContext().close();
 });
+
+// --- Keyboard and help ------------------------------------------------------------
+
+test('Tab leaves the picture for a page button and Shift+Tab comes back, the status line says who has the keys', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  const waits = await keyWaits(page);
+  await page.focus('#display');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the planetarium's/);
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON', 'Tab did not reach a button');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the page's/);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'display', 'Shift+Tab did not come back');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the planetarium's/);
+  // Shift+Tab from the picture reaches the buttons above it, Tab comes back.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'display');
+  // None of it reached the program, which still waits at the menu bar.
+  assert.deepStrictEqual(await page.evaluate(() => [window.vdomePage.keys.length, window.vdomePage.keyStats.waits]), [0, waits]);
+  assertSamePicture(await pagePicture(page), headlessPicture(START_UP), 'the sky after the Tabs');
+  await page.browserContext().close();
+});
+
+test('the Keys panel lists every screen\'s keys with a link to the manual', async () => {
+  const page = await openPage('');
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), true);
+  await page.click('#keys-toggle');
+  assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), false);
+  assert.strictEqual(await page.$eval('#keys-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
+  const screens = await page.$$eval('#keys-help dt', (list) => list.map((e) => e.textContent));
+  for (const screen of ['Title', 'Start-up questions', 'Menu bar', '1: bar hidden', '2: options', '3: time and solar data',
+    '4: constellations', '5: planets', '6: scroll', '7: Moon', 'Periodic mode', 'Setup']) {
+    assert.ok(screens.includes(screen), 'the Keys panel lacks ' + screen);
+  }
+  // Every screen over the sky says how it is left.
+  const help = await page.$eval('#keys-help', (e) => e.textContent);
+  for (const leaving of ['Escape brings the bar back', 'Escape leaves the table', 'Escape leaves the finder',
+    'Any key puts the sky back', 'Escape ends the mode']) {
+    assert.ok(help.includes(leaving), 'the Keys panel does not say: ' + leaving);
+  }
+  const manual = await page.$eval('#keys-help a', (a) => a.href);
+  const response = await page.evaluate((url) => fetch(url).then(async (r) => [r.status, r.headers.get('content-type'), await r.text()]), manual);
+  assert.strictEqual(response[0], 200);
+  assert.match(response[1], /^text\/plain/);
+  assert.match(response[2], /^# Vesper Dome/);
+  await page.browserContext().close();
+});
+
+test('Setup while the program runs asks, ends it, runs the setup on its text screen; Start again shows the new sky', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP), DESKTOP, (p) => p.emulateTimezone('Europe/Paris'));
+  await waitForKeyWait(page);
+  const firstSky = await pagePicture(page);
+  assertSamePicture(firstSky, headlessPicture(START_UP), 'the sky of the default place');
+  // Asked, and kept running.
+  await page.click('#setup');
+  assert.strictEqual(await page.$eval('#setup-confirm', (d) => d.open), true, 'Setup did not ask');
+  await page.click('#setup-keep');
+  assert.strictEqual(await page.$eval('#setup-confirm', (d) => d.open), false);
+  assert.deepStrictEqual(await page.evaluate(() => [window.vdomePage.running(), window.vdomePage.exitCode]), ['vdome', null]);
+  // Asked, and ended as "9" ends it.
+  await page.click('#setup');
+  await page.click('#setup-end');
+  await waitFor(page, () => window.vdomePage.exitCode !== null && window.vdomePage.running() === 'setup', 'the end and the setup');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.exitCode), 0);
+  assert.strictEqual(await page.$eval('#console-zone', (e) => e.textContent),
+    'this computer: answer -1 (east of Greenwich is negative; standard time)');
+  // The whole 80 × 25 text screen, its cursor after the first question.
+  await waitFor(page, () => document.querySelector('#console-output .cursor'), 'the text screen\'s cursor');
+  await waitFor(page, () => document.querySelector('#console-output').textContent.includes('SELECT ONE'), 'the first question');
+  const shown = await page.$eval('#console-output', (e) => ({
+    lines: e.textContent.split('\n').length,
+    beforeCursor: e.querySelector('.cursor').previousSibling.textContent,
+  }));
+  assert.strictEqual(shown.lines, 25, 'the text screen is not 25 lines');
+  assert.ok(shown.beforeCursor.endsWith(' SELECT ONE : 1. EGA  2.CGA '), 'the cursor is not after the question');
+  // The answers typed at the text screen's cursor; F1 in the latitude
+  // adds nothing to it.
+  const answers = ['1', 'Home', '34.05', '8', 'n'];
+  await page.focus('#console-input');
+  for (const answer of answers) {
+    if (answer === '34.05') {
+      await page.keyboard.type('34');
+      await page.keyboard.press('F1');
+      await page.keyboard.type('.05');
+    } else {
+      await page.keyboard.type(answer);
+    }
+    await page.keyboard.press('Enter');
+  }
+  await waitFor(page, () => window.vdomePage.setupExitCode !== undefined, 'the setup program to end');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.setupExitCode), 0);
+  const screen = await page.$eval('#console-output', (e) => e.textContent);
+  assert.ok(screen.includes('34.05'), 'the typed latitude is not on the text screen');
+  assert.ok(!screen.includes(';'), 'F1 wrote a ";" on the text screen');
+  const native = path.join(nativeRunFolder(answers.join('\n') + '\n'), 'vdome86.clr');
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), fs.readFileSync(native));
+  // Start again: the address's keys with the new settings.
+  const waitsBefore = await keyWaits(page);
+  await page.click('#restart');
+  await waitForKeyWait(page, waitsBefore);
+  const newSky = await pagePicture(page);
+  assertSamePicture(newSky, headlessPicture(START_UP, answers.join('\n') + '\n'), 'the sky of the new settings');
+  assert.notDeepStrictEqual(newSky.rgba, firstSky.rgba, 'the new settings show the old sky');
+  await page.browserContext().close();
+});

@@ -32,6 +32,11 @@
   const CONTROL_CODES = {
     Enter: KEY.kKeyEnter, Escape: KEY.kKeyEscape, Backspace: KEY.kKeyBackspace, Tab: KEY.kKeyTab,
   };
+  // The braces, which a key script writes as {{} and {}}.
+  const OPEN_BRACE = 123;
+  const CLOSE_BRACE = 125;
+  // What nextKey gives to end the program as "9" would (device/browser_host.cpp).
+  const PAGE_ENDS_PROGRAM = -2;
   // The speaker's loudness (0..1): a square wave is harsh at full scale.
   const SPEAKER_GAIN = 0.08;
 
@@ -46,6 +51,8 @@
   class TextGrid {
     constructor(element) {
       this.element = element;
+      // Whether the cursor is drawn (where typing appears).
+      this.showCursor = false;
       this.clear();
     }
     clear() {
@@ -58,6 +65,7 @@
     moveTo(column, row) {
       this.column = Math.max(1, Math.min(80, column));
       this.row = Math.max(1, Math.min(25, row));
+      if (this.showCursor) this.render();
     }
     write(text) {
       for (const ch of text) {
@@ -94,7 +102,20 @@
       return this.rows.slice(0, last).map((r) => r.join('')).join('\n');
     }
     render() {
-      if (this.element) this.element.textContent = this.text();
+      if (!this.element) return;
+      if (!this.showCursor) {
+        this.element.textContent = this.text();
+        return;
+      }
+      // All 25 rows, the cell under the cursor in a span of its own.
+      const rows = this.rows.map((r) => r.join(''));
+      const line = rows[this.row - 1].padEnd(this.column, ' ');
+      const before = rows.slice(0, this.row - 1).concat([line.slice(0, this.column - 1)]).join('\n');
+      const after = line.slice(this.column) + '\n' + rows.slice(this.row).join('\n');
+      const cursor = document.createElement('span');
+      cursor.className = 'cursor';
+      cursor.textContent = line[this.column - 1];
+      this.element.replaceChildren(before, cursor, after);
     }
   }
 
@@ -203,7 +224,9 @@
     if (event.metaKey) return null;
     if (event.key === 'F5' || event.key === 'F11' || event.key === 'F12') return null;
     if (event.ctrlKey && /^[wrtnqWRTNQ]$/.test(event.key)) return null;
-    if (event.ctrlKey && event.key === 'Tab') return null;
+    // Tab and Shift+Tab move between the picture and the page's buttons;
+    // the program never reads Tab.
+    if (event.key === 'Tab') return null;
     if (event.key in SCAN_CODES) return [0, SCAN_CODES[event.key]];
     if (event.key in CONTROL_CODES) return [CONTROL_CODES[event.key]];
     if (event.ctrlKey && !event.altKey && /^[a-zA-Z]$/.test(event.key)) {
@@ -216,19 +239,127 @@
     return null;
   }
 
+  // The codes typed since the program started, for the Share address.
+  const typed = [];
+  // Gives the program the codes of one key press, unless the buffer is full.
+  function typeCodes(codes) {
+    if (keys.length + codes.length > KEY_BUFFER_CODES) return;
+    keys.push(...codes);
+    if (running === 'vdome') typed.push(...codes);
+  }
+
   display.addEventListener('keydown', (event) => {
     speaker.start();
     const codes = keyCodesOf(event);
     if (codes === null) return;
     event.preventDefault();
-    if (keys.length + codes.length <= KEY_BUFFER_CODES) keys.push(...codes);
+    typeCodes(codes);
   });
   display.addEventListener('pointerdown', () => {
     speaker.start();
     display.focus();
   });
+  // --- The key pad ------------------------------------------------------------
+
+  // A key of the key pad, by its key event's name: the same codes as the
+  // keyboard's key of that name.
+  function pressKey(key) {
+    speaker.start();
+    if (running === 'setup') {
+      setupTyping.press(key);
+      return;
+    }
+    const codes = keyCodesOf({ key, ctrlKey: false, altKey: false, metaKey: false });
+    if (codes !== null) typeCodes(codes);
+  }
+  window.VdomeKeyPad.create($('keypad'), (key) => pressKey(key));
+
+  // Shown where the pointer is a finger and no key has been pressed yet;
+  // the Key pad button shows or hides it on any device, and then the
+  // choice stays.
+  const coarsePointer = window.matchMedia('(pointer: coarse)');
+  const keyPad = { chosen: null, keyEventSeen: false };
+  function showKeyPad() {
+    const shown = keyPad.chosen !== null ? keyPad.chosen : coarsePointer.matches && !keyPad.keyEventSeen;
+    $('keypad').hidden = !shown;
+    $('keypad-toggle').setAttribute('aria-pressed', String(shown));
+  }
+  document.addEventListener('keydown', () => {
+    if (keyPad.keyEventSeen) return;
+    keyPad.keyEventSeen = true;
+    showKeyPad();
+  }, true);
+  coarsePointer.addEventListener('change', showKeyPad);
+  $('keypad-toggle').addEventListener('click', () => {
+    keyPad.chosen = $('keypad').hidden;
+    showKeyPad();
+  });
+  showKeyPad();
+
   display.addEventListener('focus', () => showStatus());
   display.addEventListener('blur', () => showStatus());
+
+  // --- Links that open a sky ---------------------------------------------
+
+  // The page's address starts the program with options: ?keys=SCRIPT types
+  // the key script (the headless runner's syntax) first, ?now answers the
+  // start-up for this moment at the stored default place, &facing= with it
+  // names the horizon (north, south, east, west).
+  const address = new URLSearchParams(window.location.search);
+  const startOptions = {
+    keys: address.get('keys') || '',
+    now: address.has('now'),
+    facing: address.get('facing'),
+  };
+
+  function programArguments() {
+    const args = [];
+    if (startOptions.now) args.push('--now');
+    if (startOptions.facing !== null) args.push('--facing', startOptions.facing);
+    if (startOptions.keys) args.push('--keys', startOptions.keys);
+    return args;
+  }
+
+  // The names of the key script for the codes of the keys without a
+  // character and of the control keys.
+  const SCRIPT_NAMES = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+    PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del', Home: 'Home', End: 'End',
+    Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
+  };
+  const scriptNameOfScan = {};
+  for (const [key, scan] of Object.entries(SCAN_CODES)) scriptNameOfScan[scan] = SCRIPT_NAMES[key] || key;
+  const scriptNameOfControl = {};
+  for (const [key, code] of Object.entries(CONTROL_CODES)) scriptNameOfControl[code] = SCRIPT_NAMES[key];
+
+  // PC key codes as a key script that types them again.
+  function scriptOfCodes(codes) {
+    let script = '';
+    for (let i = 0; i < codes.length; ++i) {
+      const code = codes[i];
+      if (code === 0 && i + 1 < codes.length) {
+        script += '{' + scriptNameOfScan[codes[++i]] + '}';
+      } else if (code in scriptNameOfControl) {
+        script += '{' + scriptNameOfControl[code] + '}';
+      } else if (code === OPEN_BRACE || code === CLOSE_BRACE) {
+        script += '{' + String.fromCharCode(code) + '}';
+      } else {
+        script += String.fromCharCode(code);
+      }
+    }
+    return script;
+  }
+
+  // The address that starts the program as this run started and types the
+  // keys typed since.
+  function shareAddress() {
+    const parts = [];
+    if (startOptions.now) parts.push('now');
+    if (startOptions.facing !== null) parts.push('facing=' + encodeURIComponent(startOptions.facing));
+    const script = startOptions.keys + scriptOfCodes(typed);
+    if (script) parts.push('keys=' + encodeURIComponent(script));
+    return window.location.origin + window.location.pathname + (parts.length > 0 ? '?' + parts.join('&') : '');
+  }
 
   // --- The hosts the modules call -----------------------------------------
 
@@ -236,7 +367,10 @@
   const graphicsHost = {
     present: presentPage,
     // `wait`: the program waits for the key (a key test only looks).
+    // Set by the page to end the program (Setup while it runs).
+    ending: false,
     nextKey(wait) {
+      if (this.ending) return PAGE_ENDS_PROGRAM;
       if (keys.length > 0) {
         keyStats.idle = false;
         return keys.shift();
@@ -259,10 +393,16 @@
     readLine: () => false,
   };
 
+  // `answers`: lines given in advance, echoed as they are taken; without
+  // them the lines come from typing, echoed as typed (setupTyping).
   function consoleHost(grid, answers) {
     return {
       lines: answers ? answers.slice() : [],
       ended: false,
+      // True while the program waits for a line that has not been typed.
+      waiting: false,
+      // Called when the program asks for a line: typing may go on.
+      onWait: null,
       present() {},
       nextKey: () => -1,
       sound: (hertz) => speaker.sound(hertz),
@@ -271,12 +411,18 @@
       textClear: () => grid.clear(),
       textGoto: (column, row) => grid.moveTo(column, row),
       readLine() {
+        if (this.lines.length === 0 && this.onWait) {
+          this.waiting = true;
+          this.onWait();
+        }
         if (this.lines.length > 0) {
+          this.waiting = false;
           const line = this.lines.shift();
-          grid.write(line + '\n');
+          if (answers) grid.write(line + '\n');
           return line;
         }
         if (this.ended || answers) return false;
+        this.waiting = true;
         return null;
       },
     };
@@ -318,6 +464,7 @@
   // --- Running the programs ---------------------------------------------------
 
   let running = null;  // 'vdome', 'setup' or null
+  let vdomeRun = null;  // the planetarium's run, settled when it has ended
   let lastRecord = null;
   const page = {
     exitCode: null,
@@ -328,14 +475,34 @@
     keys,
   };
 
+  // The command line in the module's memory: the strings in UTF-8, each
+  // ended by 0, and the array of their addresses ended by a null pointer.
+  // It lives as long as the module.
+  function commandLine(module, words) {
+    const encoder = new TextEncoder();
+    const addresses = words.map((word) => {
+      const bytes = encoder.encode(word);
+      const at = module._malloc(bytes.length + 1);
+      module.HEAPU8.set(bytes, at);
+      module.HEAPU8[at + bytes.length] = 0;
+      return at;
+    });
+    const POINTER_BYTES = 4;
+    const argv = module._malloc((addresses.length + 1) * POINTER_BYTES);
+    addresses.forEach((at, i) => { module.HEAPU32[argv / POINTER_BYTES + i] = at; });
+    module.HEAPU32[argv / POINTER_BYTES + addresses.length] = 0;
+    return argv;
+  }
+
   // Instantiates a program's module and runs its main as one asynchronous
   // call (its waits unwind to the browser and resume); resolves with the
   // module and the exit code once main has returned.
-  async function runProgram(factory, options) {
+  async function runProgram(factory, options, args = [], name = 'vdome') {
     const module = await factory(Object.assign({ noInitialRun: true }, options));
     let code;
     try {
-      code = await module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+      const argv = commandLine(module, [name, ...args]);
+      code = await module.ccall('main', 'number', ['number', 'number'], [args.length + 1, argv], { async: true });
     } catch (e) {
       if (!(e && e.name === 'ExitStatus')) throw e;
       code = e.status;
@@ -351,7 +518,7 @@
       print: (t) => host.text(t + '\n'),
       printErr: (t) => host.text(t + '\n'),
       preRun: [(m) => mountPersist(m, () => m.FS.chdir(PERSIST))],
-    });
+    }, [], 'vdomecfg');
     lastRecord = storedRecord(module);
     await storeFiles(module);
     return code;
@@ -381,7 +548,9 @@
     graphicsText.clear();
     textScreen.hidden = false;
     $('restart').hidden = true;
-    $('setup').disabled = true;
+    $('console').hidden = true;
+    graphicsHost.ending = false;
+    keyStats.idle = false;
     showStatus();
     const ended = (code, text) => {
       running = null;
@@ -390,10 +559,10 @@
       // keyboard the browser's again.
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       $('restart').hidden = false;
-      $('setup').disabled = false;
       showStatus(text);
     };
-    runProgram(window.VdomeProgram, {
+    typed.length = 0;
+    vdomeRun = runProgram(window.VdomeProgram, {
       vdomeHost: graphicsHost,
       print: (t) => graphicsHost.text(t + '\n'),
       printErr: (t) => {
@@ -427,11 +596,70 @@
             });
           }),
       ],
-    }).then(
+    }, programArguments()).then(
       ({ code }) => ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.'),
       (error) => ended(-1, 'Vesper Dome stopped: ' + error));
     display.focus();
   }
+
+  // The standard time of this computer's zone as the setup's answer: hours
+  // west of Greenwich, east negative, summer time not counted (of January
+  // and July the larger offset west is the standard one, either side of
+  // the equator).
+  function standardZoneAnswer() {
+    const year = new Date().getFullYear();
+    const minutesWest = Math.max(new Date(year, 0, 1).getTimezoneOffset(), new Date(year, 6, 1).getTimezoneOffset());
+    return String(minutesWest / 60);
+  }
+
+  // Typing into the setup's text screen: characters appear at its cursor,
+  // Backspace takes the last one back, Enter gives the line to the program.
+  // Keys without a character (function and cursor keys) add nothing. Keys
+  // typed while the program writes wait, as a PC's keyboard buffer holds
+  // them, and appear once it asks for the next line.
+  const setupTyping = {
+    host: null,
+    grid: null,
+    line: '',
+    ahead: [],
+    press(key) {
+      if (!this.host) return;
+      this.ahead.push(key);
+      this.flush();
+    },
+    flush() {
+      while (this.ahead.length > 0 && this.host && this.host.waiting) this.apply(this.ahead.shift());
+    },
+    apply(key) {
+      if (key === 'Enter') {
+        this.host.lines.push(this.line);
+        this.host.waiting = false;
+        this.line = '';
+        this.grid.write('\n');
+      } else if (key === 'Backspace') {
+        if (this.line.length > 0) {
+          this.line = this.line.slice(0, -1);
+          this.grid.write('\b \b');
+        }
+      } else if (key.length === 1) {
+        this.line += key;
+        this.grid.write(key);
+      }
+    },
+  };
+  const consoleInput = $('console-input');
+  consoleInput.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === 'Backspace' || /^F\d+$/.test(event.key)) {
+      event.preventDefault();
+      setupTyping.press(event.key);
+    }
+  });
+  // Characters arrive as input, from a keyboard or a screen's own.
+  consoleInput.addEventListener('input', () => {
+    for (const ch of consoleInput.value) setupTyping.press(ch);
+    consoleInput.value = '';
+  });
+  $('console-screen').addEventListener('pointerdown', () => consoleInput.focus());
 
   async function openSetup() {
     if (running !== null) return;
@@ -441,34 +669,57 @@
     const box = $('console');
     box.hidden = false;
     $('console-form').hidden = false;
+    $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
+      ' (east of Greenwich is negative; standard time)';
     const grid = new TextGrid($('console-output'));
+    grid.showCursor = true;
+    grid.render();
     const host = consoleHost(grid, null);
-    const form = $('console-form');
-    const input = $('console-input');
-    const submit = (event) => {
-      event.preventDefault();
-      host.lines.push(input.value);
-      input.value = '';
-    };
+    setupTyping.host = host;
+    setupTyping.grid = grid;
+    setupTyping.line = '';
+    setupTyping.ahead = [];
+    host.onWait = () => setupTyping.flush();
     const cancel = () => {
       host.ended = true;
     };
-    form.addEventListener('submit', submit);
     $('console-cancel').addEventListener('click', cancel);
-    input.focus();
+    consoleInput.focus();
     box.scrollIntoView({ block: 'end' });
-    showStatus('The setup program runs below; answer each question and press Enter.');
+    showStatus('The setup program runs below; type each answer and press Enter.');
     const code = await runSetup(host);
-    form.removeEventListener('submit', submit);
     $('console-cancel').removeEventListener('click', cancel);
+    setupTyping.host = null;
+    grid.showCursor = false;
+    grid.render();
     page.setupExitCode = code;
     running = null;
     $('setup').disabled = false;
     $('restart').hidden = false;
-    form.hidden = true;
+    $('console-form').hidden = true;
     if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
     else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
     else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
+  }
+
+  // Setup while the planetarium runs: asked first, since it ends the
+  // program as "9" would; the setup runs once it has ended.
+  async function setupPressed() {
+    if (running === 'vdome') {
+      const dialog = $('setup-confirm');
+      const answer = await new Promise((resolve) => {
+        dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+        dialog.returnValue = '';
+        dialog.showModal();
+      });
+      if (answer !== 'end' || running !== 'vdome') {
+        display.focus();
+        return;
+      }
+      graphicsHost.ending = true;
+      await vdomeRun;
+    }
+    await openSetup();
   }
 
   function showStatus(text) {
@@ -478,9 +729,11 @@
     }
     if (running !== 'vdome') return;
     statusLine.textContent = document.activeElement === display
-      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it.'
-      : 'Click the picture to give it the keyboard.';
+      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
+      : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
+        'click the picture to give it the keyboard.';
   }
+  document.addEventListener('focusin', () => showStatus());
 
   // --- The buttons -------------------------------------------------------------
 
@@ -518,7 +771,25 @@
     }, 'image/png');
     display.focus();
   });
-  $('setup').addEventListener('click', openSetup);
+  $('share').addEventListener('click', () => {
+    const link = shareAddress();
+    page.shareAddress = link;
+    const said = (text) => showStatus(text + link);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).then(
+        () => said('Copied the address of this sky: '),
+        () => said('The address of this sky (copy it): '));
+    } else {
+      said('The address of this sky (copy it): ');
+    }
+  });
+  $('setup').addEventListener('click', setupPressed);
+  $('keys-toggle').addEventListener('click', () => {
+    const help = $('keys-help');
+    help.hidden = !help.hidden;
+    $('keys-toggle').setAttribute('aria-expanded', String(!help.hidden));
+    if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+  });
   $('restart').addEventListener('click', () => {
     $('console').hidden = true;
     startVdome();

@@ -28,6 +28,10 @@ namespace {
 // A wait for a key looks at the page's key queue this often, in ms; the
 // browser draws and delivers events in between.
 constexpr int kKeyPollMs = 10;
+// What the page's nextKey gives when the page ends the program (its Setup
+// button): the program ends as after "9", with exit code 0, as a desktop
+// window's closing ends it.
+constexpr int kPageEndsProgram = -2;
 // The page is shown no more often than this (about the display's rate).
 constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -81,6 +85,7 @@ class BrowserHost : public Host {
     for (;;) {
       Present(device);
       const int key = PageNextKey(wait ? 1 : 0);
+      if (key == kPageEndsProgram) throw ProgramStop{0, ""};
       if (key >= 0 || !wait) return key;
       Yield(device, kKeyPollMs);
     }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "device/device_internal.h"
+#include "device/key_script.h"
 #include "device/raster.h"
 
 namespace {
@@ -109,17 +111,30 @@ std::string OneLine(std::string text) {
 // --- Keyboard: one code of look-ahead lets KeyPressed test without losing
 // the key it saw (lookAheadKey holds it, a scan code or a character).
 
+void QueueKeys(Device& device, const std::string& keyScript) {
+  std::vector<int> keys;
+  for (const ScriptItem& item : ParseKeyScript(keyScript)) {
+    if (item.kind == ScriptItem::kKey) keys.push_back(item.code);
+  }
+  device.queuedKeys.insert(device.queuedKeys.end(), keys.begin(), keys.end());
+}
+
 int ReadKey(Device& device) {
   if (device.lookAheadKey) {
     const int key = *device.lookAheadKey;
     device.lookAheadKey.reset();
     return key;
   }
+  if (!device.queuedKeys.empty()) {
+    const int key = device.queuedKeys.front();
+    device.queuedKeys.pop_front();
+    return key;
+  }
   return device.host->NextKey(device, true);
 }
 
 bool KeyPressed(Device& device) {
-  if (device.lookAheadKey) return true;
+  if (device.lookAheadKey || !device.queuedKeys.empty()) return true;
   const int key = device.host->NextKey(device, false);
   if (key < 0) return false;
   device.lookAheadKey = static_cast<uint8_t>(key);
@@ -192,7 +207,33 @@ void WriteLine(Device& device, const std::string& text) {
 }
 
 bool ReadLine(Device& device, std::string& line) {
-  return device.host->TextReadLine(device, line);
+  std::string typed;
+  bool ended = false;
+  while (!device.queuedKeys.empty() && !ended) {
+    const int key = device.queuedKeys.front();
+    device.queuedKeys.pop_front();
+    if (key == 0) {
+      // A key without a character: its scan code follows and is dropped.
+      if (!device.queuedKeys.empty()) device.queuedKeys.pop_front();
+    } else if (key == kKeyEnter) {
+      ended = true;
+    } else if (key == kKeyBackspace) {
+      if (!typed.empty()) typed.pop_back();
+    } else {
+      typed.push_back(static_cast<char>(key));
+    }
+  }
+  if (typed.empty() && !ended) return device.host->TextReadLine(device, line);
+  // The queued part is echoed as the keyboard's typing would be.
+  WriteText(device, ended ? typed + "\n" : typed);
+  if (ended) {
+    line = typed;
+    return true;
+  }
+  std::string rest;
+  const bool read = device.host->TextReadLine(device, rest);
+  line = typed + rest;
+  return read || !typed.empty();
 }
 
 int ReadKeyPress(Device& device) {

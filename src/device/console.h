@@ -24,6 +24,14 @@ constexpr int kScanPgDn = 81;
 constexpr int kScanIns = 82;
 constexpr int kScanDel = 83;
 
+// Keys given to the program before any the keyboard gives: the keys of a
+// key script (the headless runner's syntax, device/device.h), queued on any
+// host. {snap NAME} and {idle MS}, which only the headless runner can carry
+// out, are skipped; an unknown {name} or an unclosed "{" throws
+// ProgramStop{kExitBadKeyScript, ...} and queues nothing. ReadKey,
+// KeyPressed and ReadLine take queued keys first.
+void QueueKeys(Device& device, const std::string& keyScript);
+
 int ReadKey(Device& device);      // waits; 0..255
 bool KeyPressed(Device& device);  // does not wait
 // Waits for one key press. A key with a character returns it; a key
@@ -51,5 +59,7 @@ void GotoXY(Device& device, int column, int row);
 void TextWindow(Device& device, int left, int top, int right, int bottom);
 void WriteText(Device& device, const std::string& text);
 void WriteLine(Device& device, const std::string& text);
-// Reads one line (without its end); false at the end of input.
+// Reads one line (without its end); false at the end of input. Queued keys
+// begin the line, echoed as typed; keys without a character add nothing,
+// Backspace takes back the last character.
 bool ReadLine(Device& device, std::string& line);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <random>
@@ -95,6 +96,9 @@ struct Device {
   // 0) that KeyPressed took from the host to answer without waiting;
   // ReadKey hands it out and clears it before it asks the host again.
   std::optional<uint8_t> lookAheadKey;
+  // The keys queued before the keyboard's (QueueKeys), taken first on
+  // every host.
+  std::deque<int> queuedKeys;
 
   // Speaker, clock, randomness, events.
   std::mt19937 random{12345u};

@@ -1,15 +1,110 @@
 // vdome: the planetarium in its window.
+#include <ctime>
 #include <iostream>
+#include <string>
 
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device.h"
+#include "device/key_script.h"
+#include "shell/configuration.h"
 #include "shell/main_program.h"
+#include "shell/sky_for_now.h"
 #include "state/observing_state.h"
 
-int main() {
+namespace {
+
+// A command line vdome does not understand.
+constexpr int kExitWrongCommandLine = 2;
+
+const char* const kUsage =
+    "usage: vdome [--now [--facing north|south|east|west]] [--keys SCRIPT]\n"
+    "\n"
+    "Runs the planetarium in its window, with the data files and the\n"
+    "configuration vdome86.clr of the current directory.\n"
+    "\n"
+    "  --now           answers the start-up for a sky of this moment: a key\n"
+    "                  at the title, viewing mode 1, the default place, the\n"
+    "                  facing (east unless --facing says otherwise), then the\n"
+    "                  date and the clock time hh.mm of now in the default\n"
+    "                  place's standard time (the system clock in UTC minus\n"
+    "                  the configured zone; summer time is not counted)\n"
+    "  --keys SCRIPT   types the keys of SCRIPT, after those of --now, before\n"
+    "                  any of the keyboard's. The syntax is vdome-headless's:\n"
+    "                  characters as typed, line breaks ignored, {Enter} {Esc}\n"
+    "                  {Backspace} {Tab} {Space} {F1} ... {F10} {Up} {Down}\n"
+    "                  {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del},\n"
+    "                  {{} and {}} for the braces. {snap NAME} and {idle MS}\n"
+    "                  mean something only to vdome-headless and are skipped,\n"
+    "                  so a test's script replays its keys here; an unknown\n"
+    "                  {name} or an unclosed { ends vdome before it starts,\n"
+    "                  with exit code 65.\n"
+    "\n"
+    "Exit code: 0 after \"9\"; 2, 5 or 100 after a failed file operation; 2\n"
+    "for a wrong command line; 65 for a wrong key script.\n";
+
+struct VdomeOptions {
+  bool now = false;
+  std::string facing;  // empty: east
+  std::string keys;
+};
+
+// The command line into `options`; false with the reason when it is wrong.
+// Nothing is read or opened here: the options decide what is.
+bool ParseOptions(int argc, char** argv, VdomeOptions& options, std::string& reason) {
+  bool facingGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--now") {
+      options.now = true;
+      continue;
+    }
+    std::string* value = option == "--facing" ? &options.facing
+                         : option == "--keys" ? &options.keys
+                                              : nullptr;
+    if (value == nullptr) {
+      reason = "unknown option " + option;
+      return false;
+    }
+    if (i + 1 >= argc) {
+      reason = option + " needs a value";
+      return false;
+    }
+    *value = argv[++i];
+    if (value == &options.facing) facingGiven = true;
+  }
+  if (facingGiven && !options.now) {
+    reason = "--facing goes with --now";
+    return false;
+  }
+  if (facingGiven && HorizonChoiceOf(options.facing) == 0) {
+    reason = "--facing takes north, south, east or west, not " + options.facing;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  VdomeOptions options;
+  std::string reason;
+  if (!ParseOptions(argc, argv, options, reason)) {
+    std::cerr << "vdome: " << reason << "\n" << kUsage;
+    return kExitWrongCommandLine;
+  }
   try {
+    // A wrong script stops the program before anything is opened.
+    ParseKeyScript(options.keys);
     DevicePtr device = CreateWindowDevice();
     ObservingState state;
+    std::string script = options.keys;
+    if (options.now) {
+      ReadConfiguration(state);
+      const char facing = HorizonChoiceOf(options.facing.empty() ? "east" : options.facing);
+      script = SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing) + script;
+    }
+    QueueKeys(*device, script);
     return RunVdomeProgram(state, *device);
   } catch (const ProgramStop& stop) {  // e.g. the window closed
     if (!stop.message.empty()) std::cerr << stop.message << "\n";

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "common/config_record.h"
+#include "shell/sky_for_now.h"
 #include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/x_window.h"
@@ -66,6 +68,33 @@ class VdomeWindow : public ::testing::Test {
                                 timeoutMs);
   }
 
+  // The headless runner's final picture for `keys`, named `name`.
+  RgbImage HeadlessPicture(const std::string& keys, const std::string& name) {
+    const std::string out = dir_ + "/" + name;
+    fs::create_directory(out);
+    std::ofstream(out + "/keys.txt") << keys;
+    RunChild({"sh", "-c",
+              "cd " + dir_ + " && exec " + VDOME_HEADLESS + " " + name + "/keys.txt " + name},
+             {}, "", 60000);
+    RgbImage picture;
+    EXPECT_TRUE(ReadPng(out + "/final.png", picture)) << name;
+    return picture;
+  }
+
+  // vdome with `options` in the run folder, on the private X server.
+  void StartVdome(const std::string& options) {
+    std::string reason;
+    ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+    ASSERT_TRUE(StartChild(vdome_, {"sh", "-c", "cd " + dir_ + " && exec " + VDOME + " " + options},
+                           {"DISPLAY=" + server_.display}, dir_ + "/vdome.out",
+                           dir_ + "/vdome.err"));
+    XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, &window_);
+    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_FALSE(window_.empty()) << ReadTextFile(dir_ + "/vdome.err");
+    XDoTool({"mousemove", "--window", window_, "200", "200"});
+    XDoTool({"windowfocus", window_});
+  }
+
   std::string dir_;
   XvfbServer server_;
   ChildProcess vdome_;
@@ -106,6 +135,38 @@ TEST_F(VdomeWindow, TitleKeyStartUpAndNineAsInTheHeadlessRunner) {
     XDoTool({"key", "Return"});
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the sky and its tone
+  XDoTool({"type", "9"});
+  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+}
+
+TEST_F(VdomeWindow, QueuedKeysAnswerTheStartUpThenTheKeyboardIsRead) {
+  // The directives only the headless runner can carry out are skipped.
+  const std::string startUp = "x1131989{Enter}2{Enter}28{Enter}20.45{Enter}";
+  const RgbImage sky = HeadlessPicture(startUp, "sky");
+  const RgbImage table = HeadlessPicture(startUp + "3", "table");
+  StartVdome("--keys '{snap a}" + startUp + "{idle 100}'");
+  EXPECT_GT(WaitForPicture(sky, "sky", 15000), 0.99) << "the sky of the queued answers";
+  EXPECT_LT(WaitForPicture(table, "not-table", 0), 0.99) << "the table is not the sky";
+  XDoTool({"type", "3"});
+  EXPECT_GT(WaitForPicture(table, "table", 15000), 0.99) << "the keyboard's key after the queue";
+  XDoTool({"key", "Escape"});
+  XDoTool({"type", "9"});
+  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+  EXPECT_FALSE(fs::exists(dir_ + "/a.png"));
+}
+
+TEST_F(VdomeWindow, NowShowsTheSkyOfThisMinuteFacingTheGivenWay) {
+  // The answers of the minutes before and after the start; the window
+  // shows the sky of one of them (zone 8 as configured, facing west).
+  const std::time_t before = std::time(nullptr);
+  StartVdome("--now --facing west");
+  const std::time_t after = std::time(nullptr);
+  const RgbImage early = HeadlessPicture(SkyForNowKeys(8, before, '4'), "early");
+  double best = WaitForPicture(early, "early", 15000);
+  if (best <= 0.99 && SkyForNowKeys(8, after, '4') != SkyForNowKeys(8, before, '4')) {
+    best = WaitForPicture(HeadlessPicture(SkyForNowKeys(8, after, '4'), "late"), "late", 5000);
+  }
+  EXPECT_GT(best, 0.99) << "the sky of now, facing west";
   XDoTool({"type", "9"});
   EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
 }

@@ -1,0 +1,34 @@
+#include "shell/sky_for_now.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::time_t kSecondsPerHour = 3600;
+// The answers that lead to the date: the title's key, viewing mode 1 (a
+// sky for a date) and place 1 (the default place).
+constexpr const char* kTitleKey = "{Enter}";
+constexpr char kSkyForADate = '1';
+constexpr char kDefaultPlace = '1';
+
+}  // namespace
+
+char HorizonChoiceOf(const std::string& facing) {
+  if (facing == "north") return '1';
+  if (facing == "south") return '2';
+  if (facing == "east") return '3';
+  if (facing == "west") return '4';
+  return 0;
+}
+
+std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice) {
+  // The zone's standard time, summer time never counted: the calendar of
+  // that moment read as if it were UTC gives the zone's date and clock.
+  const std::time_t local = utc - static_cast<std::time_t>(defaultTimeZone) * kSecondsPerHour;
+  std::tm parts{};
+  gmtime_r(&local, &parts);
+  char dateAndTime[64];
+  std::snprintf(dateAndTime, sizeof dateAndTime, "%d{Enter}%d{Enter}%d{Enter}%02d.%02d{Enter}",
+                parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min);
+  return std::string(kTitleKey) + kSkyForADate + kDefaultPlace + horizonChoice + dateAndTime;
+}

@@ -1,0 +1,20 @@
+// The start-up answered for a sky of this moment: the keys that answer the
+// title and the start-up questions with the default place, a facing, and
+// the date and clock time of now in the default zone's standard time.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// The horizon question's answer ('1' north, '2' south, '3' east, '4' west)
+// for a compass word ("north", "south", "east", "west"; lower case), or 0
+// for any other word.
+char HorizonChoiceOf(const std::string& facing);
+
+// The key script (the headless runner's syntax) that answers: any key at
+// the title, viewing mode 1, the default place, `horizonChoice`, then the
+// year, month, day and the clock time hh.mm of `utc` in the standard time
+// of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone). The
+// time zone is not asked for the default place.
+std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice);

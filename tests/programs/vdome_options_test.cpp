@@ -1,0 +1,63 @@
+// vdome's command line: a wrong one is refused with the usage before any
+// file is read or window opened, a wrong key script before the
+// configuration is read, and --now needs the configuration's zone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_folder.h"
+
+namespace {
+
+// Exit code and standard error of vdome in the current (run) folder,
+// without a display: a run that got as far as the window fails for want
+// of one instead of waiting for keys.
+int RunVdome(const std::string& arguments, std::string& errors) {
+  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + BinPath("vdome") + " " + arguments +
+                        " 2>&1 >/dev/null",
+                    "", &errors);
+}
+
+TEST(VdomeOptionsTest, AWrongCommandLineIsRefusedWithTheUsage) {
+  RunFolder folder(kNoDataFiles);  // no configuration either: nothing is read
+  struct Case {
+    const char* arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option --bogus"},
+      {"now", "unknown option now"},
+      {"--keys", "--keys needs a value"},
+      {"--now --facing", "--facing needs a value"},
+      {"--now --facing up", "--facing takes north, south, east or west, not up"},
+      {"--facing west", "--facing goes with --now"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(RunVdome(c.arguments, errors), 2) << c.arguments;
+    EXPECT_NE(errors.find(std::string("vdome: ") + c.reason), std::string::npos)
+        << c.arguments << ": " << errors;
+    EXPECT_NE(errors.find("usage: vdome [--now [--facing north|south|east|west]] [--keys SCRIPT]"),
+              std::string::npos)
+        << c.arguments;
+  }
+}
+
+TEST(VdomeOptionsTest, AWrongKeyScriptStopsBeforeTheConfigurationIsRead) {
+  RunFolder folder(kNoDataFiles);
+  for (const char* script : {"'111{Foo}'", "'{Enter'", "'{snap ../x}'"}) {
+    std::string errors;
+    EXPECT_EQ(RunVdome(std::string("--now --keys ") + script, errors), 65) << script;
+    EXPECT_NE(errors.find("Key script"), std::string::npos) << script << ": " << errors;
+  }
+}
+
+TEST(VdomeOptionsTest, NowWithoutAConfigurationStopsAsTheProgramDoes) {
+  RunFolder folder(kNoDataFiles);
+  std::string errors;
+  EXPECT_EQ(RunVdome("--now", errors), 2);
+  EXPECT_NE(errors.find("Runtime error 2"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("usage:"), std::string::npos) << errors;
+}
+
+}  // namespace

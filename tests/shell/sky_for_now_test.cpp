@@ -1,0 +1,83 @@
+// The start-up answered for a sky of this moment: the answers for fixed
+// moments in zones west and east of Greenwich, and the sky they give
+// beside the one of the same answers typed by hand.
+#include "shell/sky_for_now.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/program_stop.h"
+#include "device/device.h"
+#include "program_run.h"
+
+namespace {
+
+struct NowCase {
+  const char* name;
+  int16_t zone;     // hours west of Greenwich
+  std::time_t utc;  // seconds since 1970-01-01 00:00 UTC
+  char facing;
+  const char* keys;
+};
+
+// The title's key, viewing mode 1 and the default place come first.
+const NowCase kNowCases[] = {
+    // 03:30 UTC on 15 March 2024 is the evening before in zone 8 (PST).
+    {"EveningWestOfGreenwich", 8, 1710473400, '3',
+     "{Enter}1132024{Enter}3{Enter}14{Enter}19.30{Enter}"},
+    // 15:05 UTC on 1 July 2023 is past midnight in zone -10 (Sydney).
+    {"PastMidnightEastOfGreenwich", -10, 1688223900, '1',
+     "{Enter}1112023{Enter}7{Enter}2{Enter}01.05{Enter}"},
+    // 03:59 UTC on New Year's Day is still 31 December in zone 5.
+    {"NewYearsDayIsStillTheThirtyFirst", 5, 1735703940, '4',
+     "{Enter}1142024{Enter}12{Enter}31{Enter}22.59{Enter}"},
+    // 23:30 UTC on 31 December is already the new year in zone -1.
+    {"TheThirtyFirstIsAlreadyTheNewYear", -1, 1735687800, '2',
+     "{Enter}1122025{Enter}1{Enter}1{Enter}00.30{Enter}"},
+    {"LeapDayAtGreenwich", 0, 1709208000, '3',
+     "{Enter}1132024{Enter}2{Enter}29{Enter}12.00{Enter}"},
+};
+
+class SkyForNowTest : public ::testing::TestWithParam<NowCase> {};
+
+TEST_P(SkyForNowTest, AnswersTheDateAndClockOfTheZonesStandardTime) {
+  const NowCase& c = GetParam();
+  EXPECT_EQ(SkyForNowKeys(c.zone, c.utc, c.facing), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SkyForNowTest, ::testing::ValuesIn(kNowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SkyForNowTest, CompassWordsGiveTheHorizonAnswers) {
+  EXPECT_EQ(HorizonChoiceOf("north"), '1');
+  EXPECT_EQ(HorizonChoiceOf("south"), '2');
+  EXPECT_EQ(HorizonChoiceOf("east"), '3');
+  EXPECT_EQ(HorizonChoiceOf("west"), '4');
+  for (const char* other : {"", "up", "North", "e", "eastward"}) {
+    EXPECT_EQ(HorizonChoiceOf(other), 0) << other;
+  }
+}
+
+TEST(SkyForNowTest, GivesTheSkyOfTheSameAnswersTypedByHand) {
+  // 04:45 UTC on 1 March 1989 in zone 8 (the test configuration's) is
+  // 20.45 on 28 February, facing east.
+  ProgramRun now(SkyForNowKeys(8, 604730700, '3'));
+  ProgramRun byHand("x1131989{Enter}2{Enter}28{Enter}20.45{Enter}");
+  ASSERT_EQ(now.exitCode, kExitScriptExhausted);  // at the menu bar
+  ASSERT_EQ(byHand.exitCode, kExitScriptExhausted);
+  EXPECT_TRUE(MenuBarOn(now, 0));
+  EXPECT_EQ(now.state.calendarYear, 1989);
+  EXPECT_EQ(now.state.dayOfMonth, 28);
+  EXPECT_EQ(now.state.clockEntry, byHand.state.clockEntry);
+  EXPECT_EQ(now.state.horizonAzimuth, byHand.state.horizonAzimuth);
+  const Device& a = *now.device;
+  const Device& b = *byHand.device;
+  ASSERT_EQ(PageWidth(a), PageWidth(b));
+  ASSERT_EQ(PageHeight(a), PageHeight(b));
+  const size_t bytes = static_cast<size_t>(PageWidth(a)) * PageHeight(a);
+  EXPECT_EQ(std::memcmp(PagePixels(a, 0), PagePixels(b, 0), bytes), 0);
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The page's keys in a real browser (Debian's Chromium, headless, through
+// puppeteer-core): addresses that open a sky (?keys=, ?now, Share), the
+// key pad on a touch screen, Tab between the picture and the buttons, the
+// Keys panel, and Setup while the program runs.
+//
+//   node --test tests/web/page_keys_test.js   (after ./web.sh has built the site)
+//
+// Every picture is compared pixel for pixel with what the native headless
+// runner shows for the same keys. Each test has a browser context of its
+// own, so each is a first visit with the default settings (Greenwich,
+// zone 0, EGA). Nothing but 127.0.0.1 is contacted.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve.js');
+const { readPng } = require('./png.js');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
+const NATIVE_BIN = process.env.VDOME_NATIVE_BIN || path.join(ROOT, 'build/bin');
+const DATA = path.join(ROOT, 'data');
+const DEFAULT_ANSWERS = fs.readFileSync(path.join(ROOT, 'scripts/default-setup-answers'), 'utf8');
+const WAIT_MS = 30000;
+
+// A phone held upright: its screen in CSS pixels, touch, no mouse.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const DESKTOP = { width: 1280, height: 800 };
+
+// The start-up of the default place facing east, 1 December 1989, 20.00.
+const START_UP = '{Enter}1131989{Enter}12{Enter}1{Enter}20.00{Enter}';
+
+let server;
+let browser;
+let workDir;
+let origin;
+
+function chromiumPath() {
+  if (process.env.VDOME_CHROMIUM) return process.env.VDOME_CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
+  const where = found.stdout.trim();
+  if (!where) throw new Error('no chromium on PATH (set VDOME_CHROMIUM)');
+  return where;
+}
+
+// A run folder for the native programs with the record vdomecfg writes
+// for `answers`.
+function nativeRunFolder(answers) {
+  const folder = fs.mkdtempSync(path.join(workDir, 'native-'));
+  for (const file of fs.readdirSync(DATA)) {
+    const from = path.join(DATA, file);
+    if (file !== 'README' && fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
+  }
+  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], { cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'] });
+  return folder;
+}
+
+// What the native headless runner shows at the end of `script`, as RGBA.
+function headlessPicture(script, answers = DEFAULT_ANSWERS) {
+  const folder = nativeRunFolder(answers);
+  const out = path.join(folder, 'out');
+  fs.mkdirSync(out);
+  fs.writeFileSync(path.join(folder, 'keys'), script);
+  spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], { cwd: folder, stdio: 'ignore' });
+  return readPng(path.join(out, 'final.png'));
+}
+
+// Only the site itself may be fetched.
+async function guard(page) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().startsWith(origin)) request.continue();
+    else request.abort();
+  });
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+}
+
+// A page of its own browser context (its own storage: a first visit),
+// with `viewport`, fetching nothing but the site.
+async function openPage(query = '', viewport = DESKTOP, prepare = async () => {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await guard(page);
+  await prepare(page);
+  await page.goto(origin + query);
+  return page;
+}
+
+async function waitFor(page, fn, what, ...args) {
+  try {
+    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
+  } catch (e) {
+    throw new Error('timed out waiting for ' + what);
+  }
+}
+
+// Waits until the program has used every key given and waits for the
+// next one, `after` waits for a key since the page started.
+async function waitForKeyWait(page, after = 0) {
+  await waitFor(
+    page,
+    (n) => window.vdomePage && window.vdomePage.keys.length === 0 && window.vdomePage.keyStats.idle &&
+      window.vdomePage.keyStats.waits > n,
+    'the program to wait for a key',
+    after);
+}
+
+async function keyWaits(page) {
+  return page.evaluate(() => window.vdomePage.keyStats.waits);
+}
+
+function assertSamePicture(shown, expected, what) {
+  assert.ok(shown, what + ': the page shows no picture');
+  assert.strictEqual(shown.width, expected.width, what + ': width');
+  assert.strictEqual(shown.height, expected.height, what + ': height');
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < expected.rgba.length; ++i) {
+    if (shown.rgba[i] !== expected.rgba[i]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  const at = first < 0 ? '' : ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
+  assert.strictEqual(differing, 0, what + ': ' + differing + ' colour values differ' + at);
+}
+
+async function pagePicture(page) {
+  return page.evaluate(() => window.vdomePage.pagePixels());
+}
+
+before(async () => {
+  workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-page-keys-'));
+  server = await serve(SITE, 0);
+  origin = 'http://127.0.0.1:' + server.address().port + '/';
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(workDir, 'profile') });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (workDir) fs.rmSync(workDir, { recursive: true, force: true });
+});
+
+// --- Links that open a sky ------------------------------------------------------
+
+test('?keys= types its key script at the start: the headless picture of the same script', async () => {
+  const script = START_UP + '3';  // the time and position table over the sky
+  const page = await openPage('?keys=' + encodeURIComponent(script));
+  await waitForKeyWait(page);
+  assertSamePicture(await pagePicture(page), headlessPicture(script), 'the table of ?keys=');
+  await page.browserContext().close();
+});
+
+test('?now answers the start-up for the fixed clock in the stored zone, not the browser\'s', async () => {
+  // 23:30 UTC on 31 December 2024; in Tokyo it is already 2025, at
+  // Greenwich (the default place, zone 0) it is not.
+  const fixedMs = Date.UTC(2024, 11, 31, 23, 30, 0);
+  const page = await openPage('?now&facing=south', DESKTOP, async (p) => {
+    await p.emulateTimezone('Asia/Tokyo');
+    await p.evaluateOnNewDocument((ms) => {
+      const realNow = Date.now.bind(Date);
+      const start = realNow();
+      // The clock runs on from the fixed moment, as a real one does.
+      Date.now = () => ms + (realNow() - start);
+    }, fixedMs);
+  });
+  await waitForKeyWait(page);
+  assertSamePicture(await pagePicture(page), headlessPicture('x1122024{Enter}12{Enter}31{Enter}23.30{Enter}'),
+    'the sky of ?now');
+  await page.browserContext().close();
+});
+
+test('the Share address opens the same picture: the start\'s keys and those typed since', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  // The table and back, then scrolling one step left and up.
+  await page.focus('#display');
+  for (const key of ['3', 'Escape', '6', 'ArrowLeft', 'ArrowUp']) {
+    const waits = await keyWaits(page);
+    await page.keyboard.press(key);
+    await waitForKeyWait(page, waits);
+  }
+  const shown = await pagePicture(page);
+  await page.click('#share');
+  await waitFor(page, () => window.vdomePage.shareAddress, 'the Share address');
+  const link = await page.evaluate(() => window.vdomePage.shareAddress);
+  assert.match(await page.$eval('#status', (e) => e.textContent), /address of this sky/);
+  const keys = new URL(link).searchParams.get('keys');
+  assert.strictEqual(keys, START_UP + '3{Esc}6{Left}{Up}');
+  const replay = await page.browserContext().newPage();
+  await guard(replay);
+  await replay.goto(link);
+  await waitForKeyWait(replay);
+  assertSamePicture(await pagePicture(replay), shown, 'the replayed picture');
+  assertSamePicture(shown, headlessPicture(keys), 'the shared picture beside the headless one');
+  await page.browserContext().close();
+});
+
+// --- The key pad ------------------------------------------------------------------
+
+// The key pad's button of accessible name `name`.
+async function padKey(page, name) {
+  const pad = await page.$('#keypad');
+  const key = await pad.$('aria/' + name + '[role="button"]');
+  assert.ok(key, 'no key pad button named ' + name);
+  return key;
+}
+
+// Taps the key pad's keys one by one, each once the program waits again.
+async function tapKeys(page, names) {
+  for (const name of names) {
+    const waits = await keyWaits(page);
+    await (await padKey(page, name)).tap();
+    await waitForKeyWait(page, waits);
+  }
+}
+
+test('on a touch screen the key pad shows, and its keys give the keyboard\'s pictures', async () => {
+  const page = await openPage('', PHONE);
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false, 'no key pad on the phone');
+  assert.strictEqual(await page.$eval('#keypad-toggle', (e) => e.getAttribute('aria-pressed')), 'true');
+  const startUp = ['Enter', '1', '1', '3', '1', '9', '8', '9', 'Enter', '1', '2', 'Enter', '1', 'Enter',
+    '2', '0', 'Decimal point', '0', '0', 'Enter'];
+  await tapKeys(page, startUp);
+  assertSamePicture(await pagePicture(page), headlessPicture(START_UP), 'the sky tapped on the key pad');
+  // Each step after all before it: the table and back, then scrolling
+  // left and up and back to the menu bar.
+  const steps = [['3', '3'], ['Escape', '{Esc}'], ['6', '6'], ['Left', '{Left}'], ['Up', '{Up}'], ['Escape', '{Esc}']];
+  let script = START_UP;
+  for (const [name, keys] of steps) {
+    await tapKeys(page, [name]);
+    script += keys;
+    assertSamePicture(await pagePicture(page), headlessPicture(script), 'after ' + script);
+  }
+  // Every key a screen reads is there, by the name of its key.
+  for (const name of ['0', '4', '5', '6', '7', '8', '9', 'Minus', 'Backspace', 'F1', 'Right', 'Down', 'Y', 'N']) {
+    await padKey(page, name);
+  }
+  // The picture keeps the whole width of the upright screen.
+  const box = await page.$eval('#screen', (e) => ({ width: e.clientWidth, height: e.clientHeight }));
+  assert.strictEqual(box.width, PHONE.width);
+  assert.ok(box.height >= (PHONE.width * 3) / 4, 'the picture is smaller than the screen allows: ' + box.height);
+  await page.click('#keypad-toggle');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), true, 'the key pad did not hide');
+  await page.browserContext().close();
+});
+
+test('with a mouse and a keyboard the key pad waits for its button, then sends the same codes', async () => {
+  const page = await openPage('');
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), true, 'a key pad beside a keyboard');
+  await page.click('#keypad-toggle');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false);
+  // A start-up begun on the keyboard and ended on the pad.
+  await page.focus('#display');
+  const typedAt = await keyWaits(page);
+  await page.keyboard.type('x113');
+  await waitForKeyWait(page, typedAt);
+  for (const name of ['1', '9', '8', '9', 'Enter', '1', '2', 'Enter', '1', 'Enter', '2', '0', 'Decimal point', '0', '0', 'Enter', 'F1']) {
+    const waits = await keyWaits(page);
+    await (await padKey(page, name)).click();
+    await waitForKeyWait(page, waits);
+  }
+  // F1 on the menu bar redraws it and waits again.
+  assertSamePicture(await pagePicture(page), headlessPicture('x1131989{Enter}12{Enter}1{Enter}20.00{Enter}{F1}'),
+    'the sky of the keyboard and the key pad');
+  assert.strictEqual(await page.$eval('#keypad', (e) => e.hidden), false, 'the chosen key pad hid itself');
+  await page.browserContext().close();
+});
+
+// --- Keyboard and help ------------------------------------------------------------
+
+test('Tab leaves the picture for a page button and Shift+Tab comes back, the status line says who has the keys', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  const waits = await keyWaits(page);
+  await page.focus('#display');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the planetarium's/);
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON', 'Tab did not reach a button');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the page's/);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'display', 'Shift+Tab did not come back');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /keyboard is the planetarium's/);
+  // Shift+Tab from the picture reaches the buttons above it, Tab comes back.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'display');
+  // None of it reached the program, which still waits at the menu bar.
+  assert.deepStrictEqual(await page.evaluate(() => [window.vdomePage.keys.length, window.vdomePage.keyStats.waits]), [0, waits]);
+  assertSamePicture(await pagePicture(page), headlessPicture(START_UP), 'the sky after the Tabs');
+  await page.browserContext().close();
+});
+
+test('the Keys panel lists every screen\'s keys with a link to the manual', async () => {
+  const page = await openPage('');
+  await waitForKeyWait(page);
+  assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), true);
+  await page.click('#keys-toggle');
+  assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), false);
+  assert.strictEqual(await page.$eval('#keys-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
+  const screens = await page.$$eval('#keys-help dt', (list) => list.map((e) => e.textContent));
+  for (const screen of ['Title', 'Start-up questions', 'Menu bar', '1: bar hidden', '2: options', '3: time and solar data',
+    '4: constellations', '5: planets', '6: scroll', '7: Moon', 'Periodic mode', 'Setup']) {
+    assert.ok(screens.includes(screen), 'the Keys panel lacks ' + screen);
+  }
+  // Every screen over the sky says how it is left.
+  const help = await page.$eval('#keys-help', (e) => e.textContent);
+  for (const leaving of ['Escape brings the bar back', 'Escape leaves the table', 'Escape leaves the finder',
+    'Any key puts the sky back', 'Escape ends the mode']) {
+    assert.ok(help.includes(leaving), 'the Keys panel does not say: ' + leaving);
+  }
+  const manual = await page.$eval('#keys-help a', (a) => a.href);
+  const response = await page.evaluate((url) => fetch(url).then(async (r) => [r.status, r.headers.get('content-type'), await r.text()]), manual);
+  assert.strictEqual(response[0], 200);
+  assert.match(response[1], /^text\/plain/);
+  assert.match(response[2], /^# Vesper Dome/);
+  await page.browserContext().close();
+});
+
+test('Setup while the program runs asks, ends it, runs the setup on its text screen; Start again shows the new sky', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP), DESKTOP, (p) => p.emulateTimezone('Europe/Paris'));
+  await waitForKeyWait(page);
+  const firstSky = await pagePicture(page);
+  assertSamePicture(firstSky, headlessPicture(START_UP), 'the sky of the default place');
+  // Asked, and kept running.
+  await page.click('#setup');
+  assert.strictEqual(await page.$eval('#setup-confirm', (d) => d.open), true, 'Setup did not ask');
+  await page.click('#setup-keep');
+  assert.strictEqual(await page.$eval('#setup-confirm', (d) => d.open), false);
+  assert.deepStrictEqual(await page.evaluate(() => [window.vdomePage.running(), window.vdomePage.exitCode]), ['vdome', null]);
+  // Asked, and ended as "9" ends it.
+  await page.click('#setup');
+  await page.click('#setup-end');
+  await waitFor(page, () => window.vdomePage.exitCode !== null && window.vdomePage.running() === 'setup', 'the end and the setup');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.exitCode), 0);
+  assert.strictEqual(await page.$eval('#console-zone', (e) => e.textContent),
+    'this computer: answer -1 (east of Greenwich is negative; standard time)');
+  // The whole 80 × 25 text screen, its cursor after the first question.
+  await waitFor(page, () => document.querySelector('#console-output .cursor'), 'the text screen\'s cursor');
+  await waitFor(page, () => document.querySelector('#console-output').textContent.includes('SELECT ONE'), 'the first question');
+  const shown = await page.$eval('#console-output', (e) => ({
+    lines: e.textContent.split('\n').length,
+    beforeCursor: e.querySelector('.cursor').previousSibling.textContent,
+  }));
+  assert.strictEqual(shown.lines, 25, 'the text screen is not 25 lines');
+  assert.ok(shown.beforeCursor.endsWith(' SELECT ONE : 1. EGA  2.CGA '), 'the cursor is not after the question');
+  // The answers typed at the text screen's cursor; F1 in the latitude
+  // adds nothing to it.
+  const answers = ['1', 'Home', '34.05', '8', 'n'];
+  await page.focus('#console-input');
+  for (const answer of answers) {
+    if (answer === '34.05') {
+      await page.keyboard.type('34');
+      await page.keyboard.press('F1');
+      await page.keyboard.type('.05');
+    } else {
+      await page.keyboard.type(answer);
+    }
+    await page.keyboard.press('Enter');
+  }
+  await waitFor(page, () => window.vdomePage.setupExitCode !== undefined, 'the setup program to end');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.setupExitCode), 0);
+  const screen = await page.$eval('#console-output', (e) => e.textContent);
+  assert.ok(screen.includes('34.05'), 'the typed latitude is not on the text screen');
+  assert.ok(!screen.includes(';'), 'F1 wrote a ";" on the text screen');
+  const native = path.join(nativeRunFolder(answers.join('\n') + '\n'), 'vdome86.clr');
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), fs.readFileSync(native));
+  // Start again: the address's keys with the new settings.
+  const waitsBefore = await keyWaits(page);
+  await page.click('#restart');
+  await waitForKeyWait(page, waitsBefore);
+  const newSky = await pagePicture(page);
+  assertSamePicture(newSky, headlessPicture(START_UP, answers.join('\n') + '\n'), 'the sky of the new settings');
+  assert.notDeepStrictEqual(newSky.rgba, firstSky.rgba, 'the new settings show the old sky');
+  await page.browserContext().close();
+});

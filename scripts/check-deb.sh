@@ -21,6 +21,7 @@ expected=(
   /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/128x128/apps/$id.png
   /usr/share/icons/hicolor/256x256/apps/$id.png
   /usr/share/doc/vesper-dome/copyright /usr/share/doc/vesper-dome/changelog.gz
+  /usr/share/doc/vesper-dome/NOTICE /usr/share/doc/vesper-dome/README.md.gz
 )
 for path in "${expected[@]}"; do
   if ! grep -qxF "$path" <<<"$contents"; then

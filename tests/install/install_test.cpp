@@ -351,6 +351,9 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
       "share/icons/hicolor/48x48/apps/" + id + ".png",
       "share/icons/hicolor/128x128/apps/" + id + ".png",
       "share/icons/hicolor/256x256/apps/" + id + ".png",
+      "share/doc/vesper-dome/copyright",
+      "share/doc/vesper-dome/NOTICE",
+      "share/doc/vesper-dome/README.md",
   };
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix / path)) << path;
   for (const char* program : {"games/vdome", "games/vdomecfg", "games/vesper-dome"}) {

@@ -18,11 +18,14 @@ expected=(
   /usr/share/man/man6/vdome.6.gz /usr/share/man/man6/vdomecfg.6.gz
   /usr/share/man/man6/vesper-dome.6.gz
   /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
-  /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/128x128/apps/$id.png
-  /usr/share/icons/hicolor/256x256/apps/$id.png
+  /usr/share/icons/hicolor/scalable/apps/$id.svg
   /usr/share/doc/vesper-dome/copyright /usr/share/doc/vesper-dome/changelog.gz
   /usr/share/doc/vesper-dome/NOTICE /usr/share/doc/vesper-dome/README.md.gz
 )
+# The icon at every size a desktop asks for.
+for size in 16 22 24 32 48 64 128 256 512; do
+  expected+=("/usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
 for path in "${expected[@]}"; do
   if ! grep -qxF "$path" <<<"$contents"; then
     echo "check-deb: $path is missing from $deb" >&2

@@ -54,7 +54,9 @@ lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || { echo "check-deb: lin
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb --extract "$deb" "$tree"
-desktop-file-validate "$tree/usr/share/applications/$id.desktop" || status=1
+# The validator's hints (more than one main category, say) count too.
+validation=$(desktop-file-validate "$tree/usr/share/applications/$id.desktop" 2>&1) || status=1
+[ -z "$validation" ] || { echo "$validation" >&2; status=1; }
 appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" >/dev/null || {
   appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml"
   status=1

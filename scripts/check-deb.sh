@@ -17,8 +17,8 @@ expected=(
   /usr/share/games/vesper-dome/Orion /usr/share/games/vesper-dome/Serpens-Cauda
   /usr/share/man/man6/vdome.6.gz /usr/share/man/man6/vdomecfg.6.gz
   /usr/share/man/man6/vesper-dome.6.gz
-  /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
-  /usr/share/icons/hicolor/scalable/apps/$id.svg
+  "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
+  "/usr/share/icons/hicolor/scalable/apps/$id.svg"
   /usr/share/doc/vesper-dome/copyright /usr/share/doc/vesper-dome/changelog.gz
   /usr/share/doc/vesper-dome/NOTICE /usr/share/doc/vesper-dome/README.md.gz
 )

@@ -124,10 +124,20 @@ class InstalledLauncher : public ::testing::Test {
   // `dataHome` is "unset", XDG_DATA_HOME.
   Result Launch(const std::string& arguments = "", const std::string& input = "",
                 const std::string& dataHome = "xdg") {
+    return RunShell(LaunchCommand(arguments, dataHome), input);
+  }
+
+  // The launcher with its output on a terminal (a pseudo-terminal of
+  // script(1)), TERM unset.
+  Result LaunchInTerminal() {
+    return RunShell("script -qec " + Quoted(LaunchCommand("", "xdg")) + " /dev/null");
+  }
+
+  std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
     std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
     if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
     if (dataHome != "xdg" && dataHome != "unset") env += " XDG_DATA_HOME=" + Quoted(dataHome);
-    return RunShell(env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments, input);
+    return env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments;
   }
 
   fs::path RunFolder() const { return home_ / "xdg/vesper-dome"; }
@@ -154,11 +164,18 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   return files;
 }
 
+// How often `part` occurs in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration) {
   const Result first = Launch();
   EXPECT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_NE(first.output.find("created " + (RunFolder() / kConfigFileName).string()),
-            std::string::npos)
+  // Said once: no terminal screen is cleared here.
+  EXPECT_EQ(Occurrences(first.output, "created " + (RunFolder() / kConfigFileName).string()), 1u)
       << first.output;
   EXPECT_NE(first.output.find("vesper-dome --setup"), std::string::npos) << first.output;
   // The program ran to its end in the run folder: the final picture.
@@ -192,6 +209,22 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   EXPECT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.output.find("created"), std::string::npos) << second.output;
   EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), config);
+}
+
+// On a terminal, whose screen vdome clears as it starts, the note of the
+// new settings comes once, after vdome has ended.
+TEST_F(InstalledLauncher, OnATerminalTheNewSettingsAreToldOnceVdomeHasEnded) {
+  const std::string clear = "\x1b[2J";
+  WriteFile(games_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                  Quoted((root_ / "script.txt").string()) + " " +
+                                  Quoted(out_.string()) + "\n");
+  const Result run = LaunchInTerminal();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string note = "created " + (RunFolder() / kConfigFileName).string();
+  EXPECT_EQ(Occurrences(run.output, note), 1u) << run.output;
+  ASSERT_NE(run.output.find(clear), std::string::npos) << run.output;
+  EXPECT_GT(run.output.find(note), run.output.find(clear)) << run.output;
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
 TEST_F(InstalledLauncher, TheUsersOwnConfigurationIsKeptAtEveryStart) {
@@ -284,6 +317,21 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << ": " << run.output;
   }
   EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
+}
+
+// The help names the pictures folder only when there is one.
+TEST_F(InstalledLauncher, TheHelpNamesThePicturesFolderOnlyWhenThereIsOne) {
+  const Result without = Launch("--help");
+  EXPECT_NE(without.output.find("in the window) stay in the run folder."), std::string::npos)
+      << without.output;
+  EXPECT_EQ(without.output.find("pictures folder"), std::string::npos) << without.output;
+
+  fs::create_directories(home_ / "Pictures");
+  const Result with = Launch("--help");
+  EXPECT_NE(with.output.find("pictures folder (" + (home_ / "Pictures").string() + ")"),
+            std::string::npos)
+      << with.output;
+  EXPECT_EQ(with.output.find("stay in the run folder"), std::string::npos) << with.output;
 }
 
 // vdome's exit code is the launcher's; a short configuration gets a hint.

@@ -5,8 +5,8 @@
 #
 # The programs are built in build-deb/ with Debian's hardening flags for
 # the prefix /usr, installed into a staging tree with `cmake --install`,
-# stripped; man pages and the changelog are compressed as Debian policy
-# wants; the dependencies on the runtime libraries come from
+# stripped; man pages, README.md and the changelog are compressed as
+# Debian policy wants; the dependencies on the runtime libraries come from
 # dpkg-shlibdeps. Prints the path of the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,8 +48,7 @@ for program in vdome vdomecfg; do
 done
 gzip -9n "$stage"/usr/share/man/man6/*.6
 doc=$stage/usr/share/doc/vesper-dome
-mkdir -p "$doc"
-cp packaging/debian/copyright "$doc/copyright"
+gzip -9n "$doc/README.md"
 gzip -9nc packaging/debian/changelog >"$doc/changelog.gz"
 
 arch=$(dpkg --print-architecture)

@@ -17,11 +17,15 @@ expected=(
   /usr/share/games/vesper-dome/Orion /usr/share/games/vesper-dome/Serpens-Cauda
   /usr/share/man/man6/vdome.6.gz /usr/share/man/man6/vdomecfg.6.gz
   /usr/share/man/man6/vesper-dome.6.gz
-  /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
-  /usr/share/icons/hicolor/48x48/apps/$id.png /usr/share/icons/hicolor/128x128/apps/$id.png
-  /usr/share/icons/hicolor/256x256/apps/$id.png
+  "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
+  "/usr/share/icons/hicolor/scalable/apps/$id.svg"
   /usr/share/doc/vesper-dome/copyright /usr/share/doc/vesper-dome/changelog.gz
+  /usr/share/doc/vesper-dome/NOTICE /usr/share/doc/vesper-dome/README.md.gz
 )
+# The icon at every size a desktop asks for.
+for size in 16 22 24 32 48 64 128 256 512; do
+  expected+=("/usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
 for path in "${expected[@]}"; do
   if ! grep -qxF "$path" <<<"$contents"; then
     echo "check-deb: $path is missing from $deb" >&2
@@ -50,7 +54,9 @@ lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || { echo "check-deb: lin
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb --extract "$deb" "$tree"
-desktop-file-validate "$tree/usr/share/applications/$id.desktop" || status=1
+# The validator's hints (more than one main category, say) count too.
+validation=$(desktop-file-validate "$tree/usr/share/applications/$id.desktop" 2>&1) || status=1
+[ -z "$validation" ] || { echo "$validation" >&2; status=1; }
 appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" >/dev/null || {
   appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml"
   status=1

@@ -4,9 +4,11 @@
 // the same program on the headless device (keys from a key script), so
 // the launcher, vdomecfg and the data files are the installed ones.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,10 +124,20 @@ class InstalledLauncher : public ::testing::Test {
   // `dataHome` is "unset", XDG_DATA_HOME.
   Result Launch(const std::string& arguments = "", const std::string& input = "",
                 const std::string& dataHome = "xdg") {
+    return RunShell(LaunchCommand(arguments, dataHome), input);
+  }
+
+  // The launcher with its output on a terminal (a pseudo-terminal of
+  // script(1)), TERM unset.
+  Result LaunchInTerminal() {
+    return RunShell("script -qec " + Quoted(LaunchCommand("", "xdg")) + " /dev/null");
+  }
+
+  std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
     std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
     if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
     if (dataHome != "xdg" && dataHome != "unset") env += " XDG_DATA_HOME=" + Quoted(dataHome);
-    return RunShell(env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments, input);
+    return env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments;
   }
 
   fs::path RunFolder() const { return home_ / "xdg/vesper-dome"; }
@@ -152,11 +164,18 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   return files;
 }
 
+// How often `part` occurs in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration) {
   const Result first = Launch();
   EXPECT_EQ(first.exitCode, 0) << first.output;
-  EXPECT_NE(first.output.find("created " + (RunFolder() / kConfigFileName).string()),
-            std::string::npos)
+  // Said once: no terminal screen is cleared here.
+  EXPECT_EQ(Occurrences(first.output, "created " + (RunFolder() / kConfigFileName).string()), 1u)
       << first.output;
   EXPECT_NE(first.output.find("vesper-dome --setup"), std::string::npos) << first.output;
   // The program ran to its end in the run folder: the final picture.
@@ -190,6 +209,22 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   EXPECT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.output.find("created"), std::string::npos) << second.output;
   EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), config);
+}
+
+// On a terminal, whose screen vdome clears as it starts, the note of the
+// new settings comes once, after vdome has ended.
+TEST_F(InstalledLauncher, OnATerminalTheNewSettingsAreToldOnceVdomeHasEnded) {
+  const std::string clear = "\x1b[2J";
+  WriteFile(games_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                  Quoted((root_ / "script.txt").string()) + " " +
+                                  Quoted(out_.string()) + "\n");
+  const Result run = LaunchInTerminal();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string note = "created " + (RunFolder() / kConfigFileName).string();
+  EXPECT_EQ(Occurrences(run.output, note), 1u) << run.output;
+  ASSERT_NE(run.output.find(clear), std::string::npos) << run.output;
+  EXPECT_GT(run.output.find(note), run.output.find(clear)) << run.output;
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
 TEST_F(InstalledLauncher, TheUsersOwnConfigurationIsKeptAtEveryStart) {
@@ -284,6 +319,21 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
   EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
 }
 
+// The help names the pictures folder only when there is one.
+TEST_F(InstalledLauncher, TheHelpNamesThePicturesFolderOnlyWhenThereIsOne) {
+  const Result without = Launch("--help");
+  EXPECT_NE(without.output.find("in the window) stay in the run folder."), std::string::npos)
+      << without.output;
+  EXPECT_EQ(without.output.find("pictures folder"), std::string::npos) << without.output;
+
+  fs::create_directories(home_ / "Pictures");
+  const Result with = Launch("--help");
+  EXPECT_NE(with.output.find("pictures folder (" + (home_ / "Pictures").string() + ")"),
+            std::string::npos)
+      << with.output;
+  EXPECT_EQ(with.output.find("stay in the run folder"), std::string::npos) << with.output;
+}
+
 // vdome's exit code is the launcher's; a short configuration gets a hint.
 TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
   ASSERT_EQ(Launch().exitCode, 0);
@@ -326,6 +376,61 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
 }
 
+// The sizes of the icon that desktops ask for.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;  // RGBA, rows top down
+  const unsigned char* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+};
+
+bool ReadRgbaPng(const fs::path& path, RgbaImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  image.width = int(png.width);
+  image.height = int(png.height);
+  image.pixels.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) != 0;
+}
+
+int Luminance(const unsigned char* rgba) {
+  return (rgba[0] * 3 + rgba[1] * 6 + rgba[2]) / 10;
+}
+
+// Every size of the icon is square at its size, with a transparent margin
+// and the disc edged dark: along the middle row from the right (the lit
+// side), the first opaque pixel is dark and bright ones lie inside it, so
+// the disc stands out on a light panel and on a dark one alike.
+TEST(InstalledTree, TheIconHasEverySizeWithAMarginAndADarkRim) {
+  const fs::path icons = fs::path(VDOME_BUILD_DIR) / "packaging/icons";
+  const std::string id = PackageSetting("VDOME_APP_ID");
+  for (int size : kIconSizes) {
+    RgbaImage image;
+    ASSERT_TRUE(ReadRgbaPng(icons / std::to_string(size) / (id + ".png"), image)) << size;
+    ASSERT_EQ(image.width, size);
+    ASSERT_EQ(image.height, size);
+    for (int k = 0; k < size; ++k) {
+      EXPECT_EQ(image.At(k, 0)[3], 0) << size << ": top row, column " << k;
+      EXPECT_EQ(image.At(0, k)[3], 0) << size << ": left column, row " << k;
+    }
+    const int middle = size / 2;
+    int edge = size - 1;
+    while (edge > middle && image.At(edge, middle)[3] < 255) --edge;
+    ASSERT_GT(edge, middle) << size;
+    EXPECT_LT(Luminance(image.At(edge, middle)), 64) << size << ": the rim at column " << edge;
+    int brightest = 0;
+    for (int x = middle; x < edge; ++x)
+      brightest = std::max(brightest, Luminance(image.At(x, middle)));
+    EXPECT_GT(brightest, 224) << size << ": the lit part";
+  }
+  const std::string svg = ReadFile(icons / "scalable" / (id + ".svg"));
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
 TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
   char pattern[] = "/tmp/vdome-tree-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -348,11 +453,17 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
       "share/man/man6/vesper-dome.6",
       "share/applications/" + id + ".desktop",
       "share/metainfo/" + id + ".metainfo.xml",
-      "share/icons/hicolor/48x48/apps/" + id + ".png",
-      "share/icons/hicolor/128x128/apps/" + id + ".png",
-      "share/icons/hicolor/256x256/apps/" + id + ".png",
+      "share/icons/hicolor/scalable/apps/" + id + ".svg",
+      "share/doc/vesper-dome/copyright",
+      "share/doc/vesper-dome/NOTICE",
+      "share/doc/vesper-dome/README.md",
   };
   for (const std::string& path : expected) EXPECT_TRUE(fs::exists(prefix / path)) << path;
+  for (int size : kIconSizes) {
+    const fs::path icon = prefix / ("share/icons/hicolor/" + std::to_string(size) + "x" +
+                                    std::to_string(size) + "/apps/" + id + ".png");
+    EXPECT_TRUE(fs::exists(icon)) << icon;
+  }
   for (const char* program : {"games/vdome", "games/vdomecfg", "games/vesper-dome"}) {
     EXPECT_NE(fs::status(prefix / program).permissions() & fs::perms::others_exec, fs::perms::none)
         << program;

@@ -7,8 +7,9 @@
 //
 // The scripts end with "9" (exit code 0) and use no {idle}: what the
 // runner does when a script is used up, and where a snapshot falls after
-// an idle stretch, play no part in these pictures. Menu keys 2 to 7 are
-// left out, so that the screens behind them are free to grow.
+// an idle stretch, play no part in these pictures. Every key of the menu
+// bar has a script of its own, each screen snapped while it waits for a
+// key and again once it is left; every run has all the data files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -141,6 +142,33 @@ const ScriptCase kScripts[] = {
     {"PeriodicTwoHours", '1',
      "x22{Enter}111989{Enter}2{Enter}28{Enter}20.45{Enter}{snap first}a{snap second}a"
      "{snap third}{Esc}{snap menu}9"},
+    // 2: the options list, the year and the hour marked, both asked, and
+    // the sky of 1990 at 5.30 in the morning.
+    {"OptionsYearAndHour", '1',
+     "x" + kFirstSky +
+         "2{snap list}2{snap yearMarked}5{snap hourMarked}9{snap yearAsked}"
+         "1990{Enter}{snap hourAsked}5.30{Enter}{snap changedSky}9"},
+    // 3: the time and position table, left with Escape.
+    {"TimeAndPositionTable", '1', "x" + kFirstSky + "3{snap table}{Esc}{snap left}9"},
+    // 4: the constellations in view facing east on 1 December 1989 at
+    // 21.30, Orion (7) traced, its label hidden with F1, the list again,
+    // Escape.
+    {"ConstellationOrion", '1',
+     "x1131989{Enter}12{Enter}1{Enter}21.30{Enter}4{snap list}7{Enter}{snap traced}"
+     "{F1}{snap labelHidden}x{snap listAgain}{Esc}{snap left}9"},
+    // 5: facing west on 28 February 1989 Mars and Jupiter are in view:
+    // each ringed and named, the prompts between, the end of the pass.
+    {"PlanetFinderWest", '1',
+     "x1141989{Enter}2{Enter}28{Enter}20.45{Enter}5{snap mars}a{snap marsPrompt}b{snap jupiter}"
+     "c{snap jupiterPrompt}d{snap passEnded}{Esc}{snap left}9"},
+    // 6: the compass label facing south, two turns to the left, a tilt
+    // up, Escape.
+    {"ScrollTurnAndTilt", '1',
+     "x1121989{Enter}12{Enter}1{Enter}21.30{Enter}6{snap label}{Left}{snap turnedOnce}{Left}"
+     "{snap turnedTwice}{Up}{snap tiltedUp}{Esc}{snap left}9"},
+    // 7: the Moon a day past first quarter, left with any key.
+    {"MoonViewWaxing", '1',
+     "x1131989{Enter}3{Enter}14{Enter}20.00{Enter}7{snap moon}x{snap left}9"},
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) {
@@ -151,7 +179,7 @@ class ReferenceScript : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ReferenceScript, OutputsAsRecorded) {
   const ScriptCase& c = GetParam();
-  RunFolder folder;
+  RunFolder folder(AllDataFiles());
   folder.WriteConfig(ConfigFor(c.graphicsChoice));
   const std::string outDir = folder.path() + "/out";
   fs::create_directory(outDir);

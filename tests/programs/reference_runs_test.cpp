@@ -1,7 +1,8 @@
 // Whole runs of vdome-headless and vdome-scene against a recorded
 // reference: the pixels of every picture, the events log and the exit code.
-// A change of any of them fails the run's case and names the file; a
-// change that is meant is recorded again with
+// A change of any of them fails the run's case and names the file, which
+// stays with the run's other outputs in test-failures/NAME/ of the build
+// folder (see FailureFolder); a change that is meant is recorded again with
 //   VDOME_RECORD_REFERENCE=1 ctest --test-dir build -R Reference
 // which rewrites tests/programs/reference/NAME.txt.
 //
@@ -89,29 +90,68 @@ std::map<std::string, std::string> ReadReference(const std::string& name) {
   return lines;
 }
 
-// Compares a run's outputs with its reference, naming each difference; or
-// records them when VDOME_RECORD_REFERENCE is set.
+// Where a run that differs from its reference leaves its outputs:
+// test-failures/NAME/ in the build folder, with the reference beside them
+// as expected.txt and what the run gave as produced.txt. A run that
+// matches removes the folder, so that only the cases that fail now have one.
+std::string FailureFolder(const std::string& name) {
+  return std::string(VDOME_FAILURE_DIR) + "/" + name;
+}
+
+bool WriteLines(const std::string& path, const std::string& name,
+                const std::map<std::string, std::string>& lines) {
+  std::ofstream out(path, std::ios::trunc);
+  out << "# " << name << ": file, size, FNV-1a digest (pixels or bytes); exit code\n";
+  for (const auto& [file, text] : lines) out << file << " " << text << "\n";
+  return out.good();
+}
+
+// Copies every output of the run and both descriptions into the failure
+// folder; returns the folder.
+std::string KeepOutputs(const std::string& name, const std::string& outDir,
+                        const std::map<std::string, std::string>& have) {
+  const std::string kept = FailureFolder(name);
+  std::error_code ignored;
+  fs::remove_all(kept, ignored);
+  fs::create_directories(kept);
+  for (const auto& entry : fs::directory_iterator(outDir)) {
+    fs::copy_file(entry.path(), fs::path(kept) / entry.path().filename());
+  }
+  fs::copy_file(ReferencePath(name), fs::path(kept) / "expected.txt");
+  WriteLines(kept + "/produced.txt", name, have);
+  return kept;
+}
+
+// Compares a run's outputs with its reference, naming each difference and
+// the folder where the run's files are kept; or records them when
+// VDOME_RECORD_REFERENCE is set.
 void CheckAgainstReference(const std::string& name, const std::string& outDir, int exitCode) {
   const auto have = Describe(outDir, exitCode);
+  std::error_code ignored;
+  fs::remove_all(FailureFolder(name), ignored);
   if (std::getenv("VDOME_RECORD_REFERENCE")) {
-    std::ofstream out(ReferencePath(name), std::ios::trunc);
-    out << "# " << name << ": file, size, FNV-1a digest (pixels or bytes); exit code\n";
-    for (const auto& [file, text] : have) out << file << " " << text << "\n";
-    ASSERT_TRUE(out.good()) << "cannot write " << ReferencePath(name);
+    ASSERT_TRUE(WriteLines(ReferencePath(name), name, have))
+        << "cannot write " << ReferencePath(name);
     return;
   }
   const auto want = ReadReference(name);
   ASSERT_FALSE(want.empty()) << "no reference recorded at " << ReferencePath(name);
+  if (want == have) return;
+  const std::string kept = KeepOutputs(name, outDir, have);
   for (const auto& [file, text] : want) {
     const auto found = have.find(file);
     if (found == have.end()) {
-      ADD_FAILURE() << name << ": " << file << " was not written";
-    } else {
-      EXPECT_EQ(found->second, text) << name << ": " << file << " differs";
+      ADD_FAILURE() << name << ": " << file << " was not written (outputs kept in " << kept << "/)";
+    } else if (found->second != text) {
+      ADD_FAILURE() << name << ": " << file << " differs: expected " << text << ", produced "
+                    << found->second << "; kept as " << kept << "/" << file;
     }
   }
   for (const auto& [file, text] : have) {
-    if (!want.count(file)) ADD_FAILURE() << name << ": " << file << " is new (" << text << ")";
+    if (!want.count(file)) {
+      ADD_FAILURE() << name << ": " << file << " is new (" << text << "); kept as " << kept << "/"
+                    << file;
+    }
   }
 }
 

@@ -33,9 +33,8 @@ for t in "${targets[@]}"; do
   [[ -n "${longest[$t]:-}" ]] || { echo "fuzz.sh: no target $t in fuzz/targets.txt" >&2; exit 2; }
 done
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVDOME_FUZZ=ON \
-  -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_targets >/dev/null
 
 status=0
 printf '%-26s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result

@@ -18,27 +18,23 @@ if [[ "$limit" == -runs=* ]]; then
 else
   budget=("-max_total_time=$limit")
 fi
-all=(configuration_fuzz star_catalogue_fuzz constellation_names_fuzz outline_record_fuzz
-     outline_text_fuzz key_script_fuzz answer_number_fuzz)
+# The targets and the longest input of each come from fuzz/targets.txt,
+# which the build reads too.
+declare -A longest
+all=()
+while read -r name bytes; do
+  [[ -z "$name" || "$name" == \#* ]] && continue
+  all+=("$name")
+  longest[$name]="$bytes"
+done <fuzz/targets.txt
 targets=("$@")
 if ((${#targets[@]} == 0)); then targets=("${all[@]}"); fi
+for t in "${targets[@]}"; do
+  [[ -n "${longest[$t]:-}" ]] || { echo "fuzz.sh: no target $t in fuzz/targets.txt" >&2; exit 2; }
+done
 
-# The longest input each target tries: a little past its file's largest
-# meaningful size (the catalogue's 1612 records, one outline record...).
-max_len() {
-  case "$1" in
-    configuration_fuzz) echo 100 ;;
-    star_catalogue_fuzz) echo 13100 ;;
-    constellation_names_fuzz) echo 4096 ;;
-    outline_record_fuzz) echo 512 ;;
-    answer_number_fuzz) echo 64 ;;
-    *) echo 4096 ;;
-  esac
-}
-
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVDOME_FUZZ=ON \
-  -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target fuzz_targets >/dev/null
 
 status=0
 printf '%-26s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result
@@ -47,7 +43,7 @@ for t in "${targets[@]}"; do
   log="build-fuzz/findings/$t.log"
   result=ok
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/bin/$t" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 -max_len="$(max_len "$t")" \
+    "build-fuzz/bin/$t" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 -max_len="${longest[$t]}" \
     -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/findings/$t/" \
     "$PWD/build-fuzz/corpus/$t" "$PWD/fuzz/corpus/$t" >"$log" 2>&1 || result="FOUND (see $log)"
   [ "$result" = ok ] || status=1

@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target vdome vdomecfg
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target vdome vdomecfg
 
 run=build/run
 mkdir -p "$run"

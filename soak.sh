@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 keys="${1:-10000000}"
 seed="${2:-1}"
-cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=Debug -DVDOME_SANITIZE=ON -DVDOME_BENCH=OFF >/dev/null
-cmake --build build-soak -j "$(nproc)" --target soak_tests vdome-headless >/dev/null
+cmake --preset soak >/dev/null
+cmake --build --preset soak -j "$(nproc)" --target soak_tests vdome-headless >/dev/null
 VDOME_SOAK_KEYS="$keys" VDOME_SOAK_SEED="$seed" ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS=print_stacktrace=1 build-soak/bin/soak_tests

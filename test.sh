@@ -9,16 +9,18 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 status=0
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure || status=1
+# The build folders and their settings are the presets of CMakePresets.json.
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs" || status=1
 # The Debian package: built, its files listed and checked, lintian.
 if deb=$(./scripts/build-deb.sh dist); then ./scripts/check-deb.sh "$deb" || status=1; else status=1; fi
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVDOME_SANITIZE=ON -DVDOME_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize -j "$jobs" --output-on-failure -LE window || status=1
+# The sanitizers' run leaves out the real window's tests and reports
+# leaks (the preset's environment).
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs" || status=1
 
 # Every reader and parser of outside input under libFuzzer for a few
 # seconds each (./fuzz.sh SECONDS for longer runs); a crash, a leak, a

@@ -12,16 +12,15 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
 jobs=$(nproc)
 
-# The fonts are converted by a native tool of the desktop build.
-cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target vd_font_tables
-font_tables=$PWD/build/src/device/generated/font_tables.cpp
+# The fonts are converted by a native tool of the desktop build, whose
+# tables the web preset names.
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs" --target vd_font_tables
 
 # Debian's emscripten finds its JavaScript modules through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DVDOME_FONT_TABLES="$font_tables" -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
-cmake --build build-web -j "$jobs" --target site
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs" --target site
 echo "Built build-web/site ($(du -sb build-web/site | cut -f1) bytes)"
 
 case "${1:-}" in
@@ -29,12 +28,12 @@ case "${1:-}" in
     exec node tests/web/serve.js build-web/site "${2:-8086}"
     ;;
   test)
-    cmake --build build -j "$jobs" --target vdome-headless vdomecfg
+    cmake --build --preset default -j "$jobs" --target vdome-headless vdomecfg
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     exec node --test --test-timeout=600000 tests/web/browser_test.js
     ;;
   bench)
-    cmake --build build-web -j "$jobs" --target web_bench
+    cmake --build --preset web -j "$jobs" --target web_bench
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     node bench/web_bench.js build-web/site build-web/bench
     ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$'

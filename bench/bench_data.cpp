@@ -13,6 +13,7 @@
 #include "screens/outline_mapping.h"
 #include "sky/star_catalogue.h"
 #include "state/observing_state.h"
+#include "support/ega_state.h"
 
 namespace {
 
@@ -42,14 +43,9 @@ void BM_DrawMoonOutlines(benchmark::State& bench) {
   InDataDirectory here;
   DevicePtr device = CreateHeadlessDevice("", std::filesystem::temp_directory_path().string());
   InitGraph(*device, kDriverEga, 1, "");
-  ObservingState state;
-  state.screenMaxX = 639;
-  state.screenMaxY = 349;
-  state.dialogLeft = 118;
-  state.dialogTop = 26;
-  state.dialogRight = 520;
-  state.dialogBottom = 322;
-  SetViewPort(*device, 118, 26, 520, 322, kClipOn);
+  const ObservingState state = EgaDialogState();
+  SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,
+              kClipOn);
   SetColor(*device, kBlack);
   for (auto _ : bench) {
     OutlineMapping mapping = MoonViewMapping(state);

@@ -8,6 +8,7 @@
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
 #include "state/observing_state.h"
+#include "support/ega_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFuzzFile("moon.dat", data, size);
@@ -16,14 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitGraph(*d, kDriverEga, 1, "");
     return d;
   }();
-  ObservingState state;
-  state.screenMaxX = 639;
-  state.screenMaxY = 349;
-  state.verticalScale = 1_r;
-  state.dialogLeft = 118;
-  state.dialogTop = 26;
-  state.dialogRight = 520;
-  state.dialogBottom = 322;
+  const ObservingState state = EgaDialogState();
   ClearViewPort(*device);
   OutlineMapping view = MoonViewMapping(state);
   DrawOutlineFile(*device, "moon.dat", view);

@@ -19,9 +19,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vdome vdomecfg icons >/dev/null
+cmake --preset deb >/dev/null
+cmake --build --preset deb -j "$(nproc)" --target vdome vdomecfg icons >/dev/null
 # shellcheck source=/dev/null
 . "$build/packaging/package.env"
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace {
 
 struct MomentCase {
@@ -43,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Moments, EnterMomentTest,
                              MomentCase{2_r, 28_r, 20.45_r, 2, "February", 28, 20, 45},
                              MomentCase{11.5_r, 5.5_r, 20.75_r, 12, "December", 5, 20, 75},
                              MomentCase{3.4_r, 31_r, 0_r, 3, "March", 31, 0, 0},
-                             MomentCase{1_r, 1_r, 23.99_r, 1, "January", 1, 23, 99}));
+                             MomentCase{1_r, 1_r, 23.99_r, 1, "January", 1, 23, 99}),
+                         [](const auto& info) {
+                           const MomentCase& c = info.param;
+                           return "Month" + NumberName(c.month.ToDouble()) + "_Day" +
+                                  NumberName(c.day.ToDouble()) + "_Clock" +
+                                  NumberName(c.clock.ToDouble());
+                         });
 
 TEST(SetMomentPartsTest, FollowsADateAdvancedWithoutTheQuestions) {
   ObservingState s;

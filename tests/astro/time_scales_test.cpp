@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_P(TimeScales, JulianDaysAndSiderealTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TimeScales, testing::ValuesIn(kTimeCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(TimeScales, UniversalDateOfTheYearEndCarry) {
   ObservingState s = StateFor({1999, 12, 31, 23.30, 1});

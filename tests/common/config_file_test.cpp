@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConfigFileSizeTest,
                          ::testing::Values(SizeCase{0, ConfigFileFailure::kTooShort},
                                            SizeCase{44, ConfigFileFailure::kTooShort},
                                            SizeCase{45, ConfigFileFailure::kNone},
-                                           SizeCase{90, ConfigFileFailure::kNone}));
+                                           SizeCase{90, ConfigFileFailure::kNone}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.size) + "Bytes";
+                         });
 
 TEST(ConfigFileTest, AMissingFileFailsToOpenWithTheHostsError) {
   TempDirectory folder;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "common/program_stop.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ByteCase{0.5, {0x80, 0, 0, 0, 0, 0}}, ByteCase{0.0, {0, 0, 0, 0, 0, 0}},
                       ByteCase{1.0, {0x81, 0, 0, 0, 0, 0}},
                       ByteCase{0x1.fffffffffep126, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
-                      ByteCase{0x1p-128, {0x01, 0, 0, 0, 0, 0}}));
+                      ByteCase{0x1p-128, {0x01, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return "Value" + NumberName(info.param.value); });
 
 TEST(Real48, ExponentZeroReadsAsZeroWhateverTheOtherBytes) {
   const uint8_t junk[6] = {0, 0x12, 0x34, 0x56, 0x78, 0xFF};
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{3.5, 3, 0.5, 3, 4}, IntegerCase{-0.5, 0, -0.5, 0, -1},
                       IntegerCase{-1.75, -1, -0.75, -1, -2}, IntegerCase{0.49, 0, 0.49, 0, 0},
                       IntegerCase{1e20, 1e20, 0, 2147483647, 2147483647},
-                      IntegerCase{-1e20, -1e20, 0, -2147483647 - 1, -2147483647 - 1}));
+                      IntegerCase{-1e20, -1e20, 0, -2147483647 - 1, -2147483647 - 1}),
+    [](const auto& info) { return "Value" + NumberName(info.param.value); });
 
 TEST(Real48, OverflowAndInvalidOperationsStopWithTheirErrorNumbers) {
   auto code = [](auto f) {

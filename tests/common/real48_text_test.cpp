@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/real48.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Real48Parse,
                                            ParseCase{".5", false, 0}, ParseCase{"5.", false, 0},
                                            ParseCase{"1e", false, 0}, ParseCase{"--1", false, 0},
                                            ParseCase{"1e39", false, 0}, ParseCase{"y", false, 0},
-                                           ParseCase{"E", false, 0}));
+                                           ParseCase{"E", false, 0}),
+                         [](const auto& info) { return "Text" + TextName(info.param.text); });
 
 TEST(Real48Parse, GivesTheNearestValueOfTheFormat) {
   Real48 a;
@@ -84,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{0.125, 1, 2, "0.13"}, FormatCase{-0.125, 1, 2, "-0.13"},
                       FormatCase{44.999, 2, 0, "45"}, FormatCase{59.6, 2, 0, "60"},
                       FormatCase{-8, 3, 0, " -8"}, FormatCase{-0.2, 2, 0, " 0"},
-                      FormatCase{9.995, 1, 2, "9.99"}));  // 9.995 is stored below the half
+                      FormatCase{9.995, 1, 2, "9.99"}),  // 9.995 is stored below the half
+    [](const auto& info) {
+      return NumberName(info.param.value) + "_Width" + std::to_string(info.param.width) +
+             "_Decimals" + std::to_string(info.param.decimals);
+    });
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Whole runs of vdome-headless and vdome-scene against a recorded
 // reference: the pixels of every picture, the events log and the exit code.
-// A change of any of them fails the run's case and names the file; a
-// change that is meant is recorded again with
+// A change of any of them fails the run's case and names the file, which
+// stays with the run's other outputs in test-failures/NAME/ of the build
+// folder (see FailureFolder); a change that is meant is recorded again with
 //   VDOME_RECORD_REFERENCE=1 ctest --test-dir build -R Reference
 // which rewrites tests/programs/reference/NAME.txt.
 //
 // The scripts end with "9" (exit code 0) and use no {idle}: what the
 // runner does when a script is used up, and where a snapshot falls after
-// an idle stretch, play no part in these pictures. Menu keys 2 to 7 are
-// left out, so that the screens behind them are free to grow.
+// an idle stretch, play no part in these pictures. Every key of the menu
+// bar has a script of its own, each screen snapped while it waits for a
+// key and again once it is left; every run has all the data files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,29 +90,68 @@ std::map<std::string, std::string> ReadReference(const std::string& name) {
   return lines;
 }
 
-// Compares a run's outputs with its reference, naming each difference; or
-// records them when VDOME_RECORD_REFERENCE is set.
+// Where a run that differs from its reference leaves its outputs:
+// test-failures/NAME/ in the build folder, with the reference beside them
+// as expected.txt and what the run gave as produced.txt. A run that
+// matches removes the folder, so that only the cases that fail now have one.
+std::string FailureFolder(const std::string& name) {
+  return std::string(VDOME_FAILURE_DIR) + "/" + name;
+}
+
+bool WriteLines(const std::string& path, const std::string& name,
+                const std::map<std::string, std::string>& lines) {
+  std::ofstream out(path, std::ios::trunc);
+  out << "# " << name << ": file, size, FNV-1a digest (pixels or bytes); exit code\n";
+  for (const auto& [file, text] : lines) out << file << " " << text << "\n";
+  return out.good();
+}
+
+// Copies every output of the run and both descriptions into the failure
+// folder; returns the folder.
+std::string KeepOutputs(const std::string& name, const std::string& outDir,
+                        const std::map<std::string, std::string>& have) {
+  const std::string kept = FailureFolder(name);
+  std::error_code ignored;
+  fs::remove_all(kept, ignored);
+  fs::create_directories(kept);
+  for (const auto& entry : fs::directory_iterator(outDir)) {
+    fs::copy_file(entry.path(), fs::path(kept) / entry.path().filename());
+  }
+  fs::copy_file(ReferencePath(name), fs::path(kept) / "expected.txt");
+  WriteLines(kept + "/produced.txt", name, have);
+  return kept;
+}
+
+// Compares a run's outputs with its reference, naming each difference and
+// the folder where the run's files are kept; or records them when
+// VDOME_RECORD_REFERENCE is set.
 void CheckAgainstReference(const std::string& name, const std::string& outDir, int exitCode) {
   const auto have = Describe(outDir, exitCode);
+  std::error_code ignored;
+  fs::remove_all(FailureFolder(name), ignored);
   if (std::getenv("VDOME_RECORD_REFERENCE")) {
-    std::ofstream out(ReferencePath(name), std::ios::trunc);
-    out << "# " << name << ": file, size, FNV-1a digest (pixels or bytes); exit code\n";
-    for (const auto& [file, text] : have) out << file << " " << text << "\n";
-    ASSERT_TRUE(out.good()) << "cannot write " << ReferencePath(name);
+    ASSERT_TRUE(WriteLines(ReferencePath(name), name, have))
+        << "cannot write " << ReferencePath(name);
     return;
   }
   const auto want = ReadReference(name);
   ASSERT_FALSE(want.empty()) << "no reference recorded at " << ReferencePath(name);
+  if (want == have) return;
+  const std::string kept = KeepOutputs(name, outDir, have);
   for (const auto& [file, text] : want) {
     const auto found = have.find(file);
     if (found == have.end()) {
-      ADD_FAILURE() << name << ": " << file << " was not written";
-    } else {
-      EXPECT_EQ(found->second, text) << name << ": " << file << " differs";
+      ADD_FAILURE() << name << ": " << file << " was not written (outputs kept in " << kept << "/)";
+    } else if (found->second != text) {
+      ADD_FAILURE() << name << ": " << file << " differs: expected " << text << ", produced "
+                    << found->second << "; kept as " << kept << "/" << file;
     }
   }
   for (const auto& [file, text] : have) {
-    if (!want.count(file)) ADD_FAILURE() << name << ": " << file << " is new (" << text << ")";
+    if (!want.count(file)) {
+      ADD_FAILURE() << name << ": " << file << " is new (" << text << "); kept as " << kept << "/"
+                    << file;
+    }
   }
 }
 
@@ -141,6 +182,33 @@ const ScriptCase kScripts[] = {
     {"PeriodicTwoHours", '1',
      "x22{Enter}111989{Enter}2{Enter}28{Enter}20.45{Enter}{snap first}a{snap second}a"
      "{snap third}{Esc}{snap menu}9"},
+    // 2: the options list, the year and the hour marked, both asked, and
+    // the sky of 1990 at 5.30 in the morning.
+    {"OptionsYearAndHour", '1',
+     "x" + kFirstSky +
+         "2{snap list}2{snap yearMarked}5{snap hourMarked}9{snap yearAsked}"
+         "1990{Enter}{snap hourAsked}5.30{Enter}{snap changedSky}9"},
+    // 3: the time and position table, left with Escape.
+    {"TimeAndPositionTable", '1', "x" + kFirstSky + "3{snap table}{Esc}{snap left}9"},
+    // 4: the constellations in view facing east on 1 December 1989 at
+    // 21.30, Orion (7) traced, its label hidden with F1, the list again,
+    // Escape.
+    {"ConstellationOrion", '1',
+     "x1131989{Enter}12{Enter}1{Enter}21.30{Enter}4{snap list}7{Enter}{snap traced}"
+     "{F1}{snap labelHidden}x{snap listAgain}{Esc}{snap left}9"},
+    // 5: facing west on 28 February 1989 Mars and Jupiter are in view:
+    // each ringed and named, the prompts between, the end of the pass.
+    {"PlanetFinderWest", '1',
+     "x1141989{Enter}2{Enter}28{Enter}20.45{Enter}5{snap mars}a{snap marsPrompt}b{snap jupiter}"
+     "c{snap jupiterPrompt}d{snap passEnded}{Esc}{snap left}9"},
+    // 6: the compass label facing south, two turns to the left, a tilt
+    // up, Escape.
+    {"ScrollTurnAndTilt", '1',
+     "x1121989{Enter}12{Enter}1{Enter}21.30{Enter}6{snap label}{Left}{snap turnedOnce}{Left}"
+     "{snap turnedTwice}{Up}{snap tiltedUp}{Esc}{snap left}9"},
+    // 7: the Moon a day past first quarter, left with any key.
+    {"MoonViewWaxing", '1',
+     "x1131989{Enter}3{Enter}14{Enter}20.00{Enter}7{snap moon}x{snap left}9"},
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) {
@@ -151,7 +219,7 @@ class ReferenceScript : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ReferenceScript, OutputsAsRecorded) {
   const ScriptCase& c = GetParam();
-  RunFolder folder;
+  RunFolder folder(AllDataFiles());
   folder.WriteConfig(ConfigFor(c.graphicsChoice));
   const std::string outDir = folder.path() + "/out";
   fs::create_directory(outDir);

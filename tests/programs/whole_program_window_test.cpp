@@ -88,16 +88,6 @@ const std::vector<Step> kWestSteps = {
     {"moonView", "7"},      {"moonLeft", "x"},
 };
 
-// The data files the program reads, all of data/.
-std::vector<std::string> DataFiles() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name != "README") names.push_back(name);
-  }
-  return names;
-}
-
 // A key of the script notation as xdotool names it.
 std::vector<std::string> XKeys(const std::string& script) {
   static const std::vector<std::pair<std::string, std::string>> kNamed = {
@@ -132,7 +122,7 @@ std::vector<std::string> XKeys(const std::string& script) {
 
 class WholeProgramWindow : public ::testing::Test {
  protected:
-  WholeProgramWindow() : folder_(DataFiles()) {}
+  WholeProgramWindow() : folder_(AllDataFiles()) {}
 
   void TearDown() override {
     StopChild(program_);

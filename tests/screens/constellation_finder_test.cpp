@@ -18,6 +18,7 @@
 #include "device/graph.h"
 #include "screens/constellation_files.h"
 #include "shell/menu_bar.h"
+#include "support/case_name.h"
 #include "support/sky_run.h"
 #include "support/sky_scene.h"
 #include "support/temp_directory.h"
@@ -307,11 +308,7 @@ TEST_P(ListLimitTest, ListsNoMoreNamesThanTheBoxHoldsWithItsPromptAndRefusal) {
 INSTANTIATE_TEST_SUITE_P(Adapters, ListLimitTest,
                          ::testing::Values(LimitCase{'2', 14}, LimitCase{'1', 16},
                                            LimitCase{'3', 21}),
-                         [](const auto& info) {
-                           return std::string(info.param.adapter == '1'   ? "Ega"
-                                              : info.param.adapter == '2' ? "Cga"
-                                                                          : "Vga");
-                         });
+                         [](const auto& info) { return AdapterName(info.param.adapter); });
 
 TEST(FinderOutline, MissingOutlineFileAnswersNoDataAndListsAgain) {
   SkyRun run("44{Enter}", kOrionRising);

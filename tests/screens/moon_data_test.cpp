@@ -15,6 +15,7 @@
 #include "screens/moon_seas.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
+#include "support/ega_state.h"
 #include "support/pixel_count.h"
 #include "support/temp_directory.h"
 
@@ -78,19 +79,18 @@ struct Adapter {
   int dialogTop, dialogBottom;
 };
 const Adapter kAdapters[] = {
-    {"EGA", kDriverEga, 1, 349, 26, 322},
+    {"EGA", kDriverEga, 1, 349, kEgaDialog.top, kEgaDialog.bottom},
     {"CGA", kDriverCga, 4, 199, 6, 192},
-    {"VGA", kDriverVga, 1, 349, 26, 322},
+    {"VGA", kDriverVga, 1, 349, kEgaDialog.top, kEgaDialog.bottom},
 };
 
 ObservingState StateFor(const Adapter& a) {
-  ObservingState state;
+  // The dialog box keeps its columns on every adapter; its rows and the
+  // screen's height are the adapter's.
+  ObservingState state = EgaDialogState();
   state.graphDriver = static_cast<int16_t>(a.driver);
-  state.screenMaxX = 639;
   state.screenMaxY = static_cast<int16_t>(a.maxY);
   state.verticalScale = a.driver == kDriverEga ? 1_r : Real48(a.maxY) / Real48(350);
-  state.dialogLeft = 118;
-  state.dialogRight = 520;
   state.dialogTop = static_cast<int16_t>(a.dialogTop);
   state.dialogBottom = static_cast<int16_t>(a.dialogBottom);
   return state;

@@ -12,6 +12,7 @@
 #include "screens/moon_face.h"
 #include "screens/moon_seas.h"
 #include "screens/outline_mapping.h"
+#include "support/ega_state.h"
 #include "support/pixel_count.h"
 #include "support/temp_directory.h"
 
@@ -36,21 +37,8 @@ TEST(OutlineLineValue, ReadsOnlyWholeIntegersAfterLeadingBlanks) {
             0);
 }
 
-ObservingState EgaState() {
-  ObservingState state;
-  state.graphDriver = kDriverEga;
-  state.screenMaxX = 639;
-  state.screenMaxY = 349;
-  state.verticalScale = 1_r;
-  state.dialogLeft = 118;
-  state.dialogTop = 26;
-  state.dialogRight = 520;
-  state.dialogBottom = 322;
-  return state;
-}
-
 TEST(OutlineMapping, MoonViewPutsTheShiftedReferencePointOnTheDiscCentre) {
-  ObservingState state = EgaState();
+  ObservingState state = EgaDialogState();
   OutlineMapping m = MoonViewMapping(state);
   EXPECT_EQ(m.halfW, 201);
   EXPECT_EQ(m.halfH, 148);
@@ -79,7 +67,7 @@ TEST(OutlineMapping, FaceScalesByFourTenthsAboutTheScreenCentre) {
       {199, Real48(199) / Real48(350), 174, 153, 45 + 17},  // CGA: trunc(75 × 0.4 × 0.5686)
   };
   for (const auto& c : cases) {
-    ObservingState state = EgaState();
+    ObservingState state = EgaDialogState();
     state.screenMaxY = static_cast<int16_t>(c.maxY);
     state.verticalScale = c.v;
     OutlineMapping m = MoonFaceMapping(state);
@@ -106,7 +94,7 @@ TEST(SeaSeeds, MovesThePointsThePhaseFills) {
   EXPECT_EQ(seeds("Waning"), (Seeds{{105, 10}, {405, 40}}));
   EXPECT_TRUE(seeds("New").empty());
 
-  ObservingState state = EgaState();
+  ObservingState state = EgaDialogState();
   OutlineMapping m = MoonViewMapping(state);
   AnchorOutlineMapping(m, 312, 193);
   const auto mapped = MapSeaPoints(m);
@@ -137,7 +125,7 @@ class OutlineDrawing : public ::testing::Test {
   int LitCount() { return 640 * 350 - CountDrawnPixels(*device, 0, 0, 639, 349, kBlack); }
 
   TempDirectory dir;
-  ObservingState state = EgaState();
+  ObservingState state = EgaDialogState();
   DevicePtr device;
 };
 

@@ -22,7 +22,3 @@ void SavePicture(Screen& screen, const std::string& name) {
   std::filesystem::create_directories(SCREEN_PICTURE_DIR);
   WriteVisiblePng(screen.device(), std::string(SCREEN_PICTURE_DIR) + "/" + name + ".png");
 }
-
-std::string AdapterName(char graphicsChoice) {
-  return graphicsChoice == '1' ? "Ega" : graphicsChoice == '2' ? "Cga" : "Vga";
-}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "programs/scene.h"
+#include "support/case_name.h"
 #include "support/real_sky.h"
 #include "support/run_folder.h"
 #include "support/screen_fixture.h"
@@ -18,6 +19,3 @@ void ShowPatternSky(Screen& screen);
 
 // Writes the visible page as SCREEN_PICTURE_DIR/NAME.png, for looking at.
 void SavePicture(Screen& screen, const std::string& name);
-
-// The screen's adapter as a test name: "Ega", "Cga" or "Vga".
-std::string AdapterName(char graphicsChoice);

@@ -7,6 +7,7 @@
 #include "device/console.h"
 #include "device/graph.h"
 #include "screens/dialog_box.h"
+#include "support/case_name.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -75,9 +76,7 @@ TEST_P(MenuLayoutTest, FirstDrawingNarrowsTheLinesButNotTheRectangles) {
 INSTANTIATE_TEST_SUITE_P(Drivers, MenuLayoutTest,
                          ::testing::Values(LayoutCase{'1', 42, 309, 596, 339, 118, 26, 520, 322},
                                            LayoutCase{'2', 42, 159, 596, 189, 118, 5, 520, 193}),
-                         [](const auto& info) {
-                           return std::string(info.param.graphicsChoice == '1' ? "Ega" : "Cga");
-                         });
+                         [](const auto& info) { return AdapterName(info.param.graphicsChoice); });
 
 TEST(MenuBarTest, FrameInFrameColourAndOldContentCleared) {
   Screen screen("");

@@ -17,6 +17,7 @@
 #include "shell/menu_layout.h"
 #include "shell/title_sequence.h"
 #include "state/observing_state.h"
+#include "support/case_name.h"
 #include "support/event_count.h"
 #include "support/pixel_count.h"
 #include "support/run_folder.h"
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   (Real48(349) / Real48(350)).ToDouble(), 15, 15, 0, 15},
                       // An unknown card starts as VGA.
                       AdapterCase{'x', kDriverVga, 1, 639, 349, 7292,
-                                  (Real48(349) / Real48(350)).ToDouble(), 15, 15, 0, 15}));
+                                  (Real48(349) / Real48(350)).ToDouble(), 15, 15, 0, 15}),
+    [](const auto& info) {
+      const char card = info.param.graphicsChoice;
+      return card >= '1' && card <= '3' ? AdapterName(card) : "UnknownCard";
+    });
 
 TEST(LayoutMenuAndDialog, FixesTheRectanglesWithTheStartUpLineHeight) {
   struct Case {
@@ -163,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Adapters, TitleScreen,
                          ::testing::Values(TitleCase{'1', 12, 15, 12, 14},
                                            TitleCase{'2', 1, 1, 1, 1},
                                            TitleCase{'3', 15, 15, 15, 15}),
-                         [](const auto& info) { return std::string("card_") + info.param.card; });
+                         [](const auto& info) { return AdapterName(info.param.card); });
 
 // Up to the first question of the start-up dialogs, where the script ends.
 TEST(MainProgram, StartsLoadsAndChirps) {

@@ -8,6 +8,7 @@
 
 #include "device/graph.h"
 #include "sky_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -135,10 +136,11 @@ TEST_P(MoonPhaseTerminatorTest, CrossesTheRowsWhereTheCircleDoesAndDrawsNothingE
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilts, MoonPhaseTerminatorTest,
-                         ::testing::Values(TerminatorCase{0.5, 35, 30},     // thin crescent
-                                           TerminatorCase{1.2, 14, 12},     // towards a half
-                                           TerminatorCase{2.4, -29, -25},   // gibbous
-                                           TerminatorCase{-2.0, 16, 14}));  // the lower turn
+                         ::testing::Values(TerminatorCase{0.5, 35, 30},    // thin crescent
+                                           TerminatorCase{1.2, 14, 12},    // towards a half
+                                           TerminatorCase{2.4, -29, -25},  // gibbous
+                                           TerminatorCase{-2.0, 16, 14}),  // the lower turn
+                         [](const auto& info) { return "Angle" + NumberName(info.param.angle); });
 
 // The Moon view's parameters.
 class MoonViewParametersTest : public ::testing::Test {

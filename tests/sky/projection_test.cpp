@@ -6,6 +6,7 @@
 
 #include "sky/sky_drawing.h"
 #include "sky_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -188,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{0, 22.5, 6, 250}, StartCase{-180, 45, 6, 250}, StartCase{-90, 67.5, 6, 250},
         StartCase{0, 90, 6, 250}, StartCase{-180, 90, 6, 250},
         // Wrapping once either way, and a centre of 0 counting as slot N.
-        StartCase{-180, 0, 23.9, 120}, StartCase{0, 0, 1, 916}, StartCase{-90, 0, 0, 1000}));
+        StartCase{-180, 0, 23.9, 120}, StartCase{0, 0, 1, 916}, StartCase{-90, 0, 0, 1000}),
+    [](const auto& info) {
+      const StartCase& c = info.param;
+      return "Facing" + NumberName(c.facing) + "_Elevation" + NumberName(c.elevation) +
+             "_Sidereal" + NumberName(c.siderealTime);
+    });
 
 TEST_F(ProjectionTest, NorthFromTheDialogAndNorthAfterScrollingStartAlike) {
   state.ringSize = 1610;

@@ -12,6 +12,7 @@
 #include "shell/compute_positions.h"
 #include "sky/sky_drawing.h"
 #include "sky_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -196,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Scene('1', -33.9, 1989, 8, 10, 21.00, -10, '2', 45)},
         SceneCase{"64 N west, 67.5 on CGA", Scene('2', 64, 1990, 3, 1, 3.15, 0, '4', 67.5)},
         SceneCase{"2000 January 1 noon at 0", Scene('1', 0, 2000, 1, 1, 12.00, 0, '2', 0)}),
-    [](const auto& info) { return "Scene" + std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace

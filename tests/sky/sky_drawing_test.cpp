@@ -10,6 +10,7 @@
 #include "device/console.h"
 #include "sky/sky_sounds.h"
 #include "sky_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{'2', 4.0, 1}, FigureCase{'2', 3.9, 3}, FigureCase{'2', 3.0, 3},
         FigureCase{'2', 2.99, 5}, FigureCase{'2', 2.3, 5}, FigureCase{'2', 2.29, 8},
         FigureCase{'2', 1.5, 8}, FigureCase{'2', 1.49, 10}, FigureCase{'2', 0.5, 10},
-        FigureCase{'2', 0.49, 14}, FigureCase{'2', -4.0, 14}));
+        FigureCase{'2', 0.49, 14}, FigureCase{'2', -4.0, 14}),
+    [](const auto& info) {
+      return AdapterName(info.param.adapter) + "_Magnitude" + NumberName(info.param.magnitude);
+    });
 
 TEST(FigureShapeTest, BrightestFiguresOfBothTables) {
   SkyScreen ega('1');
@@ -159,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         DaylightCase{'1', 5.98, 5.98, 0, 9}, DaylightCase{'1', 18, 19, 22, 0},
         // VGA's day sky is black; CGA keeps its background.
         DaylightCase{'3', 10, 6, 4, 0}, DaylightCase{'3', 12, 6, 4, 0},
-        DaylightCase{'2', 10, 6, 4, 5}, DaylightCase{'2', 12, 6, 4, 5}));
+        DaylightCase{'2', 10, 6, 4, 5}, DaylightCase{'2', 12, 6, 4, 5}),
+    [](const auto& info) {
+      const DaylightCase& c = info.param;
+      return AdapterName(c.adapter) + "_Sidereal" + NumberName(c.local) + "_Sunrise" +
+             NumberName(c.sunrise) + "_DayLength" + NumberName(c.length);
+    });
 
 TEST_F(DrawSkyTest, HorizonLineOnlyInTheHorizonView) {
   for (double elevation : {0.0, 22.5, 45.0, 67.5, 90.0}) {
@@ -248,7 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase{'Y', '2', 23.59, true}, SoundCase{'Y', '2', 0.0, true},
                       SoundCase{'Y', '2', 5.01, false}, SoundCase{'Y', '2', 19.5, false},
                       SoundCase{'Y', '1', 22.0, false}, SoundCase{'n', '2', 22.0, false},
-                      SoundCase{'N', '2', 3.0, false}));
+                      SoundCase{'N', '2', 3.0, false}),
+    [](const auto& info) {
+      const SoundCase& c = info.param;
+      return std::string("Crickets") + c.crickets + "_Mode" + c.mode + "_Clock" +
+             NumberName(c.clock);
+    });
 
 TEST_F(DrawSkyTest, CricketsAreReseededFromTheClock) {
   // Two screens at the same moment, one of which has used the generator

@@ -8,6 +8,7 @@
 #include "device/graph.h"
 #include "sky/sky_drawing.h"
 #include "sky_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -133,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         MoonCase{40, 10, "Full", 3.1, 0, 1.0}, MoonCase{40, 10, "Full", -3.1, 0, 1.0},
         MoonCase{-30, 10, "Full", 3.1, 0, 1.0}, MoonCase{40, 10, "New", 0.1, 0, 0.0},
         MoonCase{40, 10, "New", -0.1, 0, 0.0}, MoonCase{-30, 10, "New", 0.1, 0, 0.0},
-        MoonCase{-30, 10, "New", -0.1, 0, 0.0}));
+        MoonCase{-30, 10, "New", -0.1, 0, 0.0}),
+    [](const auto& info) {
+      const MoonCase& c = info.param;
+      return "Latitude" + NumberName(c.latitude) + "_" + c.word + "_Elongation" +
+             NumberName(c.elongation);
+    });
 
 // A new Moon is filled too: the thin lit part between the terminator and
 // the limb on the side of the Sun, not just outlined.

@@ -129,18 +129,6 @@ struct Finding {
   std::string errors;
 };
 
-// Every data file of the installation (the outline files of all the
-// constellations among them).
-std::vector<std::string> AllDataFiles() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
-    if (entry.is_regular_file() && entry.path().filename() != "README") {
-      names.push_back(entry.path().filename());
-    }
-  }
-  return names;
-}
-
 TEST(KeySoak, RandomKeysNeverCrashHangOrStopTheProgram) {
   const long keys = EnvironmentNumber("VDOME_SOAK_KEYS", kDefaultKeys);
   const unsigned firstSeed = static_cast<unsigned>(EnvironmentNumber("VDOME_SOAK_SEED", 1));

@@ -51,6 +51,16 @@ bool RunFolder::Exists(const std::string& name) const {
   return fs::exists(fs::path(path_) / name);
 }
 
+std::vector<std::string> AllDataFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(VDOME_SOURCE_DIR) / "data")) {
+    if (entry.is_regular_file() && entry.path().filename() != "README") {
+      names.push_back(entry.path().filename());
+    }
+  }
+  return names;
+}
+
 ConfigRecord ConfigFor(char graphicsChoice) {
   ConfigRecord record;
   record.graphicsChoice = graphicsChoice;

@@ -14,6 +14,10 @@
 // For a folder without data files.
 inline const std::vector<std::string> kNoDataFiles;
 
+// Every data file of the installation, the outline files of all the
+// constellations among them: what the program finds in a user's folder.
+std::vector<std::string> AllDataFiles();
+
 class RunFolder {
  public:
   // Copies the named files of data/ into the folder.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the planetarium for a web browser into build-web/site/, a folder
 # that any static web server can serve (index.html, the programs' .js and
-# .wasm, the data files packed in vdome.data).
+# .wasm, the data files packed in vdome.data, the service worker that keeps
+# the site for offline use, the app manifest and icons, and .br and .gz
+# copies of the files for servers that send them).
 #   ./web.sh          install what is missing, build the site
 #   ./web.sh serve    build, then serve it on http://127.0.0.1:8086/
 #   ./web.sh test     build, then run the browser tests (headless Chromium)
@@ -12,15 +14,16 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
 jobs=$(nproc)
 
-# The fonts are converted by a native tool of the desktop build.
+# The fonts are converted, and the app's icons drawn, by native tools of
+# the desktop build.
 cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target vd_font_tables
+cmake --build build -j "$jobs" --target vd_font_tables make_icon
 font_tables=$PWD/build/src/device/generated/font_tables.cpp
 
 # Debian's emscripten finds its JavaScript modules through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DVDOME_FONT_TABLES="$font_tables" -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
+  -DVDOME_FONT_TABLES="$font_tables" -DVDOME_MAKE_ICON="$PWD/build/bin/make_icon" -DVDOME_TESTS=OFF -DVDOME_BENCH=OFF >/dev/null
 cmake --build build-web -j "$jobs" --target site
 echo "Built build-web/site ($(du -sb build-web/site | cut -f1) bytes)"
 
@@ -31,7 +34,7 @@ case "${1:-}" in
   test)
     cmake --build build -j "$jobs" --target vdome-headless vdomecfg
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    exec node --test --test-timeout=600000 tests/web/browser_test.js
+    exec node --test --test-timeout=600000 tests/web/*_test.js
     ;;
   bench)
     cmake --build build-web -j "$jobs" --target web_bench

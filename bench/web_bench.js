@@ -1,9 +1,11 @@
 // The web build's size and speed, in Debian's Chromium (headless):
 //   node bench/web_bench.js SITE BENCH_FOLDER
-// prints the site's size (as stored and compressed with gzip -9), the time
-// from the page's start to the title's key wait (a first visit, which also
-// writes the default configuration, and later visits), and one sky
-// picture's cost in the browser (bench/web_sky_bench.cpp).
+// prints the site's size (as stored and compressed with gzip -9), the bytes
+// the server sends on a first visit and on a repeat visit (the service
+// worker's cache and the compressed copies), the time from the page's start
+// to the title's key wait (a first visit, which also writes the default
+// configuration, and later visits), and one sky picture's cost in the
+// browser (bench/web_sky_bench.cpp).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -20,15 +22,21 @@ function chromiumPath() {
   return spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
 }
 
+// The site's files as stored, compressed with gzip -9, and as a browser
+// that takes brotli gets them (the build's .br copy where there is one).
 function siteSize(folder) {
   let stored = 0;
   let compressed = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const body = fs.readFileSync(path.join(folder, name));
+  let served = 0;
+  for (const name of fs.readdirSync(folder, { recursive: true })) {
+    const file = path.join(folder, name);
+    if (!fs.statSync(file).isFile() || /\.(br|gz)$/.test(name)) continue;
+    const body = fs.readFileSync(file);
     stored += body.length;
     compressed += zlib.gzipSync(body, { level: 9 }).length;
+    served += fs.existsSync(file + '.br') ? fs.statSync(file + '.br').size : body.length;
   }
-  return { stored, compressed };
+  return { stored, compressed, served };
 }
 
 function median(values) {
@@ -47,7 +55,8 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(work, 'profile') });
   try {
     const size = siteSize(site);
-    console.log('site size: ' + size.stored + ' bytes, ' + size.compressed + ' bytes with gzip -9');
+    console.log('site size: ' + size.stored + ' bytes, ' + size.compressed + ' bytes with gzip -9, ' +
+      size.served + ' bytes as served with brotli');
 
     const page = await browser.newPage();
     const titleWait = async (load) => {
@@ -57,8 +66,18 @@ async function main() {
     };
     const url = 'http://127.0.0.1:' + siteServer.address().port + '/';
     const first = await titleWait(() => page.goto(url));
+    // The first visit ends when the service worker has its copy of the site.
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration && !!registration.active && registration.active.state === 'activated';
+    }, { timeout: 60000 });
+    const firstSent = siteServer.bytesSent();
     const later = [];
     for (let i = 0; i < LATER_VISITS; ++i) later.push(await titleWait(() => page.reload()));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const laterSent = (siteServer.bytesSent() - firstSent) / LATER_VISITS;
+    console.log('sent by the server: first visit ' + firstSent + ' bytes, repeat visit ' +
+      laterSent.toFixed(0) + ' bytes (mean of ' + LATER_VISITS + ')');
     console.log('page start to the title\'s key wait: first visit ' + first.toFixed(0) +
       ' ms, later visits ' + median(later).toFixed(0) + ' ms (median of ' + LATER_VISITS + ')');
 

@@ -7,8 +7,9 @@
 #   ./web.sh          install what is missing, build the site
 #   ./web.sh serve    build, then serve it on http://127.0.0.1:8086/
 #   ./web.sh test     build, then run the browser tests (headless Chromium)
-#   ./web.sh bench    build, then measure the site's size and speed beside
-#                     the desktop's BM_SkyPicture
+#   ./web.sh bench    build, then measure the site's size, start times and
+#                     speed, each beside its target (the sky picture beside
+#                     the desktop's BM_SkyPicture of the same run)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
@@ -39,8 +40,12 @@ case "${1:-}" in
   bench)
     cmake --build build-web -j "$jobs" --target web_bench
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    node bench/web_bench.js build-web/site build-web/bench
-    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$'
+    # The desktop's figures first, in the same run, for the comparison.
+    native=$(mktemp)
+    trap 'rm -f "$native"' EXIT
+    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$' \
+      --benchmark_out="$native" --benchmark_out_format=json
+    node bench/web_bench.js build-web/site build-web/bench "$native"
     ;;
   "") ;;
   *)

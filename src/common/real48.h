@@ -248,10 +248,10 @@ constexpr double RoundLongDouble(long double x) {
 }  // namespace real48_detail
 
 // 0.85_r is the Real48 nearest to 0.85, folded at compile time.
-constexpr Real48 operator""_r(long double x) {
+consteval Real48 operator""_r(long double x) {
   return Real48::FromExact(real48_detail::RoundLongDouble(x));
 }
-constexpr Real48 operator""_r(unsigned long long x) {
+consteval Real48 operator""_r(unsigned long long x) {
   return Real48::FromExact(real48_detail::RoundLongDouble(static_cast<long double>(x)));
 }
 

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Builds the planetarium for a web browser into build-web/site/, a folder
 # that any static web server can serve (index.html, the programs' .js and
-# .wasm, the data files packed in vdome.data).
+# .wasm, the data files packed in vdome.data, the service worker that keeps
+# the site for offline use, the app manifest and icons, and .br and .gz
+# copies of the files for servers that send them).
 #   ./web.sh          install what is missing, build the site
 #   ./web.sh serve    build, then serve it on http://127.0.0.1:8086/
 #   ./web.sh test     build, then run the browser tests (headless Chromium)
-#   ./web.sh bench    build, then measure the site's size and speed beside
-#                     the desktop's BM_SkyPicture
+#   ./web.sh bench    build, then measure the site's size, start times and
+#                     speed, each beside its target (the sky picture beside
+#                     the desktop's BM_SkyPicture of the same run)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
 jobs=$(nproc)
 
-# The fonts are converted by a native tool of the desktop build, whose
-# tables the web preset names.
+# The fonts are converted, and the app's icons drawn, by native tools of
+# the desktop build, whose tables and icon tool the web preset is given.
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target vd_font_tables
+cmake --build --preset default -j "$jobs" --target vd_font_tables make_icon
 
 # Debian's emscripten finds its JavaScript modules through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake --preset web >/dev/null
+emcmake cmake --preset web -DVDOME_MAKE_ICON="$PWD/build/bin/make_icon" >/dev/null
 cmake --build --preset web -j "$jobs" --target site
 echo "Built build-web/site ($(du -sb build-web/site | cut -f1) bytes)"
 
@@ -30,13 +33,17 @@ case "${1:-}" in
   test)
     cmake --build --preset default -j "$jobs" --target vdome-headless vdomecfg
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    exec node --test --test-timeout=600000 tests/web/browser_test.js
+    exec node --test --test-timeout=600000 tests/web/*_test.js
     ;;
   bench)
     cmake --build --preset web -j "$jobs" --target web_bench
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    node bench/web_bench.js build-web/site build-web/bench
-    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$'
+    # The desktop's figures first, in the same run, for the comparison.
+    native=$(mktemp)
+    trap 'rm -f "$native"' EXIT
+    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$' \
+      --benchmark_out="$native" --benchmark_out_format=json
+    node bench/web_bench.js build-web/site build-web/bench "$native"
     ;;
   "") ;;
   *)

@@ -1,9 +1,17 @@
 // The web build's size and speed, in Debian's Chromium (headless):
-//   node bench/web_bench.js SITE BENCH_FOLDER
-// prints the site's size (as stored and compressed with gzip -9), the time
-// from the page's start to the title's key wait (a first visit, which also
-// writes the default configuration, and later visits), and one sky
-// picture's cost in the browser (bench/web_sky_bench.cpp).
+//   node bench/web_bench.js SITE BENCH_FOLDER [NATIVE_JSON]
+// prints each figure beside its target:
+//  - the site's size (as stored, with gzip -9, as served with brotli) and
+//    the bytes the server sends on a first visit (the page, the default
+//    configuration's setup program, the service worker's copy of the site)
+//    and on a repeat visit;
+//  - the time from the page's start to the title's key wait: a first visit
+//    (which also writes the default configuration), later visits (from the
+//    service worker's cache), and a first visit over a slow connection
+//    (Chromium's network emulation);
+//  - one sky picture's cost in the browser (bench/web_sky_bench.cpp) beside
+//    BM_SkyPicture of the desktop's benchmark program, whose Google
+//    Benchmark JSON output NATIVE_JSON holds (./web.sh bench runs both).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -14,21 +22,42 @@ const puppeteer = require('../tests/web/node_modules/puppeteer-core');
 const { serve } = require('../tests/web/serve.js');
 
 const LATER_VISITS = 5;
+// The slow connection: 1.6 Mbit/s each way, 150 ms round trip.
+const SLOW_NETWORK = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 1.6e6 / 8,
+};
+const TARGETS = {
+  firstVisitMs: 150,
+  laterVisitMs: 50,
+  slowFirstVisitMs: 3000,
+  firstVisitBytes: 450 * 1024,
+  skyPictureRatio: 1.5,
+};
+const WAIT_MS = 60000;
 
 function chromiumPath() {
   if (process.env.VDOME_CHROMIUM) return process.env.VDOME_CHROMIUM;
   return spawnSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).stdout.trim();
 }
 
+// The site's files as stored, compressed with gzip -9, and as a browser
+// that takes brotli gets them (the build's .br copy where there is one).
 function siteSize(folder) {
   let stored = 0;
   let compressed = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const body = fs.readFileSync(path.join(folder, name));
+  let served = 0;
+  for (const name of fs.readdirSync(folder, { recursive: true })) {
+    const file = path.join(folder, name);
+    if (!fs.statSync(file).isFile() || /\.(br|gz)$/.test(name)) continue;
+    const body = fs.readFileSync(file);
     stored += body.length;
     compressed += zlib.gzipSync(body, { level: 9 }).length;
+    served += fs.existsSync(file + '.br') ? fs.statSync(file + '.br').size : body.length;
   }
-  return { stored, compressed };
+  return { stored, compressed, served };
 }
 
 function median(values) {
@@ -36,43 +65,126 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function main() {
-  const [site, benchFolder] = process.argv.slice(2);
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-web-bench-'));
-  const siteServer = await serve(site, 0);
-  const benchServer = await serve(benchFolder, 0);
+// "FIGURE (target TARGET: met)" for a figure that must stay at or below.
+function besideTarget(figure, target, unit) {
+  return figure + unit + ' (target ' + target + unit + ': ' + (Number(figure) <= target ? 'met' : 'NOT met') + ')';
+}
+
+// A browser with a profile of its own: every launch is a first visit.
+async function launch(work, name) {
   const args = ['--headless', '--disable-gpu', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(work, 'profile') });
+  return puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(work, name) });
+}
+
+async function titleWait(page, load) {
+  await load();
+  await page.waitForFunction(() => window.vdomePage && window.vdomePage.keyStats.firstWaitMs !== null, { timeout: WAIT_MS });
+  return page.evaluate(() => window.vdomePage.keyStats.firstWaitMs);
+}
+
+function workerActive(page) {
+  return page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!registration && !!registration.active && registration.active.state === 'activated';
+  }, { timeout: WAIT_MS });
+}
+
+// The first visit and the later ones on a quiet connection, and the bytes
+// the server sent for them.
+async function visits(work, site) {
+  const server = await serve(site, 0);
+  const browser = await launch(work, 'profile-visits');
   try {
-    const size = siteSize(site);
-    console.log('site size: ' + size.stored + ' bytes, ' + size.compressed + ' bytes with gzip -9');
-
     const page = await browser.newPage();
-    const titleWait = async (load) => {
-      await load();
-      await page.waitForFunction(() => window.vdomePage && window.vdomePage.keyStats.firstWaitMs !== null, { timeout: 60000 });
-      return page.evaluate(() => window.vdomePage.keyStats.firstWaitMs);
-    };
-    const url = 'http://127.0.0.1:' + siteServer.address().port + '/';
-    const first = await titleWait(() => page.goto(url));
+    const url = 'http://127.0.0.1:' + server.address().port + '/';
+    const first = await titleWait(page, () => page.goto(url));
+    // The first visit ends when the service worker has its copy of the site.
+    await workerActive(page);
+    const firstSent = server.bytesSent();
     const later = [];
-    for (let i = 0; i < LATER_VISITS; ++i) later.push(await titleWait(() => page.reload()));
-    console.log('page start to the title\'s key wait: first visit ' + first.toFixed(0) +
-      ' ms, later visits ' + median(later).toFixed(0) + ' ms (median of ' + LATER_VISITS + ')');
+    for (let i = 0; i < LATER_VISITS; ++i) later.push(await titleWait(page, () => page.reload()));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const laterSent = (server.bytesSent() - firstSent) / LATER_VISITS;
+    return { first, later: median(later), firstSent, laterSent };
+  } finally {
+    await browser.close();
+    await server.shutDown();
+  }
+}
 
-    await page.goto('http://127.0.0.1:' + benchServer.address().port + '/web_bench.html');
+// A first visit over the slow connection.
+async function slowFirstVisit(work, site) {
+  const server = await serve(site, 0);
+  const browser = await launch(work, 'profile-slow');
+  try {
+    const page = await browser.newPage();
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', SLOW_NETWORK);
+    return await titleWait(page, () => page.goto('http://127.0.0.1:' + server.address().port + '/'));
+  } finally {
+    await browser.close();
+    await server.shutDown();
+  }
+}
+
+async function skyPicture(work, benchFolder) {
+  const server = await serve(benchFolder, 0);
+  const browser = await launch(work, 'profile-bench');
+  try {
+    const page = await browser.newPage();
+    await page.goto('http://127.0.0.1:' + server.address().port + '/web_bench.html');
     await page.waitForFunction(() => window.benchDone, { timeout: 120000 });
     const lines = await page.evaluate(() => window.benchLines);
     const line = lines.find((l) => l.startsWith('sky-picture-us '));
     if (!line) throw new Error('the benchmark printed no result: ' + lines.join(' | '));
     const [, med, min, max, rounds] = line.split(' ');
-    console.log('one sky picture in the browser: ' + med + ' us (median of ' + rounds + ' rounds; ' + min + '-' + max + ')');
+    return { median: Number(med), min, max, rounds };
   } finally {
     await browser.close();
-    siteServer.close();
-    benchServer.close();
+    await server.shutDown();
+  }
+}
+
+// BM_SkyPicture's time per picture in µs from Google Benchmark's JSON.
+function nativeSkyPictureUs(file) {
+  const run = JSON.parse(fs.readFileSync(file, 'utf8')).benchmarks.find((b) => b.name === 'BM_SkyPicture');
+  if (!run) throw new Error(file + ': no BM_SkyPicture');
+  const perUnit = { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
+  return run.real_time * perUnit;
+}
+
+async function main() {
+  const [site, benchFolder, nativeJson] = process.argv.slice(2);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-web-bench-'));
+  try {
+    const size = siteSize(site);
+    console.log('site size: ' + size.stored + ' bytes, ' + size.compressed + ' bytes with gzip -9, ' +
+      size.served + ' bytes as served with brotli');
+
+    const quiet = await visits(work, site);
+    console.log('sent by the server: first visit ' +
+      besideTarget(quiet.firstSent, TARGETS.firstVisitBytes, ' bytes') + ', repeat visit ' +
+      quiet.laterSent.toFixed(0) + ' bytes (mean of ' + LATER_VISITS + ')');
+    console.log('page start to the title\'s key wait: first visit ' +
+      besideTarget(quiet.first.toFixed(0), TARGETS.firstVisitMs, ' ms') + ', later visits ' +
+      besideTarget(quiet.later.toFixed(0), TARGETS.laterVisitMs, ' ms') + ' (median of ' + LATER_VISITS + ')');
+    const slow = await slowFirstVisit(work, site);
+    console.log('first visit over 1.6 Mbit/s with 150 ms round trip: ' +
+      besideTarget(slow.toFixed(0), TARGETS.slowFirstVisitMs, ' ms'));
+
+    const sky = await skyPicture(work, benchFolder);
+    let line = 'one sky picture in the browser: ' + sky.median + ' us (median of ' + sky.rounds +
+      ' rounds; ' + sky.min + '-' + sky.max + ')';
+    if (nativeJson) {
+      const native = nativeSkyPictureUs(nativeJson);
+      line += ', desktop BM_SkyPicture ' + native.toFixed(1) + ' us, ratio ' +
+        besideTarget((sky.median / native).toFixed(2), TARGETS.skyPictureRatio, '×');
+    }
+    console.log(line);
+  } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
 }

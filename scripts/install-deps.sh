@@ -12,9 +12,10 @@ packages=(
   lintian desktop-file-utils appstream man-db groff-base dpkg-dev
   clang libfuzzer-14-dev
 )
-# "web": also the web build and its browser tests (./web.sh).
+# "web": also the web build and its browser tests (./web.sh); brotli
+# compresses the site's files.
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten chromium nodejs)
+  packages+=(emscripten chromium nodejs brotli)
 fi
 missing=()
 for p in "${packages[@]}"; do

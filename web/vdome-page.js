@@ -510,10 +510,26 @@
     return { module, code };
   }
 
+  // The setup program's module, loaded when it is first wanted: most visits
+  // find a stored configuration and never run it.
+  let setupScript = null;
+  function setupFactory() {
+    if (!setupScript) {
+      setupScript = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'vdomecfg.js';
+        script.onload = () => resolve(window.VdomeSetup);
+        script.onerror = () => reject(new Error('vdomecfg.js could not be loaded'));
+        document.head.appendChild(script);
+      });
+    }
+    return setupScript;
+  }
+
   // Runs the setup program with `host`; resolves with its exit code once
   // what it wrote is stored.
   async function runSetup(host) {
-    const { module, code } = await runProgram(window.VdomeSetup, {
+    const { module, code } = await runProgram(await setupFactory(), {
       vdomeHost: host,
       print: (t) => host.text(t + '\n'),
       printErr: (t) => host.text(t + '\n'),

@@ -1,7 +1,18 @@
 // A static file server for the web build's site, on 127.0.0.1 only.
 //   node serve.js FOLDER [PORT]   (PORT 0 or none: any free port)
 // Prints "serving http://127.0.0.1:PORT/" once it listens.
+//
+// Every answer carries validators (ETag, Last-Modified) and "no-cache", so
+// a browser keeps the files and asks again with If-None-Match, which costs
+// a 304 without a body when the file is unchanged. The build writes FILE.br
+// and FILE.gz beside most files; a browser that accepts them gets the
+// compressed copy (Content-Encoding), the one that is smallest.
+//
+// The server counts what it sends (headers and bodies, bytes on the
+// sockets) and keeps a line per answer, for the tests and the benchmark:
+// server.bytesSent(), server.answers [{ path, status, encoding, bytes }].
 'use strict';
+const crypto = require('crypto');
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
@@ -14,30 +25,140 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
+// The compressed copies by preference: brotli packs tighter than gzip.
+const ENCODINGS = [
+  { name: 'br', suffix: '.br' },
+  { name: 'gzip', suffix: '.gz' },
+];
+
+// The encodings an Accept-Encoding header allows (q=0 refuses one).
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [token, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (token && !(q && Number(q.slice(2)) === 0)) accepted.add(token);
+  }
+  return accepted;
+}
+
+// The file to send for `file`: the best compressed copy the request takes,
+// or the file itself; null when there is none.
+function representation(file, accepted) {
+  const choices = ENCODINGS.filter((e) => accepted.has(e.name) || accepted.has('*'))
+    .map((e) => ({ path: file + e.suffix, encoding: e.name }));
+  choices.push({ path: file, encoding: null });
+  for (const choice of choices) {
+    try {
+      const stat = fs.statSync(choice.path);
+      if (stat.isFile()) return Object.assign(choice, { stat });
+    } catch (e) {
+      // not there: the next choice
+    }
+  }
+  return null;
+}
+
+// A strong validator of one representation: the hash of its content, so
+// that a rebuilt but unchanged file keeps its tag. Hashes are kept per
+// file while its size and modification time stay the same.
+const tags = new Map();
+function entityTag(chosen) {
+  const { stat } = chosen;
+  const key = chosen.path + ' ' + stat.size + ' ' + stat.mtimeMs;
+  let tag = tags.get(key);
+  if (tag === undefined) {
+    const hash = crypto.createHash('sha256').update(fs.readFileSync(chosen.path)).digest('base64url');
+    tag = '"' + hash.slice(0, 22) + (chosen.encoding ? '-' + chosen.encoding : '') + '"';
+    tags.set(key, tag);
+  }
+  return tag;
+}
+
+function notModified(request, tag, modified) {
+  const match = request.headers['if-none-match'];
+  if (match !== undefined) {
+    return match.split(',').some((t) => t.trim() === tag || t.trim() === 'W/' + tag || t.trim() === '*');
+  }
+  const since = Date.parse(request.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && Math.floor(modified / 1000) <= Math.floor(since / 1000);
+}
 
 function serve(folder, port) {
   const root = path.resolve(folder);
+  const sockets = new Set();
+  let sentOnClosedSockets = 0;
+  const answers = [];
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (name.endsWith('/')) name += 'index.html';
+    const answer = { path: name, status: 0, encoding: null, bytes: 0 };
+    answers.push(answer);
+    const socketBefore = request.socket.bytesWritten;
+    response.on('finish', () => {
+      answer.status = response.statusCode;
+      answer.bytes = request.socket.bytesWritten - socketBefore;
+    });
     // Only files inside the site's folder are served.
     const file = path.resolve(root, '.' + path.posix.normalize('/' + name));
     if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, body) => {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    const chosen = representation(file, acceptedEncodings(request.headers['accept-encoding']));
+    if (!chosen) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    const tag = entityTag(chosen);
+    const headers = {
+      'Cache-Control': 'no-cache',
+      ETag: tag,
+      'Last-Modified': new Date(chosen.stat.mtimeMs).toUTCString(),
+      Vary: 'Accept-Encoding',
+    };
+    if (notModified(request, tag, chosen.stat.mtimeMs)) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    fs.readFile(chosen.path, (error, body) => {
       if (error) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
         return;
       }
-      response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      response.end(body);
+      answer.encoding = chosen.encoding;
+      headers['Content-Type'] = TYPES[path.extname(file)] || 'application/octet-stream';
+      headers['Content-Length'] = body.length;
+      if (chosen.encoding) headers['Content-Encoding'] = chosen.encoding;
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : body);
     });
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => {
+      sentOnClosedSockets += socket.bytesWritten;
+      sockets.delete(socket);
+    });
+  });
+  server.answers = answers;
+  // Every byte written to the browser so far.
+  server.bytesSent = () => {
+    let sent = sentOnClosedSockets;
+    for (const socket of sockets) sent += socket.bytesWritten;
+    return sent;
+  };
+  // Stops listening and drops the open connections, as a server gone away.
+  server.shutDown = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    for (const socket of sockets) socket.destroy();
   });
   return new Promise((resolve) => {
     server.listen(port, '127.0.0.1', () => resolve(server));

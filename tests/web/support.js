@@ -1,0 +1,132 @@
+// What the browser tests share: Debian's Chromium started headless with
+// puppeteer-core, the native programs' pictures for the same keys, and the
+// page's keys and waits.
+'use strict';
+const assert = require('node:assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { readPng } = require('./png.js');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
+const NATIVE_BIN = process.env.VDOME_NATIVE_BIN || path.join(ROOT, 'build/bin');
+const DATA = path.join(ROOT, 'data');
+const DEFAULT_ANSWERS = fs.readFileSync(path.join(ROOT, 'scripts/default-setup-answers'), 'utf8');
+// Every wait for the page is bounded; a stuck page fails the test.
+const WAIT_MS = 30000;
+
+// A key sequence both as the headless runner's script and as key presses.
+// Each item is a string of characters typed as they are, or a named key.
+const NAMED = { Enter: '{Enter}', Escape: '{Esc}', F1: '{F1}', ArrowRight: '{Right}' };
+function scriptOf(keys) {
+  return keys.map((k) => (k in NAMED ? NAMED[k] : k)).join('');
+}
+
+// The keys from the title to the first sky.
+const START_UP = ['x', '1', '1', '3', '1989', 'Enter', '12', 'Enter', '1', 'Enter', '20.00', 'Enter'];
+
+function chromiumPath() {
+  if (process.env.VDOME_CHROMIUM) return process.env.VDOME_CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
+  const where = found.stdout.trim();
+  if (!where) throw new Error('no chromium on PATH (set VDOME_CHROMIUM)');
+  return where;
+}
+
+// Chromium headless with its own profile in `profileDir`, contacting
+// nothing of its own accord.
+function launchBrowser(profileDir) {
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  // Chromium refuses to start as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    args,
+    userDataDir: profileDir,
+    defaultViewport: { width: 1024, height: 900 },
+  });
+}
+
+// A run folder for the native programs in `workDir`: the data files and
+// the record the native setup program writes for `answers`.
+function nativeRunFolder(workDir, name, answers) {
+  const folder = path.join(workDir, name);
+  fs.mkdirSync(folder, { recursive: true });
+  for (const file of fs.readdirSync(DATA)) {
+    const from = path.join(DATA, file);
+    if (file !== 'README' && fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
+  }
+  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], { cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'] });
+  return folder;
+}
+
+// What the native headless runner shows after `keys`, as RGBA.
+function headlessPicture(workDir, keys) {
+  const folder = nativeRunFolder(workDir, 'headless-' + Math.random().toString(36).slice(2), DEFAULT_ANSWERS);
+  const out = path.join(folder, 'out');
+  fs.mkdirSync(out);
+  fs.writeFileSync(path.join(folder, 'keys'), scriptOf(keys));
+  spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], { cwd: folder, stdio: 'ignore' });
+  return readPng(path.join(out, 'final.png'));
+}
+
+async function waitFor(page, fn, what, ...args) {
+  try {
+    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
+  } catch (e) {
+    throw new Error('timed out waiting for ' + what);
+  }
+}
+
+// Waits for the title's key wait of the page's current document.
+function waitForTitle(page, what) {
+  return waitFor(page, () => window.vdomePage && window.vdomePage.keyStats.waits >= 1, what || 'the title\'s key wait');
+}
+
+// Types `keys` into the canvas and waits until the program has used them
+// all and waits for the next key.
+async function typeKeys(page, keys) {
+  const before = await page.evaluate(() => window.vdomePage.keyStats.waits);
+  await page.focus('#display');
+  for (const k of keys) {
+    if (k in NAMED) await page.keyboard.press(k);
+    else await page.keyboard.type(k);
+  }
+  await waitFor(
+    page,
+    (n) => window.vdomePage.keys.length === 0 && window.vdomePage.keyStats.idle && window.vdomePage.keyStats.waits > n,
+    'the program to wait for a key',
+    before);
+}
+
+function canvasPicture(page) {
+  return page.evaluate(() => window.vdomePage.pagePixels());
+}
+
+function assertSamePicture(shown, expected, what) {
+  assert.ok(shown, what + ': the page shows no picture');
+  assert.strictEqual(shown.width, expected.width, what + ': width');
+  assert.strictEqual(shown.height, expected.height, what + ': height');
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < expected.rgba.length; ++i) {
+    if (shown.rgba[i] !== expected.rgba[i]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  const at = first < 0 ? '' : ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
+  assert.strictEqual(differing, 0, what + ': ' + differing + ' colour values differ' + at);
+}
+
+module.exports = {
+  ROOT, SITE, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
+  scriptOf, chromiumPath, launchBrowser, nativeRunFolder, headlessPicture,
+  waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
+};

@@ -193,3 +193,8 @@ DevicePtr CreateConsoleDevice() {
   device->host = std::make_unique<BrowserHost>(false);
   return device;
 }
+
+// The page's text panel is the text screen's window there.
+DevicePtr CreateTextWindowDevice(const std::string&) {
+  return CreateConsoleDevice();
+}

@@ -53,3 +53,6 @@ void WriteText(Device& device, const std::string& text);
 void WriteLine(Device& device, const std::string& text);
 // Reads one line (without its end); false at the end of input.
 bool ReadLine(Device& device, std::string& line);
+// The end of line input as a message says it: "standard input: ended",
+// or "the window: closed" for the text screen's own window.
+std::string LineInputEndText(const Device& device);

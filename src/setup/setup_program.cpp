@@ -186,9 +186,8 @@ void WriteRecord(RecordTarget& target, const ConfigRecord& record) {
 std::string ReadAnswerLine(Device& device) {
   std::string line;
   if (!ReadLine(device, line)) {
-    StopWithIoError(kIoReadPastEnd,
-                    "standard input: ended before the setup was complete; "
-                    "vdome86.clr is unchanged");
+    StopWithIoError(kIoReadPastEnd, LineInputEndText(device) +
+                                        " before the setup was complete; vdome86.clr is unchanged");
   }
   return line;
 }

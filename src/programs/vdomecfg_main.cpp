@@ -1,14 +1,23 @@
 // vdomecfg: the setup program.
+//
+//   vdomecfg              the setup on the terminal (or standard input and
+//                         output)
+//   vdomecfg --window     the setup on a text screen in a window of its own,
+//                         for a desktop without a terminal
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device.h"
 #include "setup/setup_program.h"
 
 namespace {
+
+const char* const kWindowTitle = "Vesper Dome setup";
 
 // A standard stream the program was started without is held by a
 // descriptor that reads nothing, so that no file opened later takes its
@@ -24,11 +33,41 @@ void HoldClosedStandardStreams() {
   }
 }
 
+enum class Run { kTerminal, kWindow };
+
+// The one place the command line is read.
+Run RunAsked(int argc, char** argv) {
+  Run run = Run::kTerminal;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--window") run = Run::kWindow;
+  }
+  return run;
+}
+
+// The setup in its window. Once the record is written the summary stays
+// in view until a key is pressed or the window is closed: the window
+// would otherwise vanish with it unread.
+int RunSetupInWindow() {
+  DevicePtr device = CreateTextWindowDevice(kWindowTitle);
+  const int code = RunSetupProgram(*device);
+  SetWindowTitle(*device,
+                 std::string(kWindowTitle) + " \u2014 settings written; press a key to close");
+  ReadKeyPress(*device);
+  return code;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   HoldClosedStandardStreams();
   try {
+    switch (RunAsked(argc, argv)) {
+      case Run::kWindow:
+        return RunSetupInWindow();
+      case Run::kTerminal:
+        break;
+    }
     DevicePtr device = CreateConsoleDevice();
     return RunSetupProgram(*device);
   } catch (const ProgramStop& stop) {

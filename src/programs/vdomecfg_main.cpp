@@ -4,16 +4,21 @@
 //                         output)
 //   vdomecfg --window     the setup on a text screen in a window of its own,
 //                         for a desktop without a terminal
+//   vdomecfg --zone-hint  writes the answer to the time-zone question for
+//                         this computer's zone, one line, and ends
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <string>
 
+#include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
 #include "setup/setup_program.h"
+#include "setup/zone_hint.h"
 
 namespace {
 
@@ -33,7 +38,7 @@ void HoldClosedStandardStreams() {
   }
 }
 
-enum class Run { kTerminal, kWindow };
+enum class Run { kTerminal, kWindow, kZoneHint };
 
 // The one place the command line is read.
 Run RunAsked(int argc, char** argv) {
@@ -41,6 +46,7 @@ Run RunAsked(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--window") run = Run::kWindow;
+    if (option == "--zone-hint") run = Run::kZoneHint;
   }
   return run;
 }
@@ -49,7 +55,8 @@ Run RunAsked(int argc, char** argv) {
 // in view until a key is pressed or the window is closed: the window
 // would otherwise vanish with it unread.
 int RunSetupInWindow() {
-  DevicePtr device = CreateTextWindowDevice(kWindowTitle);
+  const std::string hint = ThisComputersZoneHint();
+  DevicePtr device = CreateTextWindowDevice(std::string(kWindowTitle) + " \u2014 " + hint);
   const int code = RunSetupProgram(*device);
   SetWindowTitle(*device,
                  std::string(kWindowTitle) + " \u2014 settings written; press a key to close");
@@ -63,6 +70,9 @@ int main(int argc, char** argv) {
   HoldClosedStandardStreams();
   try {
     switch (RunAsked(argc, argv)) {
+      case Run::kZoneHint:
+        std::cout << ThisComputersZoneHint() << std::endl;
+        return std::cout ? 0 : IoErrorNumber(EIO, true);
       case Run::kWindow:
         return RunSetupInWindow();
       case Run::kTerminal:

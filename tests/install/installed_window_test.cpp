@@ -310,12 +310,21 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
   std::vector<std::string> summary = {""};
   for (const std::string& line : Lines(pipeOutput.substr(summaryAt))) summary.push_back(line);
 
+  // The zone question's answer for this computer, in the window's title.
+  const std::string zoneHintOut = (root_ / "zone-hint.out").string();
+  ASSERT_EQ(
+      RunChild({(root_ / "usr/games/vdomecfg").string(), "--zone-hint"}, {}, zoneHintOut, 10000),
+      0);
+  const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
+  ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;
+
   for (const std::string group : {"Desktop Entry", "Desktop Action setup"}) {
     SCOPED_TRACE(group);
     fs::remove_all(home_ / ".local");
     StartFromTheMenu(DesktopExec(group));
     const std::string setup = FindWindow("^Vesper Dome setup");
     ASSERT_FALSE(setup.empty()) << LauncherOutput();
+    EXPECT_NE(WindowName(setup).find(zoneHint), std::string::npos) << WindowName(setup);
     for (size_t answer = 0; answer < kSetupKeys.size(); ++answer) {
       for (const std::string& key : kSetupKeys[answer]) XDoTool({"key", "--delay", "30", key});
       if (answer == 3) {

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  hershey-fonts-data console-setup-linux
+  hershey-fonts-data console-setup-linux tzdata
   xvfb xdotool imagemagick x11-utils
   libnova-dev liberfa-dev
   kstars-data stellarium-data

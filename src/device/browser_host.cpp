@@ -85,7 +85,7 @@ class BrowserHost : public Host {
     for (;;) {
       Present(device);
       const int key = PageNextKey(wait ? 1 : 0);
-      if (key == kPageEndsProgram) throw ProgramStop{0, ""};
+      if (key == kPageEndsProgram) throw ProgramStop{kExitNormal, ""};
       if (key >= 0 || !wait) return key;
       Yield(device, kKeyPollMs);
     }
@@ -197,4 +197,9 @@ DevicePtr CreateConsoleDevice() {
   DevicePtr device(new Device);
   device->host = std::make_unique<BrowserHost>(false);
   return device;
+}
+
+// The page's text panel is the text screen's window there.
+DevicePtr CreateTextWindowDevice(const std::string&) {
+  return CreateConsoleDevice();
 }

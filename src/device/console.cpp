@@ -10,12 +10,13 @@
 #include "device/device_internal.h"
 #include "device/key_script.h"
 #include "device/raster.h"
+#include "device/terminal.h"
 
 namespace {
 
-// Text-screen cells are 8 × 8 pixels; the text screen is 80 × 25 cells.
-constexpr int kCell = 8;
-constexpr int kTextColour = 15;
+constexpr int kCell = kTextCellPixels;
+// Ctrl+U, the terminal's key for taking back the whole line typed.
+constexpr int kKeyKillLine = 21;
 
 // --- Text-screen output drawn over the visual page while graphics run ---
 
@@ -92,10 +93,28 @@ void DrawTextScreenOutput(Device& device, const std::string& text) {
       } else if (c != '\a') {
         const int x = (device.windowLeft + device.textColumn - 2) * kCell;
         const int y = (device.windowTop + device.textRow - 2) * kCell;
-        DrawBitmapText(device, x, y, std::string(1, c), 1, MapColour(device, kTextColour), 0);
+        DrawBitmapText(device, x, y, std::string(1, c), 1, MapColour(device, device.textColour), 0);
         if (++device.textColumn > WindowWidth(device)) NewTextLine(device);
       }
     }
+  });
+}
+
+// The cell before the text cursor is blanked and the cursor moved onto
+// it; at a row's start that is the last cell of the row above.
+void TakeBackCell(Device& device) {
+  if (device.textColumn > 1) {
+    --device.textColumn;
+  } else if (device.textRow > 1) {
+    --device.textRow;
+    device.textColumn = WindowWidth(device);
+  } else {
+    return;
+  }
+  OnVisualPage(device, [&] {
+    const int x = (device.windowLeft + device.textColumn - 2) * kCell;
+    const int y = (device.windowTop + device.textRow - 2) * kCell;
+    DrawBitmapText(device, x, y, " ", 1, 0, 0);
   });
 }
 
@@ -234,6 +253,39 @@ bool ReadLine(Device& device, std::string& line) {
   const bool read = device.host->TextReadLine(device, rest);
   line = typed + rest;
   return read || !typed.empty();
+}
+
+std::string LineInputEndText(const Device& device) {
+  return device.host->LineInputEnd();
+}
+
+bool EditLineOnPage(Device& device, std::string& line, const std::function<int()>& nextKey) {
+  line.clear();
+  for (;;) {
+    int key;
+    if (device.lookAheadKey) {  // a key KeyPressed saw comes first
+      key = *device.lookAheadKey;
+      device.lookAheadKey.reset();
+    } else {
+      key = nextKey();
+    }
+    if (key == kInputEnded) return false;
+    if (key == 0) {
+      if (nextKey() == kInputEnded) return false;  // the scan code that follows
+    } else if (key == kKeyEnter) {
+      WriteText(device, "\n");
+      return true;
+    } else if (key == kKeyBackspace || key == kKeyKillLine) {
+      const size_t keep = key == kKeyBackspace && !line.empty() ? line.size() - 1 : 0;
+      while (line.size() > keep) {
+        line.pop_back();
+        TakeBackCell(device);
+      }
+    } else if (key >= 32 && key < 127 && line.size() < kTerminalLineLength) {
+      line.push_back(static_cast<char>(key));
+      WriteText(device, std::string(1, static_cast<char>(key)));
+    }
+  }
 }
 
 int ReadKeyPress(Device& device) {

@@ -63,3 +63,6 @@ void WriteLine(Device& device, const std::string& text);
 // begin the line, echoed as typed; keys without a character add nothing,
 // Backspace takes back the last character.
 bool ReadLine(Device& device, std::string& line);
+// The end of line input as a message says it: "standard input: ended",
+// or "the window: closed" for the text screen's own window.
+std::string LineInputEndText(const Device& device);

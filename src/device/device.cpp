@@ -33,6 +33,10 @@ void LogEvent(Device& device, const std::string& what) {
   device.events.push_back(std::to_string(now) + " " + what);
 }
 
+void SetWindowTitle(Device& device, const std::string& title) {
+  if (device.host) device.host->SetTitle(title);
+}
+
 const std::vector<std::string>& DeviceEvents(const Device& device) {
   return device.events;
 }

@@ -48,6 +48,18 @@ DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir)
 // Text screen, keyboard lines and timing on the terminal, no graphics.
 DevicePtr CreateConsoleDevice();
 
+// The text screen alone in a window of its own, for the setup program
+// where there is no terminal: the PC's 80 × 25 text mode (8 × 8 font,
+// light grey on black, shown at 4:3), keys from the window, lines echoed
+// and edited at a blinking cursor. The window, titled `title`, opens at
+// once; when it cannot, ProgramStop{kExitBgiError, reason} is thrown.
+// Closing the window ends the input: a line being read reports the end of
+// input, a key being waited for stops the program (exit code 0).
+DevicePtr CreateTextWindowDevice(const std::string& title);
+
+// Gives the device's window a new title (no effect without a window).
+void SetWindowTitle(Device& device, const std::string& title);
+
 // --- Inspection (all hosts; mostly used by tests and the headless runner) --
 
 // The events log: one line per sound, silence, wait, text-screen output and

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -48,7 +49,17 @@ class Host {
   virtual void TextGoto(Device& device, int column, int row) = 0;
   virtual void TextWrite(Device& device, const std::string& text) = 0;
   virtual bool TextReadLine(Device& device, std::string& line) = 0;
+  // How the end of line input reads in a message ("standard input: ended").
+  virtual std::string LineInputEnd() const { return "standard input: ended"; }
+
+  // A new title for the host's window; a host without one ignores it.
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
+
+// The PC's text screen: 80 columns and 25 rows of 8 × 8 pixel cells.
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kTextCellPixels = 8;
 
 struct Viewport {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -107,7 +118,28 @@ struct Device {
   // Text screen (columns and rows from 1).
   int textColumn = 1, textRow = 1;
   int windowLeft = 1, windowTop = 1, windowRight = 80, windowBottom = 25;
+  // The colour of text-screen output on the page: white over graphics,
+  // light grey on the text screen of its own.
+  int textColour = 15;
 };
 
 // Appends "TIME WHAT" to the events log.
 void LogEvent(Device& device, const std::string& what);
+
+// Starts the page as the PC's text screen of its own (no graphics mode):
+// one 640 × 200 page of 80 × 25 cells in 16 colours, shown at 4:3, its
+// text light grey on black, the whole screen the text window. False with
+// the host's reason when it has no screen to show it on.
+bool StartTextScreen(Device& device, std::string& reason);
+
+// The value nextKey gives once the input has ended (a closed window).
+constexpr int kInputEnded = -2;
+// Reads one line typed key by key while the text screen is on the page,
+// echoed at the text cursor as a terminal echoes it: characters appear as
+// typed, Backspace takes back the last one (over a row's start too),
+// Ctrl+U the whole line, Enter ends the line and the row. Keys without a
+// character and other control keys are ignored; the line keeps at most
+// kTerminalLineLength characters, the terminal's limit, and keys beyond it
+// are ignored. `nextKey` waits for the next key code (after the one
+// KeyPressed may hold). False when the input ends first.
+bool EditLineOnPage(Device& device, std::string& line, const std::function<int()>& nextKey);

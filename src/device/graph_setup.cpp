@@ -93,6 +93,28 @@ void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/
   device.graphResult = kGrOk;
 }
 
+bool StartTextScreen(Device& device, std::string& reason) {
+  device.driver = device.mode = 0;  // no graphics driver: the text mode itself
+  device.width = kTextColumns * kTextCellPixels;
+  device.height = kTextRows * kTextCellPixels;
+  device.pageCount = 1;
+  device.maxColour = 15;
+  device.pages[0].assign(static_cast<size_t>(device.width) * device.height, 0);
+  device.pages[1].clear();
+  device.aspectX =
+      static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * device.height / device.width));
+  device.circleRx = device.circleRy = -1;
+  ResetDrawingState(device);
+  device.textColour = kLightGray;
+  device.windowLeft = device.windowTop = 1;
+  device.windowRight = kTextColumns;
+  device.windowBottom = kTextRows;
+  device.textColumn = device.textRow = 1;
+  device.started = device.host != nullptr && device.host->OpenScreen(device, reason);
+  if (!device.started && reason.empty()) reason = "No screen for the text window";
+  return device.started;
+}
+
 int GraphResult(Device& device) {
   // Reading the result resets it, as the classic interface does.
   const int result = device.graphResult;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/program_stop.h"
 #include "device/console.h"
@@ -37,6 +39,11 @@ constexpr int kDisplayMarginRows = 64;
 constexpr size_t kKeyBufferCodes = 64;
 // While a wait has nothing to show, it still looks at the window this often.
 constexpr int kIdlePollMs = 50;
+// The text screen's cursor: the two bottom pixel rows of its cell, shown
+// and hidden in turn every 16 frames of a 60 Hz display, as the PC's
+// text mode blinks it.
+constexpr int kCursorFirstRow = 6;
+constexpr double kCursorBlinkMs = 16 * 1000.0 / 60;
 
 // Scan codes of the keys without a character.
 int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
@@ -146,9 +153,16 @@ std::string PictureFileName() {
 // Until its window opens (and again once it is closed) the window host is
 // the console host: the terminal's text screen, keys and lines, checked
 // writes and real waits. The speaker is the console's in both.
+//
+// For the text screen of its own (`textScreen`) the window shows the page
+// the text is drawn on; closing it ends the input instead of the program
+// at once, so that a setup being answered can stop without writing.
 class WindowHost : public Host {
  public:
-  WindowHost() : start_(std::chrono::steady_clock::now()) {}
+  WindowHost(std::string title, bool textScreen)
+      : start_(std::chrono::steady_clock::now()),
+        title_(std::move(title)),
+        textScreen_(textScreen) {}
   ~WindowHost() override { CloseWindow(); }
 
   bool OpenScreen(Device& device, std::string& reason) override {
@@ -168,8 +182,8 @@ class WindowHost : public Host {
     }
     int width = kDefaultWidth, height = kDefaultHeight;
     FitToDisplay(width, height);
-    window_ = SDL_CreateWindow("Vesper Dome", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -188,6 +202,7 @@ class WindowHost : public Host {
     frameMs_ = 1000.0 / refresh;
     SDL_StartTextInput();
     keys_.clear();
+    closed_ = false;
     windowChanged_ = true;
     lastFrameMs_ = -1e9;
     device.visualDirty = true;
@@ -204,8 +219,10 @@ class WindowHost : public Host {
 
   int NextKey(Device& device, bool wait) override {
     if (window_ == nullptr) return console_.NextKey(device, wait);
+    if (closed_) throw ProgramStop{kExitNormal, ""};
     Present(device);
-    while (keys_.empty() && wait) WaitForEvent(device, -1);
+    while (keys_.empty() && wait && !closed_) WaitForEvent(device, -1);
+    if (closed_) throw ProgramStop{kExitNormal, ""};
     if (keys_.empty()) return -1;
     int key = keys_.front();
     keys_.pop_front();
@@ -245,31 +262,49 @@ class WindowHost : public Host {
   void TextWrite(Device& device, const std::string& text) override {
     if (!device.started) console_.TextWrite(device, text);
   }
+  // A line typed into the window, echoed and edited on the page at the
+  // cursor; a closed window ends the input.
   bool TextReadLine(Device& device, std::string& line) override {
     if (window_ == nullptr) return console_.TextReadLine(device, line);
-    // A line typed into the window, echoed on the page as the text screen
-    // echoes it; keys without a character are skipped.
-    line.clear();
-    for (;;) {
-      const int key = ReadKey(device);  // a key KeyPressed saw comes first
-      if (key == 0) {
-        ReadKey(device);
-      } else if (key == kKeyEnter) {
-        WriteText(device, "\n");
-        return true;
-      } else if (key == kKeyBackspace) {
-        if (!line.empty()) {
-          line.pop_back();
-          WriteText(device, "\b \b");
-        }
-      } else if (key >= 32) {
-        line.push_back(static_cast<char>(key));
-        WriteText(device, std::string(1, static_cast<char>(key)));
-      }
-    }
+    cursorShown_ = true;
+    windowChanged_ = true;
+    const bool read = EditLineOnPage(device, line, [&] { return WaitForKey(device); });
+    cursorShown_ = false;
+    windowChanged_ = true;
+    return read;
+  }
+
+  std::string LineInputEnd() const override {
+    return window_ != nullptr || closed_ ? "the window: closed" : console_.LineInputEnd();
+  }
+
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
   }
 
  private:
+  // The next key code typed into the window, kInputEnded once it is closed.
+  int WaitForKey(Device& device) {
+    Present(device);
+    while (keys_.empty() && !closed_) WaitForEvent(device, -1);
+    if (closed_) return kInputEnded;
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  // Closing ends a graphics program at once; the text screen's own window
+  // ends the input (see TextReadLine and NextKey).
+  void WindowClosed() {
+    closed_ = true;
+    if (!textScreen_) throw ProgramStop{kExitNormal, ""};
+  }
+
+  bool CursorBlinkOn() const {
+    return static_cast<long long>(ElapsedMs() / kCursorBlinkMs) % 2 == 0;
+  }
+
   double ElapsedMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
         .count();
@@ -310,6 +345,11 @@ class WindowHost : public Host {
   void WaitForEvent(Device& device, double limitMs) {
     double waitMs = kIdlePollMs;
     if (limitMs >= 0) waitMs = std::min(waitMs, limitMs);
+    if (cursorShown_) {
+      if (CursorBlinkOn() != cursorDrawnOn_) windowChanged_ = true;
+      const double now = ElapsedMs();
+      waitMs = std::min(waitMs, kCursorBlinkMs - std::fmod(now, kCursorBlinkMs));
+    }
     if (device.visualDirty || windowChanged_) {
       waitMs = std::min(waitMs, std::max(0.0, lastFrameMs_ + frameMs_ - ElapsedMs()));
     }
@@ -323,9 +363,10 @@ class WindowHost : public Host {
   void Handle(Device& device, const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        throw ProgramStop{kExitNormal, ""};
+        WindowClosed();
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{kExitNormal, ""};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) WindowClosed();
         windowChanged_ = true;
         break;
       case SDL_KEYDOWN:
@@ -419,6 +460,8 @@ class WindowHost : public Host {
       const uint8_t* source = page.data() + static_cast<size_t>(y) * w;
       for (int x = 0; x < w; ++x) row[x] = colours[source[x]];
     }
+    cursorDrawnOn_ = cursorShown_ && CursorBlinkOn();
+    if (cursorDrawnOn_) DrawCursor(device, static_cast<unsigned char*>(texels), pitch);
     SDL_UnlockTexture(pageTexture_);
 
     // The 4:3 picture, centred, black bars around it.
@@ -446,6 +489,22 @@ class WindowHost : public Host {
     SDL_RenderPresent(renderer_);
   }
 
+  // The cursor over the text cell it stands in, in the text's colour; it
+  // is drawn on the picture only, never on the page.
+  void DrawCursor(const Device& device, unsigned char* texels, int pitch) {
+    const int x = (device.windowLeft + device.textColumn - 2) * kTextCellPixels;
+    const int y = (device.windowTop + device.textRow - 2) * kTextCellPixels;
+    const Uint32 colour = 0xFF000000u | DisplayedColour(device, device.textColour);
+    for (int row = y + kCursorFirstRow; row < y + kTextCellPixels; ++row) {
+      if (row < 0 || row >= device.height) continue;
+      auto* pixels = reinterpret_cast<Uint32*>(texels + row * pitch);
+      for (int column = std::max(x, 0); column < std::min(x + kTextCellPixels, device.width);
+           ++column) {
+        pixels[column] = colour;
+      }
+    }
+  }
+
   bool EnsureTexture(SDL_Texture*& texture, int& haveW, int& haveH, int w, int h, int access,
                      SDL_ScaleMode scale) {
     if (texture != nullptr && haveW == w && haveH == h) return true;
@@ -470,12 +529,25 @@ class WindowHost : public Host {
   bool windowChanged_ = true;          // resized, exposed or toggled: redraw
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   std::deque<int> keys_;
+  std::string title_;
+  bool textScreen_ = false;     // the text screen of its own, not graphics
+  bool closed_ = false;         // the window was asked to close
+  bool cursorShown_ = false;    // a line is being read: the cursor blinks
+  bool cursorDrawnOn_ = false;  // the last picture showed the cursor
 };
 
 }  // namespace
 
 DevicePtr CreateWindowDevice() {
   DevicePtr device(new Device);
-  device->host = std::make_unique<WindowHost>();
+  device->host = std::make_unique<WindowHost>("Vesper Dome", false);
+  return device;
+}
+
+DevicePtr CreateTextWindowDevice(const std::string& title) {
+  DevicePtr device(new Device);
+  device->host = std::make_unique<WindowHost>(title, true);
+  std::string reason;
+  if (!StartTextScreen(*device, reason)) throw ProgramStop{kExitBgiError, reason};
   return device;
 }

@@ -1,14 +1,28 @@
 // vdomecfg: the setup program.
+//
+//   vdomecfg              the setup on the terminal (or standard input and
+//                         output)
+//   vdomecfg --window     the setup on a text screen in a window of its own,
+//                         for a desktop without a terminal
+//   vdomecfg --zone-hint  writes the answer to the time-zone question for
+//                         this computer's zone, one line, and ends
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
+#include <string>
 
+#include "common/io_error.h"
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "device/device.h"
 #include "setup/setup_program.h"
+#include "setup/zone_hint.h"
 
 namespace {
+
+const char* const kWindowTitle = "Vesper Dome setup";
 
 // A standard stream the program was started without is held by a
 // descriptor that reads nothing, so that no file opened later takes its
@@ -24,11 +38,46 @@ void HoldClosedStandardStreams() {
   }
 }
 
+enum class Run { kTerminal, kWindow, kZoneHint };
+
+// The one place the command line is read.
+Run RunAsked(int argc, char** argv) {
+  Run run = Run::kTerminal;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--window") run = Run::kWindow;
+    if (option == "--zone-hint") run = Run::kZoneHint;
+  }
+  return run;
+}
+
+// The setup in its window. Once the record is written the summary stays
+// in view until a key is pressed or the window is closed: the window
+// would otherwise vanish with it unread.
+int RunSetupInWindow() {
+  const std::string hint = ThisComputersZoneHint();
+  DevicePtr device = CreateTextWindowDevice(std::string(kWindowTitle) + " \u2014 " + hint);
+  const int code = RunSetupProgram(*device);
+  SetWindowTitle(*device,
+                 std::string(kWindowTitle) + " \u2014 settings written; press a key to close");
+  ReadKeyPress(*device);
+  return code;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   HoldClosedStandardStreams();
   try {
+    switch (RunAsked(argc, argv)) {
+      case Run::kZoneHint:
+        std::cout << ThisComputersZoneHint() << std::endl;
+        return std::cout ? kExitNormal : ExitCodeForHostError(EIO, FileAccess::kWrite);
+      case Run::kWindow:
+        return RunSetupInWindow();
+      case Run::kTerminal:
+        break;
+    }
     DevicePtr device = CreateConsoleDevice();
     return RunSetupProgram(*device);
   } catch (const ProgramStop& stop) {

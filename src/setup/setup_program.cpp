@@ -20,9 +20,9 @@ const char* const kTryAgain = "Incorrect Parameters.  Try Again";
 std::string ReadAnswerLine(Device& device) {
   std::string line;
   if (!ReadLine(device, line)) {
-    StopWithRuntimeError(kIoReadPastEnd,
-                         "standard input: ended before the setup was complete; "
-                         "vdome86.clr is unchanged");
+    StopWithRuntimeError(
+        kIoReadPastEnd,
+        LineInputEndText(device) + " before the setup was complete; vdome86.clr is unchanged");
   }
   return line;
 }

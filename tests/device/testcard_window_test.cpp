@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "close_window.h"
 #include "support/child_process.h"
+#include "support/close_window.h"
 #include "support/rgb_image.h"
 #include "support/x_window.h"
 #include "support/xvfb_server.h"

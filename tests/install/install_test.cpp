@@ -277,6 +277,30 @@ TEST_F(InstalledLauncher, AnUnfinishedSetupKeepsTheSettingsFromBefore) {
   EXPECT_EQ(Launch().exitCode, 0);
 }
 
+// On a terminal (here a pseudo-terminal of `script`) the launcher says
+// this computer's answer to the zone question, from the setup program, on
+// the line before the setup starts; into a pipe it says nothing more.
+TEST_F(InstalledLauncher, OnATerminalTheZoneHintComesBeforeTheSetup) {
+  const std::string answers = "1\nOslo\n59.91\n-1\nn\n";
+  const std::string launcher = Quoted((games_ / "vesper-dome").string() + " --setup");
+  const Result onTerminal = RunShell(
+      "env -i HOME=" + Quoted(home_.string()) +
+          " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string()) +
+          " PATH=/usr/bin:/bin TZ=Asia/Kolkata TERM=xterm script -qec " + launcher + " /dev/null",
+      answers);
+  EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.output;
+  const size_t hint = onTerminal.output.find(
+      "vesper-dome: time zone, this computer: UTC+5:30, not a whole hour; answer -5 or -6\r\n");
+  const size_t setup = onTerminal.output.find(" SELECT ONE : 1. EGA  2.CGA ");
+  ASSERT_NE(hint, std::string::npos) << onTerminal.output;
+  EXPECT_LT(hint, setup) << onTerminal.output;
+  EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), ConfigWrittenBySetup(answers));
+
+  const Result piped = Launch("--setup", answers);
+  EXPECT_EQ(piped.exitCode, 0) << piped.output;
+  EXPECT_EQ(piped.output.find("this computer"), std::string::npos) << piped.output;
+}
+
 TEST_F(InstalledLauncher, TheRunFolderFollowsXdgDataHome) {
   struct Case {
     std::string dataHome;  // "unset" for none

@@ -1,17 +1,25 @@
 // The installed program in a real window under a private X server, started
-// as the desktop entry starts it: the launcher makes the run folder, vdome
-// shows the sky that the headless runner draws for the same keys, a
-// PrintScreen picture ends up in ~/Pictures, and "9" ends with exit code 0.
+// as the desktop entry starts it, without a terminal: the launcher makes the
+// run folder, vdome shows the sky that the headless runner draws for the
+// same keys, a PrintScreen picture ends up in ~/Pictures, and "9" ends with
+// exit code 0. Without settings the setup asks for them in a window of its
+// own first (and so does the entry's action); closing it writes nothing and
+// starts no planetarium.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "device/fonts.h"
 #include "support/child_process.h"
+#include "support/close_window.h"
 #include "support/rgb_image.h"
 #include "support/x_window.h"
 #include "support/xvfb_server.h"
@@ -24,6 +32,53 @@ constexpr int kPageHeight = 350;
 constexpr int kTolerance = 40;  // smooth scaling blends colours at edges
 
 const char* const kAnswers[] = {"1989", "12", "1", "20.00"};
+
+// The setup's answers: EGA, Oslo at 59.91 N in zone -1, no crickets; the
+// name is typed with a slip taken back.
+const char* const kSetupAnswers = "1\nOslo\n59.91\n-1\nn\n";
+const std::vector<std::vector<std::string>> kSetupKeys = {{"1"},
+                                                          {"O", "s", "l", "e", "BackSpace", "o"},
+                                                          {"5", "9", "period", "9", "1"},
+                                                          {"minus", "1"},
+                                                          {"n"}};
+// The default answers (the launcher's own for a first start in a terminal).
+const char* const kDefaultAnswers = "1\nGreenwich\n51.48\n0\ny\n";
+
+// The text screen: 80 × 25 cells of 8 × 8 pixels, light grey on black.
+constexpr int kTextColumns = 80, kTextRows = 25, kCell = 8;
+constexpr unsigned char kLightGrey = 0xAA;
+
+// The text screen showing `rows`, as the PC's text mode shows them.
+RgbImage TextScreen(const std::vector<std::string>& rows) {
+  RgbImage screen;
+  screen.width = kTextColumns * kCell;
+  screen.height = kTextRows * kCell;
+  screen.rgb.assign(static_cast<size_t>(screen.width) * screen.height * 3, 0);
+  for (size_t row = 0; row < rows.size() && row < size_t(kTextRows); ++row) {
+    for (size_t column = 0; column < rows[row].size() && column < size_t(kTextColumns); ++column) {
+      const unsigned char* glyph = kBitmapFont8x8[static_cast<unsigned char>(rows[row][column])];
+      for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell; ++x) {
+          if (((glyph[y] >> (7 - x)) & 1) == 0) continue;
+          const size_t at = ((row * kCell + y) * screen.width + column * kCell + x) * 3;
+          screen.rgb[at] = screen.rgb[at + 1] = screen.rgb[at + 2] = kLightGrey;
+        }
+      }
+    }
+  }
+  return screen;
+}
+
+// The pixels of the text screen's cursor (two rows of its cell), the most
+// that may differ from a picture of the text alone.
+constexpr int kCursorPixels = 2 * kCell;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 class InstalledWindow : public ::testing::Test {
  protected:
@@ -61,16 +116,104 @@ class InstalledWindow : public ::testing::Test {
                                 kTolerance, timeoutMs);
   }
 
-  // The command of the installed desktop entry's Exec line.
-  std::string DesktopExec() {
+  // The command of the installed desktop entry's Exec line in `group`.
+  std::string DesktopExec(const std::string& group = "Desktop Entry") {
     for (const auto& entry : fs::directory_iterator(root_ / "usr/share/applications")) {
       std::istringstream lines(ReadTextFile(entry.path().string()));
-      std::string line;
+      std::string line, current;
       while (std::getline(lines, line)) {
-        if (line.rfind("Exec=", 0) == 0) return line.substr(5);
+        if (line.rfind('[', 0) == 0) current = line.substr(1, line.find(']') - 1);
+        if (current == group && line.rfind("Exec=", 0) == 0) return line.substr(5);
       }
     }
     return "";
+  }
+
+  fs::path RunFolder() const { return home_ / ".local/share/vesper-dome"; }
+  std::string LauncherOutput() const { return ReadTextFile((root_ / "launcher.out").string()); }
+
+  // The launcher as the desktop starts it: in a session of its own, with
+  // no terminal (standard input is /dev/null).
+  void StartFromTheMenu(const std::string& command) {
+    const fs::path games = root_ / "usr/games";
+    const std::string out = (root_ / "launcher.out").string();
+    ASSERT_TRUE(StartChild(launcher_, {"setsid", "-w", "sh", "-c", "exec " + command},
+                           {"DISPLAY=" + server_.display, "HOME=" + home_.string(),
+                            "XDG_DATA_HOME=" + (home_ / ".local/share").string(),
+                            "PATH=" + games.string() + ":/usr/bin:/bin"},
+                           out, out));
+  }
+
+  // The first visible window whose name matches `pattern`, waited for.
+  std::string FindWindow(const std::string& pattern) {
+    std::string found;
+    XDoTool({"search", "--sync", "--onlyvisible", "--name", pattern}, &found);
+    found = found.substr(0, found.find('\n'));
+    if (!found.empty()) {
+      XDoTool({"mousemove", "--window", found, "200", "200"});
+      XDoTool({"windowfocus", found});
+    }
+    return found;
+  }
+
+  std::string WindowName(const std::string& window) {
+    std::string name;
+    XDoTool({"getwindowname", window}, &name);
+    return name.substr(0, name.find('\n'));
+  }
+
+  // The installed setup program run in a terminal's place (a pipe) in
+  // `folder`, with `answers`: its output, and its record in the folder.
+  std::string SetupInAPipe(const fs::path& folder, const std::string& answers) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "answers.txt") << answers;
+    const std::string out = (root_ / "setup.out").string();
+    EXPECT_EQ(RunChild({"sh", "-c",
+                        "cd '" + folder.string() + "' && exec '" +
+                            (root_ / "usr/games/vdomecfg").string() + "' <answers.txt"},
+                       {}, out, 30000),
+              0);
+    return ReadTextFile(out);
+  }
+
+  // Captures the window until its 4:3 picture shows the text screen of
+  // `rows` (cursor aside); the fewest differing pixels seen. Every cell
+  // counts, so one character missing or too many is seen.
+  int WaitForTextScreen(const std::string& window, const std::vector<std::string>& rows) {
+    const RgbImage expected = TextScreen(rows);
+    const int pixels = expected.width * expected.height;
+    int fewest = pixels;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      RgbImage capture;
+      if (CaptureWindow(server_, window, (root_ / "text.ppm").string(), capture)) {
+        const RgbImage shown = SamplePicture(capture, expected.width, expected.height);
+        const double share = MatchingShare(shown, expected, 0, expected.height - 1, kTolerance);
+        fewest = std::min(fewest, static_cast<int>(std::lround((1 - share) * pixels)));
+        if (fewest <= kCursorPixels) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return fewest;
+  }
+
+  // The title screen the headless runner draws in a copy of `runFolder`.
+  RgbImage HeadlessTitle(const fs::path& runFolder) {
+    const fs::path folder = root_ / "title";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(runFolder)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    std::ofstream(folder / "keys.txt") << "";
+    EXPECT_EQ(RunChild({"sh", "-c",
+                        "cd '" + folder.string() + "' && exec '" + VDOME_HEADLESS + "' keys.txt ."},
+                       {}, "", 60000),
+              86)
+        << "the headless run ends at the title";
+    RgbImage title;
+    EXPECT_TRUE(ReadPng((folder / "final.png").string(), title));
+    return title;
   }
 
   // The sky for the same keys on the headless runner, in a copy of the run
@@ -105,20 +248,14 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
   ASSERT_EQ(exec, "vesper-dome");
   std::string reason;
   ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
-  const fs::path games = root_ / "usr/games";
+  // Settings from before: the planetarium starts at once.
+  const fs::path runFolder = RunFolder();
+  SetupInAPipe(runFolder, kDefaultAnswers);
+  StartFromTheMenu(exec);
   const std::string out = (root_ / "launcher.out").string();
-  ASSERT_TRUE(StartChild(launcher_, {"sh", "-c", "exec " + exec},
-                         {"DISPLAY=" + server_.display, "HOME=" + home_.string(),
-                          "XDG_DATA_HOME=" + (home_ / ".local/share").string(),
-                          "PATH=" + games.string() + ":/usr/bin:/bin"},
-                         out, out));
-  XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, &window_);
-  window_ = window_.substr(0, window_.find('\n'));
+  window_ = FindWindow("^Vesper Dome$");
   ASSERT_FALSE(window_.empty()) << ReadTextFile(out);
-  XDoTool({"mousemove", "--window", window_, "200", "200"});
-  XDoTool({"windowfocus", window_});
 
-  const fs::path runFolder = home_ / ".local/share/vesper-dome";
   ASSERT_TRUE(fs::exists(runFolder / "vdome86.clr")) << ReadTextFile(out);
   const RgbImage sky = HeadlessSky(runFolder);
 
@@ -150,6 +287,108 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
       << "the screenshot is the picture on the screen";
   EXPECT_NE(ReadTextFile(out).find("screenshot saved as " + moved.string()), std::string::npos)
       << ReadTextFile(out);
+}
+
+// The first start from the menu, and the entry's action at any time: the
+// setup's window, answered with real keys, writes the record the setup
+// writes on a terminal for the same answers; then the planetarium shows
+// its title.
+TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumStarts) {
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  const std::string pipeOutput = SetupInAPipe(root_ / "piped", kSetupAnswers);
+  const std::string record = ReadTextFile((root_ / "piped/vdome86.clr").string());
+  ASSERT_EQ(record.size(), 45u) << pipeOutput;
+  // The terminal's lines with the answers echoed after their questions:
+  // the screen as the zone is answered; and the summary after it.
+  std::vector<std::string> asking = Lines(pipeOutput);
+  ASSERT_GT(asking.size(), 13u) << pipeOutput;
+  asking.resize(13);
+  asking[0] += "1", asking[2] += "Oslo", asking[4] += "59.91", asking[12] += "-1";
+  const size_t summaryAt = pipeOutput.find("DEFAULT SELECTIONS:");
+  ASSERT_NE(summaryAt, std::string::npos) << pipeOutput;
+  std::vector<std::string> summary = {""};
+  for (const std::string& line : Lines(pipeOutput.substr(summaryAt))) summary.push_back(line);
+
+  // The zone question's answer for this computer, in the window's title.
+  const std::string zoneHintOut = (root_ / "zone-hint.out").string();
+  ASSERT_EQ(
+      RunChild({(root_ / "usr/games/vdomecfg").string(), "--zone-hint"}, {}, zoneHintOut, 10000),
+      0);
+  const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
+  ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;
+
+  for (const std::string group : {"Desktop Entry", "Desktop Action setup"}) {
+    SCOPED_TRACE(group);
+    fs::remove_all(home_ / ".local");
+    StartFromTheMenu(DesktopExec(group));
+    const std::string setup = FindWindow("^Vesper Dome setup");
+    ASSERT_FALSE(setup.empty()) << LauncherOutput();
+    EXPECT_NE(WindowName(setup).find(zoneHint), std::string::npos) << WindowName(setup);
+    for (size_t answer = 0; answer < kSetupKeys.size(); ++answer) {
+      for (const std::string& key : kSetupKeys[answer]) XDoTool({"key", "--delay", "30", key});
+      if (answer == 3) {
+        EXPECT_LE(WaitForTextScreen(setup, asking), kCursorPixels)
+            << "the answers echoed where they were typed";
+      }
+      XDoTool({"key", "Return"});
+    }
+    EXPECT_EQ(WaitForTextScreen(setup, summary), 0) << "the summary as the terminal shows it";
+    EXPECT_EQ(ReadTextFile((RunFolder() / "vdome86.clr").string()), record);
+    EXPECT_EQ(std::string(LauncherOutput()).find("created"), std::string::npos)
+        << "no defaults were made";
+
+    // A key closes the setup's window; the planetarium shows its title.
+    XDoTool({"key", "space"});
+    window_ = FindWindow("^Vesper Dome$");
+    ASSERT_FALSE(window_.empty()) << LauncherOutput();
+    EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), 20000), 0.99) << "the title screen";
+    ASSERT_TRUE(CloseXWindow(server_.display, window_));
+    EXPECT_EQ(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+  }
+}
+
+// Closing the setup's window (its close button) writes nothing: settings
+// from before stay, none stay none, and no planetarium starts. Without
+// settings the next start asks again.
+TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium) {
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  struct Case {
+    const char* group;
+    bool settingsBefore;
+  };
+  const Case cases[] = {
+      {"Desktop Entry", false}, {"Desktop Action setup", false}, {"Desktop Action setup", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + (c.settingsBefore ? " with settings" : ""));
+    fs::remove_all(home_ / ".local");
+    const fs::path config = RunFolder() / "vdome86.clr";
+    if (c.settingsBefore) SetupInAPipe(RunFolder(), kDefaultAnswers);
+    const std::string before = ReadTextFile(config.string());
+    StartFromTheMenu(DesktopExec(c.group));
+    std::string setup = FindWindow("^Vesper Dome setup");
+    ASSERT_FALSE(setup.empty()) << LauncherOutput();
+    // Halfway through: the card and a name typed, no Enter after it.
+    XDoTool({"type", "--delay", "30", "2"});
+    XDoTool({"key", "Return"});
+    XDoTool({"type", "--delay", "30", "Half"});
+    ASSERT_TRUE(CloseXWindow(server_.display, setup));
+    EXPECT_NE(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+    EXPECT_NE(LauncherOutput().find("the planetarium is not started"), std::string::npos)
+        << LauncherOutput();
+    EXPECT_EQ(fs::exists(config), c.settingsBefore);
+    EXPECT_EQ(ReadTextFile(config.string()), before);
+
+    if (!c.settingsBefore) {
+      StartFromTheMenu(DesktopExec());
+      setup = FindWindow("^Vesper Dome setup");
+      ASSERT_FALSE(setup.empty()) << "the next start asks again: " << LauncherOutput();
+      ASSERT_TRUE(CloseXWindow(server_.display, setup));
+      EXPECT_NE(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+      EXPECT_FALSE(fs::exists(config));
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "close_window.h"
+#include "support/close_window.h"
 
 #include <X11/Xlib.h>
 

@@ -22,7 +22,6 @@ constexpr int kPictureHeight = 960;
 std::vector<unsigned> ScalePicture(const std::vector<unsigned>& colours, int width, int height,
                                    int outWidth, int outHeight);
 
-
 // Writes the visible page, palette and background colour applied, as a
 // kPictureWidth × kPictureHeight RGB PNG; false when it cannot be written.
 bool WriteScreenshotPng(const Device& device, const std::string& path);

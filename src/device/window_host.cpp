@@ -26,6 +26,7 @@
 #include "device/console.h"
 #include "device/console_host.h"
 #include "device/device_internal.h"
+#include "device/picture.h"
 
 namespace {
 
@@ -405,9 +406,11 @@ class WindowHost : public Host {
       windowChanged_ = true;
       return;
     }
+    // A screenshot: the page at 4:3 with square pixels, as the window
+    // shows it, not squashed to the page's own rows.
     if (key == SDLK_PRINTSCREEN || (key == SDLK_F5 && (mods & KMOD_CTRL) != 0)) {
       std::string name = PictureFileName();
-      if (!WriteVisiblePng(device, name))
+      if (!WriteScreenshotPng(device, name))
         std::fprintf(stderr, "Could not write %s\n", name.c_str());
       return;
     }

@@ -213,7 +213,8 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
   EXPECT_EQ(ReadTextFile(windowOut_), ExpectedKeyLines());
   // PrintScreen wrote the visible page, named by date and time, into the
-  // program's current directory: the headless picture exactly.
+  // program's current directory, at 4:3 with square pixels: sampled at the
+  // centre of each page pixel's block, the headless picture exactly.
   std::string picture;
   for (const auto& entry : fs::directory_iterator(dir_)) {
     const std::string name = entry.path().filename().string();
@@ -222,7 +223,9 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   ASSERT_TRUE(std::regex_match(picture, std::regex(R"(vdome-\d{8}-\d{6}\.png)"))) << picture;
   RgbImage saved;
   ASSERT_TRUE(ReadPng(dir_ + "/" + picture, saved));
-  EXPECT_EQ(saved.rgb, card.rgb);
+  ASSERT_EQ(saved.width, 1280);
+  ASSERT_EQ(saved.height, 960);
+  EXPECT_EQ(SamplePicture(saved, kPageWidth, kPageHeight).rgb, card.rgb);
 
   EXPECT_EQ(capture.width * 3, capture.height * 4) << "the default window is 4:3";
   const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);

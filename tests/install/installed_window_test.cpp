@@ -283,7 +283,10 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
   const fs::path moved = home_ / "Pictures" / shot.filename();
   RgbImage saved;
   ASSERT_TRUE(ReadPng(moved.string(), saved)) << ReadTextFile(out);
-  EXPECT_EQ(MatchingShare(saved, sky, 0, kPageHeight - 1, 0), 1.0)
+  ASSERT_EQ(saved.width, 1280) << "the screenshot is at 4:3 with square pixels";
+  ASSERT_EQ(saved.height, 960);
+  EXPECT_EQ(MatchingShare(SamplePicture(saved, sky.width, kPageHeight), sky, 0, kPageHeight - 1, 0),
+            1.0)
       << "the screenshot is the picture on the screen";
   EXPECT_NE(ReadTextFile(out).find("screenshot saved as " + moved.string()), std::string::npos)
       << ReadTextFile(out);

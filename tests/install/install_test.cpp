@@ -101,15 +101,16 @@ class InstalledLauncher : public ::testing::Test {
                                     Quoted(prefix_.string()));
     ASSERT_EQ(install.exitCode, 0) << install.output;
     games_ = prefix_ / PackageSetting("VDOME_INSTALL_GAMESDIR");
+    programs_ = prefix_ / PackageSetting("VDOME_INSTALL_PROGRAMDIR");
     data_ = prefix_ / PackageSetting("VDOME_INSTALL_DATADIR");
     ASSERT_TRUE(fs::exists(games_ / "vesper-dome"));
     // vdome itself in its headless twin: keys from script.txt, pictures
     // and the events log into out/.
-    fs::rename(games_ / "vdome", games_ / "vdome.window");
-    WriteFile(games_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                    Quoted((root_ / "script.txt").string()) + " " +
-                                    Quoted(out_.string()) + "\n");
-    fs::permissions(games_ / "vdome", fs::perms::owner_all);
+    fs::rename(programs_ / "vdome", programs_ / "vdome.window");
+    WriteFile(programs_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                       Quoted((root_ / "script.txt").string()) + " " +
+                                       Quoted(out_.string()) + "\n");
+    fs::permissions(programs_ / "vdome", fs::perms::owner_all);
     SetKeys(kStartAndEnd);
   }
 
@@ -152,7 +153,7 @@ class InstalledLauncher : public ::testing::Test {
     return ReadFile(folder / kConfigFileName);
   }
 
-  fs::path root_, prefix_, home_, out_, games_, data_;
+  fs::path root_, prefix_, home_, out_, games_, programs_, data_;
 };
 
 // Every installed data file, by name, with its contents.
@@ -215,9 +216,9 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
 // new settings comes once, after vdome has ended.
 TEST_F(InstalledLauncher, OnATerminalTheNewSettingsAreToldOnceVdomeHasEnded) {
   const std::string clear = "\x1b[2J";
-  WriteFile(games_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                  Quoted((root_ / "script.txt").string()) + " " +
-                                  Quoted(out_.string()) + "\n");
+  WriteFile(programs_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) +
+                                     " " + Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   const Result run = LaunchInTerminal();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string note = "created " + (RunFolder() / kConfigFileName).string();
@@ -350,7 +351,7 @@ TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
 TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
   const std::string shot = "vdome-20261224-081500.png";
   // A run in which the window would have saved a picture.
-  WriteFile(games_ / "vdome",
+  WriteFile(programs_ / "vdome",
             "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
                 Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
   EXPECT_EQ(Launch().exitCode, 0);
@@ -371,6 +372,7 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const fs::path moved = root_ / "moved";
   fs::rename(prefix_, moved);
   games_ = moved / PackageSetting("VDOME_INSTALL_GAMESDIR");
+  programs_ = moved / PackageSetting("VDOME_INSTALL_PROGRAMDIR");
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
@@ -440,9 +442,9 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
   ASSERT_EQ(install.exitCode, 0) << install.output;
   const std::string id = PackageSetting("VDOME_APP_ID");
   const std::vector<std::string> expected = {
-      "games/vdome",
-      "games/vdomecfg",
       "games/vesper-dome",
+      "lib/games/vesper-dome/vdome",
+      "lib/games/vesper-dome/vdomecfg",
       "share/games/vesper-dome/vdome.xyz",
       "share/games/vesper-dome/vdome.cnm",
       "share/games/vesper-dome/moon.dat",
@@ -464,10 +466,18 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
                                     std::to_string(size) + "/apps/" + id + ".png");
     EXPECT_TRUE(fs::exists(icon)) << icon;
   }
-  for (const char* program : {"games/vdome", "games/vdomecfg", "games/vesper-dome"}) {
+  for (const char* program :
+       {"games/vesper-dome", "lib/games/vesper-dome/vdome", "lib/games/vesper-dome/vdomecfg"}) {
     EXPECT_NE(fs::status(prefix / program).permissions() & fs::perms::others_exec, fs::perms::none)
         << program;
   }
+  // The launcher is the one program on the PATH.
+  std::vector<std::string> onPath;
+  for (const auto& entry : fs::directory_iterator(prefix / "games")) {
+    onPath.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(onPath, std::vector<std::string>{"vesper-dome"});
+  EXPECT_FALSE(fs::exists(prefix / "bin"));
   // Nothing names the build or the source tree.
   const std::string launcher = ReadFile(prefix / "games/vesper-dome");
   EXPECT_EQ(launcher.find(VDOME_BUILD_DIR), std::string::npos);

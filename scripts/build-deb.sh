@@ -25,7 +25,8 @@ cmake --build "$build" -j "$(nproc)" --target vdome vdomecfg icons >/dev/null
 # shellcheck source=/dev/null
 . "$build/packaging/package.env"
 
-# The version is written in four places; they must agree.
+# The version is the project's (the root CMakeLists.txt); the changelog, the
+# metainfo and the man pages repeat it and must agree.
 changelog_version=$(sed -n '1s/^vesper-dome (\([^)]*\)).*/\1/p' packaging/debian/changelog)
 if [ "$changelog_version" != "$VDOME_VERSION" ] ||
   ! grep -q "<release version=\"$VDOME_VERSION\"" packaging/*.metainfo.xml ||

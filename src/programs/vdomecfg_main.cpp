@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "setup/setup_program.h"
@@ -24,9 +25,27 @@ void HoldClosedStandardStreams() {
   }
 }
 
+const ProgramUsage kCommandLine = {
+    "vdomecfg",
+    "usage: vdomecfg\n"
+    "       vdomecfg --help | --version\n",
+    "\n"
+    "Asks on the terminal for the defaults of the installation (the graphics\n"
+    "card, the default place's name, latitude and time zone, cricket sounds)\n"
+    "and writes them to vdome86.clr in the current directory, which vdome\n"
+    "reads at every start. The file is replaced only once every answer is in.\n"
+    "\n"
+    "  --help      shows this help and exits\n"
+    "  --version   shows the version and exits\n"
+    "\n"
+    "Exit code: 0 when the file was written; 100 when the input ended before\n"
+    "the last answer; 2, 3, 5 or 101 after a failed file operation or write.\n"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  if (answered != kProgramGoesOn) return answered;
   HoldClosedStandardStreams();
   try {
     DevicePtr device = CreateConsoleDevice();

@@ -42,8 +42,11 @@ const ProgramUsage kCommandLine = {
     "  --help          shows this help and exits\n"
     "  --version       shows the version and exits\n"
     "\n"
-    "Exit code: 0 after \"9\"; 2, 5 or 100 after a failed file operation; 2\n"
-    "for a wrong command line; 65 for a wrong key script.\n"};
+    "Exit code: 0 after \"9\" or when the window was closed; 1 without a\n"
+    "display; 2, 3, 4, 5, 100 or 101 after a failed file operation; 2 for a\n"
+    "wrong command line; 65 for a wrong key script; 200, 201, 205 or 207 for\n"
+    "a run-time error of the computation or of its arrays. vdome(6) tells\n"
+    "each.\n"};
 
 struct VdomeOptions {
   bool now = false;

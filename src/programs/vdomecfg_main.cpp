@@ -39,7 +39,8 @@ const ProgramUsage kCommandLine = {
     "  --version   shows the version and exits\n"
     "\n"
     "Exit code: 0 when the file was written; 100 when the input ended before\n"
-    "the last answer; 2, 3, 5 or 101 after a failed file operation or write.\n"};
+    "the last answer; 2, 3, 4, 5, 100 or 101 after a failed file operation\n"
+    "or write; 2 for an unknown option. vdomecfg(6) tells each.\n"};
 
 }  // namespace
 

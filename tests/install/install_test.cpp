@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/config_record.h"
+#include "common/program_stop.h"
 
 namespace fs = std::filesystem;
 
@@ -376,6 +379,49 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+}
+
+// The codes a man page's EXIT STATUS gives as its tagged paragraphs'
+// headings (".TP" then ".B 2" or ".BR 2 \", \" 3").
+std::set<int> ExitCodesOfManPage(const std::string& page) {
+  std::istringstream lines(ReadFile(fs::path(VDOME_SOURCE_DIR) / "man" / page));
+  std::set<int> codes;
+  std::string line;
+  bool inSection = false, heading = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind(".SH", 0) == 0) inSection = line == ".SH EXIT STATUS";
+    if (!inSection) continue;
+    if (heading && (line.rfind(".B ", 0) == 0 || line.rfind(".BR ", 0) == 0)) {
+      std::istringstream words(line.substr(line.find(' ')));
+      std::string word;
+      while (words >> word) {
+        if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) {
+          codes.insert(std::stoi(word));
+        }
+      }
+    }
+    heading = line == ".TP";
+  }
+  return codes;
+}
+
+// Each program's man page lists every code it can end with.
+TEST(ManPages, ListEveryExitCodeOfTheirProgram) {
+  const std::set<int> fileErrors = {kIoFileNotFound, kIoPathNotFound, kIoTooManyOpenFiles,
+                                    kIoAccessDenied, kIoReadPastEnd,  kIoWriteError};
+  std::set<int> vdome = {kExitNormal,         kExitBgiError,    kExitWrongCommandLine,
+                         kExitBadKeyScript,   kExitRangeCheck,  kExitFloatOverflow,
+                         kExitDivisionByZero, kExitInvalidFloat};
+  vdome.insert(fileErrors.begin(), fileErrors.end());
+  std::set<int> vdomecfg = {kExitNormal, kExitWrongCommandLine};
+  vdomecfg.insert(fileErrors.begin(), fileErrors.end());
+  // The launcher's own (its failures end with 1); vdome's and vdomecfg's
+  // are their pages'.
+  constexpr int kLauncherFailed = 1;
+  const std::set<int> launcher = {kExitNormal, kLauncherFailed, kExitWrongCommandLine};
+  EXPECT_EQ(ExitCodesOfManPage("vdome.6"), vdome);
+  EXPECT_EQ(ExitCodesOfManPage("vdomecfg.6"), vdomecfg);
+  EXPECT_EQ(ExitCodesOfManPage("vesper-dome.6"), launcher);
 }
 
 // The sizes of the icon that desktops ask for.

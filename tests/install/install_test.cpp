@@ -314,6 +314,11 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
       {"--version", 0, "vesper-dome " + PackageSetting("VDOME_VERSION") + "\n"},
       {"--fullscreen", 2, "unknown option --fullscreen"},
       {"--setup --help", 2, "too many arguments"},
+      {"--now --setup", 2, "too many arguments"},
+      {"--now --fullscreen", 2, "unknown option --fullscreen"},
+      {"--now --facing", 2, "--facing needs a value"},
+      {"--keys", 2, "--keys needs a value"},
+      {"--keys x now", 2, "unknown option now"},
   };
   for (const Case& c : cases) {
     const Result run = Launch(c.arguments);
@@ -321,6 +326,20 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << ": " << run.output;
   }
   EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
+}
+
+// vdome's own options reach it word for word, values with blanks and
+// braces included; the launcher's exit code is vdome's.
+TEST_F(InstalledLauncher, VdomesOptionsArePassedOnAsTheyAre) {
+  WriteFile(programs_ / "vdome",
+            "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
+                Quoted((root_ / "arguments.txt").string()) + "\nexec " + Quoted(VDOME_HEADLESS) +
+                " " + Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  const Result run = Launch("--now --facing west --keys ' x{Enter} 9'");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
+            "[--now]\n[--facing]\n[west]\n[--keys]\n[ x{Enter} 9]\n");
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
 // The help names the pictures folder only when there is one.

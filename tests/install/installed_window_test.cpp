@@ -79,12 +79,6 @@ class InstalledWindow : public ::testing::Test {
     if (output) *output = ReadTextFile(out);
   }
 
-  // The best share of matching pixels until the window shows `expected`.
-  double WaitForPicture(const RgbImage& expected, int timeoutMs) {
-    return WaitForWindowPicture(server_, window_, expected, (root_ / "capture.ppm").string(),
-                                kTolerance, timeoutMs);
-  }
-
   // The command of the installed desktop entry's Exec line.
   std::string DesktopExec() {
     for (const auto& entry : fs::directory_iterator(root_ / "usr/share/applications")) {
@@ -189,7 +183,9 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
     XDoTool({"type", "--delay", "50", answer});
     XDoTool({"key", "Return"});
   }
-  EXPECT_GT(WaitForPicture(sky, 20000), 0.99) << "the window shows the headless runner's sky";
+  RgbImage shown;
+  EXPECT_GT(WaitForLitPicture(sky, 20000, shown), 0.99)
+      << "the window shows the headless runner's sky";
 
   XDoTool({"key", "Print"});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

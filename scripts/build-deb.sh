@@ -24,7 +24,8 @@ cmake --build --preset deb -j "$(nproc)" --target vdome vdomecfg icons >/dev/nul
 # shellcheck source=/dev/null
 . "$build/packaging/package.env"
 
-# The version is written in four places; they must agree.
+# The version is the project's (the root CMakeLists.txt); the changelog, the
+# metainfo and the man pages repeat it and must agree.
 changelog_version=$(sed -n '1s/^vesper-dome (\([^)]*\)).*/\1/p' packaging/debian/changelog)
 if [ "$changelog_version" != "$VDOME_VERSION" ] ||
   ! grep -q "<release version=\"$VDOME_VERSION\"" packaging/*.metainfo.xml ||
@@ -42,8 +43,9 @@ mkdir -p "$stage"
 printf 'Source: vesper-dome\n\nPackage: vesper-dome\nArchitecture: any\n' >"$work/debian/control"
 DESTDIR=$stage cmake --install "$build" >/dev/null
 
+programs=usr/$VDOME_INSTALL_PROGRAMDIR
 for program in vdome vdomecfg; do
-  strip --remove-section=.comment --remove-section=.note "$stage/usr/$VDOME_INSTALL_GAMESDIR/$program"
+  strip --remove-section=.comment --remove-section=.note "$stage/$programs/$program"
 done
 gzip -9n "$stage"/usr/share/man/man6/*.6
 doc=$stage/usr/share/doc/vesper-dome
@@ -53,8 +55,7 @@ gzip -9nc packaging/debian/changelog >"$doc/changelog.gz"
 arch=$(dpkg --print-architecture)
 mkdir -p "$stage/DEBIAN"
 depends=$(cd "$work" && dpkg-shlibdeps -O \
-  "debian/vesper-dome/usr/$VDOME_INSTALL_GAMESDIR/vdome" \
-  "debian/vesper-dome/usr/$VDOME_INSTALL_GAMESDIR/vdomecfg" |
+  "debian/vesper-dome/$programs/vdome" "debian/vesper-dome/$programs/vdomecfg" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "build-deb: no library dependencies found" >&2; exit 1; }
 
@@ -64,7 +65,7 @@ sed -e "s/@VERSION@/$VDOME_VERSION/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage/usr" -type f -exec chmod 0644 {} +
-chmod 0755 "$stage/usr/$VDOME_INSTALL_GAMESDIR"/*
+chmod 0755 "$stage/usr/$VDOME_INSTALL_GAMESDIR"/* "$stage/$programs"/*
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
 
 mkdir -p "$out"

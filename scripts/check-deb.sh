@@ -11,7 +11,7 @@ status=0
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./#/#')
 id=org.vesperdome.VesperDome
 expected=(
-  /usr/games/vdome /usr/games/vdomecfg /usr/games/vesper-dome
+  /usr/games/vesper-dome /usr/lib/games/vesper-dome/vdome /usr/lib/games/vesper-dome/vdomecfg
   /usr/share/games/vesper-dome/vdome.xyz /usr/share/games/vesper-dome/vdome.cnm
   /usr/share/games/vesper-dome/moon.dat /usr/share/games/vesper-dome/mface.dat
   /usr/share/games/vesper-dome/Orion /usr/share/games/vesper-dome/Serpens-Cauda
@@ -32,6 +32,12 @@ for path in "${expected[@]}"; do
     status=1
   fi
 done
+# The launcher is the one program on the PATH.
+on_path=$(grep -E '^/usr/(games|bin|sbin)/.' <<<"$contents" | grep -vxF /usr/games/vesper-dome || true)
+if [ -n "$on_path" ]; then
+  echo "check-deb: more than the launcher on the PATH: $on_path" >&2
+  status=1
+fi
 # One outline file per constellation (89 with Serpens in two parts).
 outlines=$(grep -c '^/usr/share/games/vesper-dome/[A-Z]' <<<"$contents" || true)
 if [ "$outlines" -ne 89 ]; then

@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux tzdata
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils faketime
   libnova-dev liberfa-dev
   kstars-data stellarium-data
   lintian desktop-file-utils appstream man-db groff-base dpkg-dev

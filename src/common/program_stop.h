@@ -26,15 +26,19 @@ constexpr int kExitRangeCheck = 201;      // a catalogue or names file larger th
 constexpr int kExitFloatOverflow = 205;   // a Real48 result beyond +-1.7e38
 constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarithm of x <= 0
 
+// Every program: an option it does not have (see command_line.h); vdome,
+// vdome-ephem and vdome-scene: any wrong command line, and vdome-scene's
+// DATADIR that cannot be entered. The host's usual code for a wrong use.
+constexpr int kExitWrongCommandLine = 2;
+
 // The headless runner's and the test card's own failures, numbered as the
 // host's usual codes for them, apart from the program's.
-constexpr int kExitUsage = 64;             // a wrong command line, or the key script unreadable
-constexpr int kExitBadKeyScript = 65;      // an unknown {name} or a "{" without its "}"
+constexpr int kExitUsage = 64;         // the wrong number of arguments, the key script unreadable
+constexpr int kExitBadKeyScript = 65;  // an unknown {name} or a "{" without its "}"
 constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
 constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited
 
-// The developer programs vdome-ephem and vdome-scene.
-constexpr int kExitToolUsage = 2;       // a wrong command line, or a data folder not found
+// The developer program vdome-scene.
 constexpr int kExitToolNotWritten = 1;  // the picture could not be written
 
 struct ProgramStop {

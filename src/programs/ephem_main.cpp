@@ -12,23 +12,31 @@
 #include "astro/compute_ephemeris.h"
 #include "astro/entered_moment.h"
 #include "astro/time_scales.h"
+#include "common/command_line.h"
 #include "common/program_stop.h"
 
 namespace {
 
+const ProgramUsage kCommandLine = {
+    "vdome-ephem",
+    "usage: vdome-ephem YEAR MONTH DAY CLOCK ZONE LATITUDE\n"
+    "       vdome-ephem --help | --version\n",
+    "\n"
+    "Runs the engine once for the answers of the start-up questions and\n"
+    "prints every result as \"name value ...\", one a line.\n"
+    "  YEAR      integer, -32768 .. 32767\n"
+    "  MONTH     1 .. 12 (a fraction is kept, as typed)\n"
+    "  DAY       above 0, at most 31 (a fraction is kept)\n"
+    "  CLOCK     local standard time hh.mm, 0 .. below 24\n"
+    "  ZONE      hours west of Greenwich, -12 .. 12\n"
+    "  LATITUDE  degrees, -90 .. 90, north positive\n"
+    "example: vdome-ephem 1989 2 28 20.45 8 34\n"
+    "\n"
+    "Exit code: 0; 2 for a wrong command line; the program's run-time error\n"
+    "number when the computation stops.\n"};
+
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "vdome-ephem: %s\n"
-               "usage: vdome-ephem YEAR MONTH DAY CLOCK ZONE LATITUDE\n"
-               "  YEAR      integer, -32768 .. 32767\n"
-               "  MONTH     1 .. 12 (a fraction is kept, as typed)\n"
-               "  DAY       above 0, at most 31 (a fraction is kept)\n"
-               "  CLOCK     local standard time hh.mm, 0 .. below 24\n"
-               "  ZONE      hours west of Greenwich, -12 .. 12\n"
-               "  LATITUDE  degrees, -90 .. 90, north positive\n"
-               "example: vdome-ephem 1989 2 28 20.45 8 34\n",
-               why);
-  return kExitToolUsage;
+  return RefuseCommandLine(kCommandLine, why);
 }
 
 // The series also name the Earth, body 0 inside the engine.
@@ -64,6 +72,8 @@ bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  if (answered != kProgramGoesOn) return answered;
   if (argc != 7) return Usage("six arguments are needed");
   ObservingState state;
   FillBodyTables(state);

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "shell/main_program.h"
@@ -16,8 +17,10 @@
 
 namespace {
 
-const char* const kHelp =
+const ProgramUsage kCommandLine = {
+    "vdome-headless",
     "usage: vdome-headless SCRIPT OUTDIR\n"
+    "       vdome-headless --help | --version\n",
     "\n"
     "Runs vdome in the current directory on the headless device: keys come\n"
     "from the key script in the file SCRIPT (\"-\" reads it from standard\n"
@@ -37,9 +40,10 @@ const char* const kHelp =
     "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
     "\n"
     "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
-    "when the script is used up while vdome waits for a key; 64 for a wrong\n"
-    "command line or an unreadable script, 65 for an error in the script,\n"
-    "73 when OUTDIR or a snapshot in it cannot be written.\n";
+    "when the script is used up while vdome waits for a key; 64 for another\n"
+    "number of arguments than two or an unreadable script, 65 for an error\n"
+    "in the script, 73 when OUTDIR or a snapshot in it cannot be written; 2\n"
+    "for an unknown option.\n"};
 
 // The whole of a stream as text, read in blocks.
 bool ReadAll(std::FILE* file, std::string& text) {
@@ -69,12 +73,10 @@ bool CheckOutputFolder(const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::cout << kHelp;
-    return kExitNormal;
-  }
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  if (answered != kProgramGoesOn) return answered;
   if (argc != 3) {
-    std::cerr << kHelp;
+    std::cerr << kCommandLine.usage << kCommandLine.help;
     return kExitUsage;
   }
   std::string script;

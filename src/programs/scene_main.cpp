@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/body_tables.h"
+#include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "programs/scene.h"
@@ -19,18 +20,45 @@
 #include "sky/star_catalogue.h"
 #include "state/observing_state.h"
 
+namespace {
+
+const ProgramUsage kCommandLine = {
+    "vdome-scene",
+    "usage: vdome-scene ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION OUT.png "
+    "[DATADIR]\n"
+    "       vdome-scene --help | --version\n",
+    "\n"
+    "Draws one sky through the program's computation and drawing, without\n"
+    "the dialogs, and writes it as the PNG file OUT.png.\n"
+    "  ADAPTER    ega, cga or vga (or 1, 2, 3)\n"
+    "  LAT        latitude in degrees, -90 .. 90, north positive\n"
+    "  YEAR MONTH DAY  the date as typed (a fraction of MONTH or DAY is kept)\n"
+    "  CLOCK      local standard time hh.mm, 0 .. 23.59\n"
+    "  ZONE       hours west of Greenwich, -12 .. 12\n"
+    "  FACING     north, south, east or west (or n s e w, or 1 .. 4)\n"
+    "  ELEVATION  of the view's centre: 0, 22.5, 45, 67.5 or 90\n"
+    "  DATADIR    the folder of vdome.xyz (default: the current directory)\n"
+    "example: vdome-scene ega 34 1989 1 15 20.00 8 east 0 orion.png data\n"
+    "\n"
+    "Exit code: 0 when the picture was written; 1 when it could not be; 2\n"
+    "for a wrong command line or a DATADIR that cannot be entered; the\n"
+    "program's run-time error number when vdome.xyz cannot be read.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  if (answered != kProgramGoesOn) return answered;
   if (argc != 11 && argc != 12) {
-    std::cerr << "usage: vdome-scene ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION "
-                 "OUT.png [DATADIR]\n";
-    return kExitToolUsage;
+    std::cerr << kCommandLine.usage;
+    return kExitWrongCommandLine;
   }
   std::vector<std::string> words(argv + 1, argv + 10);
   SkyScene scene;
   std::string error;
   if (!ParseSkyScene(words, scene, error)) {
     std::cerr << "vdome-scene: " << error << "\n";
-    return kExitToolUsage;
+    return kExitWrongCommandLine;
   }
   namespace fs = std::filesystem;
   const fs::path out = fs::absolute(argv[10]);
@@ -54,7 +82,7 @@ int main(int argc, char** argv) {
     return stop.exitCode;
   } catch (const fs::filesystem_error& e) {
     std::cerr << "vdome-scene: " << e.what() << "\n";
-    return kExitToolUsage;
+    return kExitWrongCommandLine;
   }
   return kExitNormal;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
@@ -158,6 +159,22 @@ int RunTestCard(Device& device) {
   return kExitNormal;
 }
 
+const ProgramUsage kCommandLine = {
+    "vdome-testcard",
+    "usage: vdome-testcard [--headless SCRIPT OUTDIR]\n"
+    "       vdome-testcard --help | --version\n",
+    "\n"
+    "Shows the graphics device's test card in the window: every colour, the\n"
+    "three fonts, the drawing primitives, and the keys received (on the card\n"
+    "and as \"key CODE\" lines on standard output). Escape ends it.\n"
+    "  --headless SCRIPT OUTDIR  on the headless device instead, with the keys\n"
+    "                            of the key-script file SCRIPT, its snapshots\n"
+    "                            written into OUTDIR\n"
+    "\n"
+    "Exit code: 0 after Escape or when the window was closed; 1 without a\n"
+    "display; 2 when SCRIPT cannot be read, or for an unknown option; 64\n"
+    "for another wrong command line; 65, 73 and 86 as vdome-headless.\n"};
+
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -168,6 +185,8 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine, {{"--headless", 2}});
+  if (answered != kProgramGoesOn) return answered;
   try {
     DevicePtr device;
     if (argc == 4 && std::string(argv[1]) == "--headless") {
@@ -177,7 +196,7 @@ int main(int argc, char** argv) {
     } else if (argc == 1) {
       device = CreateWindowDevice();
     } else {
-      std::fprintf(stderr, "usage: vdome-testcard [--headless SCRIPT OUTDIR]\n");
+      std::fputs(kCommandLine.usage, stderr);
       return kExitUsage;
     }
     return RunTestCard(*device);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
@@ -14,11 +15,10 @@
 
 namespace {
 
-// A command line vdome does not understand.
-constexpr int kExitWrongCommandLine = 2;
-
-const char* const kUsage =
+const ProgramUsage kCommandLine = {
+    "vdome",
     "usage: vdome [--now [--facing north|south|east|west]] [--keys SCRIPT]\n"
+    "       vdome --help | --version\n",
     "\n"
     "Runs the planetarium in its window, with the data files and the\n"
     "configuration vdome86.clr of the current directory.\n"
@@ -39,9 +39,14 @@ const char* const kUsage =
     "                  so a test's script replays its keys here; an unknown\n"
     "                  {name} or an unclosed { ends vdome before it starts,\n"
     "                  with exit code 65.\n"
+    "  --help          shows this help and exits\n"
+    "  --version       shows the version and exits\n"
     "\n"
-    "Exit code: 0 after \"9\"; 2, 5 or 100 after a failed file operation; 2\n"
-    "for a wrong command line; 65 for a wrong key script.\n";
+    "Exit code: 0 after \"9\" or when the window was closed; 1 without a\n"
+    "display; 2, 3, 4, 5, 100 or 101 after a failed file operation; 2 for a\n"
+    "wrong command line; 65 for a wrong key script; 200, 201, 205 or 207 for\n"
+    "a run-time error of the computation or of its arrays. vdome(6) tells\n"
+    "each.\n"};
 
 struct VdomeOptions {
   bool now = false;
@@ -87,12 +92,12 @@ bool ParseOptions(int argc, char** argv, VdomeOptions& options, std::string& rea
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int answered =
+      AnswerCommonOptions(argc, argv, kCommandLine, {{"--now", 0}, {"--facing", 1}, {"--keys", 1}});
+  if (answered != kProgramGoesOn) return answered;
   VdomeOptions options;
   std::string reason;
-  if (!ParseOptions(argc, argv, options, reason)) {
-    std::cerr << "vdome: " << reason << "\n" << kUsage;
-    return kExitWrongCommandLine;
-  }
+  if (!ParseOptions(argc, argv, options, reason)) return RefuseCommandLine(kCommandLine, reason);
   try {
     // A wrong script stops the program before anything is opened.
     ParseKeyScript(options.keys);

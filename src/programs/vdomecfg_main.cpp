@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/command_line.h"
 #include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
@@ -37,6 +38,28 @@ void HoldClosedStandardStreams() {
     }
   }
 }
+
+const ProgramUsage kCommandLine = {
+    "vdomecfg",
+    "usage: vdomecfg [--window | --zone-hint]\n"
+    "       vdomecfg --help | --version\n",
+    "\n"
+    "Asks on the terminal for the defaults of the installation (the graphics\n"
+    "card, the default place's name, latitude and time zone, cricket sounds)\n"
+    "and writes them to vdome86.clr in the current directory, which vdome\n"
+    "reads at every start. The file is replaced only once every answer is in.\n"
+    "\n"
+    "  --window    asks in a window of its own, the PC's 80x25 text screen,\n"
+    "              instead of the terminal; closing the window before the\n"
+    "              last answer writes nothing\n"
+    "  --zone-hint prints this computer's answer to the time-zone question\n"
+    "              (its standard time, hours west of Greenwich) and exits\n"
+    "  --help      shows this help and exits\n"
+    "  --version   shows the version and exits\n"
+    "\n"
+    "Exit code: 0 when the file was written; 100 when the input ended before\n"
+    "the last answer; 2, 3, 4, 5, 100 or 101 after a failed file operation\n"
+    "or write; 2 for an unknown option. vdomecfg(6) tells each.\n"};
 
 enum class Run { kTerminal, kWindow, kZoneHint };
 
@@ -67,6 +90,9 @@ int RunSetupInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int answered = AnswerCommonOptions(argc, argv, kCommandLine,
+                                           {{"--window", 0}, {"--zone-hint", 0}});
+  if (answered != kProgramGoesOn) return answered;
   HoldClosedStandardStreams();
   try {
     switch (RunAsked(argc, argv)) {

@@ -9,15 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/config_record.h"
+#include "common/program_stop.h"
 
 namespace fs = std::filesystem;
 
@@ -101,15 +104,16 @@ class InstalledLauncher : public ::testing::Test {
                                     Quoted(prefix_.string()));
     ASSERT_EQ(install.exitCode, 0) << install.output;
     games_ = prefix_ / PackageSetting("VDOME_INSTALL_GAMESDIR");
+    programs_ = prefix_ / PackageSetting("VDOME_INSTALL_PROGRAMDIR");
     data_ = prefix_ / PackageSetting("VDOME_INSTALL_DATADIR");
     ASSERT_TRUE(fs::exists(games_ / "vesper-dome"));
     // vdome itself in its headless twin: keys from script.txt, pictures
     // and the events log into out/.
-    fs::rename(games_ / "vdome", games_ / "vdome.window");
-    WriteFile(games_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                    Quoted((root_ / "script.txt").string()) + " " +
-                                    Quoted(out_.string()) + "\n");
-    fs::permissions(games_ / "vdome", fs::perms::owner_all);
+    fs::rename(programs_ / "vdome", programs_ / "vdome.window");
+    WriteFile(programs_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                       Quoted((root_ / "script.txt").string()) + " " +
+                                       Quoted(out_.string()) + "\n");
+    fs::permissions(programs_ / "vdome", fs::perms::owner_all);
     SetKeys(kStartAndEnd);
   }
 
@@ -152,7 +156,7 @@ class InstalledLauncher : public ::testing::Test {
     return ReadFile(folder / kConfigFileName);
   }
 
-  fs::path root_, prefix_, home_, out_, games_, data_;
+  fs::path root_, prefix_, home_, out_, games_, programs_, data_;
 };
 
 // Every installed data file, by name, with its contents.
@@ -215,9 +219,9 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
 // new settings comes once, after vdome has ended.
 TEST_F(InstalledLauncher, OnATerminalTheNewSettingsAreToldOnceVdomeHasEnded) {
   const std::string clear = "\x1b[2J";
-  WriteFile(games_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                  Quoted((root_ / "script.txt").string()) + " " +
-                                  Quoted(out_.string()) + "\n");
+  WriteFile(programs_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) +
+                                     " " + Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   const Result run = LaunchInTerminal();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string note = "created " + (RunFolder() / kConfigFileName).string();
@@ -334,6 +338,11 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
       {"--version", 0, "vesper-dome " + PackageSetting("VDOME_VERSION") + "\n"},
       {"--fullscreen", 2, "unknown option --fullscreen"},
       {"--setup --help", 2, "too many arguments"},
+      {"--now --setup", 2, "too many arguments"},
+      {"--now --fullscreen", 2, "unknown option --fullscreen"},
+      {"--now --facing", 2, "--facing needs a value"},
+      {"--keys", 2, "--keys needs a value"},
+      {"--keys x now", 2, "unknown option now"},
   };
   for (const Case& c : cases) {
     const Result run = Launch(c.arguments);
@@ -341,6 +350,20 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << ": " << run.output;
   }
   EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
+}
+
+// vdome's own options reach it word for word, values with blanks and
+// braces included; the launcher's exit code is vdome's.
+TEST_F(InstalledLauncher, VdomesOptionsArePassedOnAsTheyAre) {
+  WriteFile(programs_ / "vdome",
+            "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
+                Quoted((root_ / "arguments.txt").string()) + "\nexec " + Quoted(VDOME_HEADLESS) +
+                " " + Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  const Result run = Launch("--now --facing west --keys ' x{Enter} 9'");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
+            "[--now]\n[--facing]\n[west]\n[--keys]\n[ x{Enter} 9]\n");
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
 // The help names the pictures folder only when there is one.
@@ -374,7 +397,7 @@ TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
 TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
   const std::string shot = "vdome-20261224-081500.png";
   // A run in which the window would have saved a picture.
-  WriteFile(games_ / "vdome",
+  WriteFile(programs_ / "vdome",
             "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
                 Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
   EXPECT_EQ(Launch().exitCode, 0);
@@ -395,9 +418,53 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const fs::path moved = root_ / "moved";
   fs::rename(prefix_, moved);
   games_ = moved / PackageSetting("VDOME_INSTALL_GAMESDIR");
+  programs_ = moved / PackageSetting("VDOME_INSTALL_PROGRAMDIR");
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+}
+
+// The codes a man page's EXIT STATUS gives as its tagged paragraphs'
+// headings (".TP" then ".B 2" or ".BR 2 \", \" 3").
+std::set<int> ExitCodesOfManPage(const std::string& page) {
+  std::istringstream lines(ReadFile(fs::path(VDOME_SOURCE_DIR) / "man" / page));
+  std::set<int> codes;
+  std::string line;
+  bool inSection = false, heading = false;
+  while (std::getline(lines, line)) {
+    if (line.rfind(".SH", 0) == 0) inSection = line == ".SH EXIT STATUS";
+    if (!inSection) continue;
+    if (heading && (line.rfind(".B ", 0) == 0 || line.rfind(".BR ", 0) == 0)) {
+      std::istringstream words(line.substr(line.find(' ')));
+      std::string word;
+      while (words >> word) {
+        if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) {
+          codes.insert(std::stoi(word));
+        }
+      }
+    }
+    heading = line == ".TP";
+  }
+  return codes;
+}
+
+// Each program's man page lists every code it can end with.
+TEST(ManPages, ListEveryExitCodeOfTheirProgram) {
+  const std::set<int> fileErrors = {kIoFileNotFound, kIoPathNotFound, kIoTooManyOpenFiles,
+                                    kIoAccessDenied, kIoReadPastEnd,  kIoWriteError};
+  std::set<int> vdome = {kExitNormal,         kExitBgiError,    kExitWrongCommandLine,
+                         kExitBadKeyScript,   kExitRangeCheck,  kExitFloatOverflow,
+                         kExitDivisionByZero, kExitInvalidFloat};
+  vdome.insert(fileErrors.begin(), fileErrors.end());
+  std::set<int> vdomecfg = {kExitNormal, kExitWrongCommandLine};
+  vdomecfg.insert(fileErrors.begin(), fileErrors.end());
+  // The launcher's own (its failures end with 1); vdome's and vdomecfg's
+  // are their pages'.
+  constexpr int kLauncherFailed = 1;
+  const std::set<int> launcher = {kExitNormal, kLauncherFailed, kExitWrongCommandLine};
+  EXPECT_EQ(ExitCodesOfManPage("vdome.6"), vdome);
+  EXPECT_EQ(ExitCodesOfManPage("vdomecfg.6"), vdomecfg);
+  EXPECT_EQ(ExitCodesOfManPage("vesper-dome.6"), launcher);
 }
 
 // The sizes of the icon that desktops ask for.
@@ -464,9 +531,9 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
   ASSERT_EQ(install.exitCode, 0) << install.output;
   const std::string id = PackageSetting("VDOME_APP_ID");
   const std::vector<std::string> expected = {
-      "games/vdome",
-      "games/vdomecfg",
       "games/vesper-dome",
+      "lib/games/vesper-dome/vdome",
+      "lib/games/vesper-dome/vdomecfg",
       "share/games/vesper-dome/vdome.xyz",
       "share/games/vesper-dome/vdome.cnm",
       "share/games/vesper-dome/moon.dat",
@@ -488,10 +555,18 @@ TEST(InstalledTree, HoldsTheProgramsManPagesDesktopEntryIconsAndMetainfo) {
                                     std::to_string(size) + "/apps/" + id + ".png");
     EXPECT_TRUE(fs::exists(icon)) << icon;
   }
-  for (const char* program : {"games/vdome", "games/vdomecfg", "games/vesper-dome"}) {
+  for (const char* program :
+       {"games/vesper-dome", "lib/games/vesper-dome/vdome", "lib/games/vesper-dome/vdomecfg"}) {
     EXPECT_NE(fs::status(prefix / program).permissions() & fs::perms::others_exec, fs::perms::none)
         << program;
   }
+  // The launcher is the one program on the PATH.
+  std::vector<std::string> onPath;
+  for (const auto& entry : fs::directory_iterator(prefix / "games")) {
+    onPath.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(onPath, std::vector<std::string>{"vesper-dome"});
+  EXPECT_FALSE(fs::exists(prefix / "bin"));
   // Nothing names the build or the source tree.
   const std::string launcher = ReadFile(prefix / "games/vesper-dome");
   EXPECT_EQ(launcher.find(VDOME_BUILD_DIR), std::string::npos);

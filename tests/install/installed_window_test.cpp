@@ -170,7 +170,7 @@ class InstalledWindow : public ::testing::Test {
     const std::string out = (root_ / "setup.out").string();
     EXPECT_EQ(RunChild({"sh", "-c",
                         "cd '" + folder.string() + "' && exec '" +
-                            (root_ / "usr/games/vdomecfg").string() + "' <answers.txt"},
+                            (root_ / "usr/lib/games/vesper-dome/vdomecfg").string() + "' <answers.txt"},
                        {}, out, 30000),
               0);
     return ReadTextFile(out);
@@ -316,7 +316,7 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
   // The zone question's answer for this computer, in the window's title.
   const std::string zoneHintOut = (root_ / "zone-hint.out").string();
   ASSERT_EQ(
-      RunChild({(root_ / "usr/games/vdomecfg").string(), "--zone-hint"}, {}, zoneHintOut, 10000),
+      RunChild({(root_ / "usr/lib/games/vesper-dome/vdomecfg").string(), "--zone-hint"}, {}, zoneHintOut, 10000),
       0);
   const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
   ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;

@@ -12,6 +12,10 @@
   const RECORD = 'vdome86.clr';
   const PERSIST = '/persist';
   const RUN_FOLDER = '/vdome';
+  // The record's key among the stored files (IDBFS keys each by its path).
+  const RECORD_KEY = PERSIST + '/' + RECORD;
+  // A stored file shorter than one record cannot be read by either program.
+  const RECORD_BYTES = window.VDOME_RECORD_BYTES;
   // The answers of a first visit, the same as the desktop's first run:
   // EGA, Greenwich at 51.48° N in zone 0, crickets wanted.
   const DEFAULT_ANSWERS = window.VDOME_DEFAULT_ANSWERS;
@@ -431,7 +435,9 @@
   // --- Files in the browser's storage ---------------------------------------
 
   // Mounts the stored files at /persist before the program starts, then
-  // runs `then` with the module.
+  // runs `then` with the module. A stored record that neither program can
+  // use is not given to it: its fault, in words, stays on the module
+  // (storedRecordFault) for the page to show, and the program is not run.
   function mountPersist(module, then) {
     const FS = module.FS;
     FS.mkdir(PERSIST);
@@ -439,8 +445,85 @@
     module.addRunDependency('persist');
     FS.syncfs(true, (error) => {
       if (error) console.warn('Vesper Dome: the stored files could not be read', error);
-      then(module);
-      module.removeRunDependency('persist');
+      recordFault(module, error).then((fault) => {
+        module.storedRecordFault = fault;
+        if (fault === null) then(module);
+        module.removeRunDependency('persist');
+      });
+    });
+  }
+
+  // What is wrong with the stored record, as the end of a sentence about
+  // it, or null when it can be used or there is none (a first visit, or a
+  // browser that keeps no files). `syncError` is the failure, if any, of
+  // reading the stored files into the module.
+  async function recordFault(module, syncError) {
+    const FS = module.FS;
+    let status = null;
+    try {
+      status = FS.lstat(RECORD_KEY);
+    } catch (e) {
+      status = null;
+    }
+    if (status !== null) {
+      if (FS.isDir(status.mode)) return 'is a folder, not a file';
+      if (!FS.isFile(status.mode)) return 'is not a file';
+      if (status.size < RECORD_BYTES) {
+        return 'is ' + status.size + ' bytes long, shorter than one configuration record (' + RECORD_BYTES + ' bytes)';
+      }
+      return null;
+    }
+    if (!syncError) return null;
+    // Some stored entry could not be made a file again; it may be the
+    // record's own (IDBFS restores folders and files, nothing else).
+    const entry = await storedEntry(module);
+    if (entry === undefined) return null;
+    if (entry && FS.isLink(entry.mode)) return 'is a link, not a file';
+    return 'cannot be read back';
+  }
+
+  // Runs `use` with the stored files' database and its store's name;
+  // rejects when the browser cannot open it.
+  function withStoredFiles(module, use) {
+    const IDBFS = module.FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      IDBFS.getDB(PERSIST, (error, db) => {
+        if (error) {
+          reject(error);
+          return;
+        }
+        try {
+          use(db, IDBFS.DB_STORE_NAME, resolve, reject);
+        } catch (e) {
+          reject(e);
+        }
+      });
+    });
+  }
+
+  // The record's entry as it is stored (undefined when there is none, or
+  // when the storage cannot be read).
+  function storedEntry(module) {
+    return withStoredFiles(module, (db, storeName, resolve) => {
+      const request = db.transaction([storeName], 'readonly').objectStore(storeName).get(RECORD_KEY);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(undefined);
+    }).catch(() => undefined);
+  }
+
+  // Removes the record's entry from the stored files, with everything
+  // stored inside it when it is a folder.
+  function removeStoredRecord(module) {
+    return withStoredFiles(module, (db, storeName, resolve, reject) => {
+      const transaction = db.transaction([storeName], 'readwrite');
+      const store = transaction.objectStore(storeName);
+      store.delete(RECORD_KEY);
+      // The keys below the record's folder: from its name and "/" up to,
+      // not including, its name and "0", the character after "/".
+      store.delete(IDBKeyRange.bound(RECORD_KEY + '/', RECORD_KEY + '0', false, true));
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = () => reject(transaction.error);
+      transaction.onabort = () => reject(transaction.error);
     });
   }
 
@@ -469,6 +552,8 @@
   const page = {
     exitCode: null,
     wroteDefaults: false,
+    // What is wrong with the stored record while the page shows it.
+    recordFault: null,
     errors: [],
     keyStats,
     speaker,
@@ -496,9 +581,12 @@
 
   // Instantiates a program's module and runs its main as one asynchronous
   // call (its waits unwind to the browser and resume); resolves with the
-  // module and the exit code once main has returned.
+  // module and the exit code once main has returned. When the stored
+  // record cannot be used, main is not run: the code is null and `fault`
+  // says what is wrong with the record.
   async function runProgram(factory, options, args = [], name = 'vdome') {
     const module = await factory(Object.assign({ noInitialRun: true }, options));
+    if (module.storedRecordFault) return { module, code: null, fault: module.storedRecordFault };
     let code;
     try {
       const argv = commandLine(module, [name, ...args]);
@@ -527,17 +615,22 @@
   }
 
   // Runs the setup program with `host`; resolves with its exit code once
-  // what it wrote is stored.
+  // what it wrote is stored, or with the stored record's fault when it
+  // could not be run over it.
   async function runSetup(host) {
-    const { module, code } = await runProgram(await setupFactory(), {
+    const { module, code, fault } = await runProgram(await setupFactory(), {
       vdomeHost: host,
       print: (t) => host.text(t + '\n'),
       printErr: (t) => host.text(t + '\n'),
       preRun: [(m) => mountPersist(m, () => m.FS.chdir(PERSIST))],
     }, [], 'vdomecfg');
+    if (fault) {
+      showRecordFault(fault, module);
+      return { code: null, fault };
+    }
     lastRecord = storedRecord(module);
     await storeFiles(module);
-    return code;
+    return { code, fault: null };
   }
 
   // A first visit's settings: the setup program run with the default
@@ -546,7 +639,8 @@
     showStatus('Writing the default configuration (Greenwich, EGA)…');
     page.wroteDefaults = true;
     const grid = new TextGrid(null);
-    const code = await runSetup(consoleHost(grid, DEFAULT_ANSWERS));
+    const { code, fault } = await runSetup(consoleHost(grid, DEFAULT_ANSWERS));
+    if (fault) return null;
     if (code === 0) return lastRecord;
     // What the setup program said is the user's only clue.
     $('console').hidden = false;
@@ -613,10 +707,63 @@
           }),
       ],
     }, programArguments()).then(
-      ({ code }) => ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.'),
+      ({ module, code, fault }) => {
+        if (fault) showRecordFault(fault, module);
+        else ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.');
+      },
       (error) => ended(-1, 'Vesper Dome stopped: ' + error));
     display.focus();
   }
+
+  // --- A stored record that cannot be used -----------------------------------
+
+  // The programs would stop on it at every visit (the planetarium finds
+  // no record or too short a one, the setup program cannot replace a
+  // folder), and only removing it helps; the page says so and offers to
+  // do it. `module` is the one that
+  // found it, whose storage the reset uses.
+  const recordNotice = { module: null };
+  function showRecordFault(fault, module) {
+    running = null;
+    recordNotice.module = module;
+    page.recordFault = fault;
+    $('restart').hidden = true;
+    $('console').hidden = true;
+    textScreen.hidden = true;
+    $('record-fault-text').textContent = 'The settings this browser keeps for Vesper Dome cannot be used: ' +
+      'the stored file ' + RECORD + ' ' + fault + ', and the planetarium would stop on it at every visit. ' +
+      '"Reset settings" removes it and stores the default settings again (Greenwich, EGA), as on a first ' +
+      'visit; then the planetarium starts, and Setup can change them.';
+    const box = $('record-fault');
+    box.hidden = false;
+    $('record-reset').disabled = false;
+    $('record-reset').focus();
+    showStatus('The stored settings cannot be used: see "Reset settings" above the picture.');
+  }
+
+  async function resetSettings() {
+    if (running !== null || !recordNotice.module) return;
+    running = 'reset';
+    $('record-reset').disabled = true;
+    showStatus('Removing the stored settings…');
+    try {
+      await removeStoredRecord(recordNotice.module);
+    } catch (error) {
+      running = null;
+      $('record-reset').disabled = false;
+      showStatus('The stored settings could not be removed (' + error + '); clear this site\'s data in the ' +
+        'browser\'s settings.');
+      return;
+    }
+    recordNotice.module = null;
+    page.recordFault = null;
+    $('record-fault').hidden = true;
+    const written = await writeDefaultConfiguration();
+    running = null;
+    // A fault found again has been shown again by the setup's run.
+    if (written !== null) startVdome();
+  }
+  $('record-reset').addEventListener('click', resetSettings);
 
   // The standard time of this computer's zone as the setup's answer: hours
   // west of Greenwich, east negative, summer time not counted (of January
@@ -703,16 +850,17 @@
     consoleInput.focus();
     box.scrollIntoView({ block: 'end' });
     showStatus('The setup program runs below; type each answer and press Enter.');
-    const code = await runSetup(host);
+    const { code, fault } = await runSetup(host);
     $('console-cancel').removeEventListener('click', cancel);
     setupTyping.host = null;
     grid.showCursor = false;
     grid.render();
     page.setupExitCode = code;
-    running = null;
     $('setup').disabled = false;
-    $('restart').hidden = false;
     $('console-form').hidden = true;
+    if (fault) return;
+    running = null;
+    $('restart').hidden = false;
     if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
     else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
     else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');

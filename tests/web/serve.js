@@ -8,6 +8,11 @@
 // and FILE.gz beside most files; a browser that accepts them gets the
 // compressed copy (Content-Encoding), the one that is smallest.
 //
+// A request whose path cannot name a file of the site (not decodable, a
+// NUL in it, longer than MAX_PATH_CHARS, or climbing out of the site's
+// folder by its ".." steps) is answered 400; a failure while answering is
+// answered 500. No request ends the server.
+//
 // The server counts what it sends (headers and bodies, bytes on the
 // sockets) and keeps a line per answer, for the tests and the benchmark:
 // server.bytesSent(), server.answers [{ path, status, encoding, bytes }].
@@ -33,6 +38,38 @@ const ENCODINGS = [
   { name: 'br', suffix: '.br' },
   { name: 'gzip', suffix: '.gz' },
 ];
+
+// The longest path taken, in characters as the request writes it: far
+// beyond any file of the site, and short of the host's limit on a path.
+// The query (a key script of a shared sky) is not counted.
+const MAX_PATH_CHARS = 1024;
+
+// The path below the site's folder that a request's target names, its
+// "." and ".." steps taken and a folder's index.html added
+// ("/index.html"), or null when it names none.
+function sitePath(target) {
+  const queryAt = target.search(/[?#]/);
+  const written = queryAt < 0 ? target : target.slice(0, queryAt);
+  if (!written.startsWith('/') || written.length > MAX_PATH_CHARS) return null;
+  let name;
+  try {
+    name = decodeURIComponent(written);
+  } catch (e) {
+    return null;  // a "%" without two hex digits, or bytes that are no UTF-8
+  }
+  if (name.includes('\0')) return null;
+  const steps = [];
+  const parts = name.split('/');
+  for (const step of parts) {
+    if (step === '' || step === '.') continue;
+    if (step !== '..') steps.push(step);
+    else if (steps.length === 0) return null;
+    else steps.pop();
+  }
+  const last = parts[parts.length - 1];
+  const folder = steps.length === 0 || last === '' || last === '.' || last === '..';
+  return '/' + steps.join('/') + (folder ? (steps.length === 0 ? '' : '/') + 'index.html' : '');
+}
 
 // The encodings an Accept-Encoding header allows (q=0 refuses one).
 function acceptedEncodings(header) {
@@ -92,18 +129,21 @@ function serve(folder, port) {
   const sockets = new Set();
   let sentOnClosedSockets = 0;
   const answers = [];
-  const server = http.createServer((request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const answer = { path: name, status: 0, encoding: null, bytes: 0 };
+  const answerRequest = (request, response) => {
+    const name = sitePath(request.url);
+    const answer = { path: name === null ? request.url : name, status: 0, encoding: null, bytes: 0 };
     answers.push(answer);
     const socketBefore = request.socket.bytesWritten;
     response.on('finish', () => {
       answer.status = response.statusCode;
       answer.bytes = request.socket.bytesWritten - socketBefore;
     });
+    if (name === null) {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad path\n');
+      return;
+    }
     // Only files inside the site's folder are served.
-    const file = path.resolve(root, '.' + path.posix.normalize('/' + name));
+    const file = path.resolve(root, '.' + name);
     if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
@@ -140,6 +180,17 @@ function serve(folder, port) {
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     });
+  };
+  const server = http.createServer((request, response) => {
+    try {
+      answerRequest(request, response);
+    } catch (error) {
+      // A file changed or went away while it was answered: this request
+      // fails, the server goes on.
+      console.error('serve.js: ' + request.url.slice(0, 200) + ': ' + error.message);
+      if (!response.headersSent) response.writeHead(500, { 'Content-Type': 'text/plain' }).end('server error\n');
+      else response.destroy();
+    }
   });
   server.on('connection', (socket) => {
     sockets.add(socket);

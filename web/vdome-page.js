@@ -923,10 +923,36 @@
     return 'vdome-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
       two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
   }
-  // The picture at the page's own size, as the desktop's PrintScreen saves it.
+  // The picture as the screen shows it, 4:3 with square pixels, as the
+  // desktop's PrintScreen saves it: each page pixel a whole block of the
+  // 1280 x 960 picture, the row and column under each picture pixel's
+  // centre.
+  const SHOT_WIDTH = 1280;
+  const SHOT_HEIGHT = 960;
+  const shotCanvas = document.createElement('canvas');
+  function drawScreenshot() {
+    const w = pageCanvas.width;
+    const h = pageCanvas.height;
+    const from = pageCanvas.getContext('2d').getImageData(0, 0, w, h).data;
+    shotCanvas.width = SHOT_WIDTH;
+    shotCanvas.height = SHOT_HEIGHT;
+    const context = shotCanvas.getContext('2d');
+    const shot = context.createImageData(SHOT_WIDTH, SHOT_HEIGHT);
+    for (let y = 0; y < SHOT_HEIGHT; ++y) {
+      const row = Math.floor(((2 * y + 1) * h) / (2 * SHOT_HEIGHT));
+      for (let x = 0; x < SHOT_WIDTH; ++x) {
+        const column = Math.floor(((2 * x + 1) * w) / (2 * SHOT_WIDTH));
+        const to = (y * SHOT_WIDTH + x) * 4;
+        const at = (row * w + column) * 4;
+        for (let c = 0; c < 4; ++c) shot.data[to + c] = from[at + c];
+      }
+    }
+    context.putImageData(shot, 0, 0);
+    return shotCanvas;
+  }
   $('screenshot').addEventListener('click', () => {
     if (!pageShown) return;
-    pageCanvas.toBlob((blob) => {
+    drawScreenshot().toBlob((blob) => {
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
       link.download = pictureName();
@@ -966,6 +992,12 @@
     if (!pageShown) return null;
     const data = pageCanvas.getContext('2d').getImageData(0, 0, pageCanvas.width, pageCanvas.height);
     return { width: pageCanvas.width, height: pageCanvas.height, rgba: Array.from(data.data) };
+  };
+  // The Screenshot button's picture, RGBA at 1280 x 960.
+  page.screenshotPixels = () => {
+    if (!pageShown) return null;
+    const data = drawScreenshot().getContext('2d').getImageData(0, 0, SHOT_WIDTH, SHOT_HEIGHT);
+    return { width: SHOT_WIDTH, height: SHOT_HEIGHT, rgba: Array.from(data.data) };
   };
   page.record = () => (lastRecord ? Array.from(lastRecord) : null);
   page.running = () => running;

@@ -65,6 +65,23 @@ test('the start-up typed on the page ends on the same sky, with the done tone in
   assert.ok(tones > 0, 'no tone reached the oscillator');
 });
 
+test('the Screenshot button\'s picture is 4:3 and, at each page pixel\'s block centre, the page', async () => {
+  const shown = await canvasPicture();
+  const shot = await page.evaluate(() => window.vdomePage.screenshotPixels());
+  assert.deepStrictEqual([shot.width, shot.height], [1280, 960]);
+  let differing = 0;
+  for (let row = 0; row < shown.height; ++row) {
+    const y = Math.floor(((row + 0.5) * shot.height) / shown.height);
+    for (let column = 0; column < shown.width; ++column) {
+      const x = Math.floor(((column + 0.5) * shot.width) / shown.width);
+      for (let c = 0; c < 3; ++c) {
+        if (shot.rgba[(y * shot.width + x) * 4 + c] !== shown.rgba[(row * shown.width + column) * 4 + c]) ++differing;
+      }
+    }
+  }
+  assert.strictEqual(differing, 0, 'channels differing from the page at block centres');
+});
+
 test('menu keys and screens on the page give the headless pictures', async () => {
   // Each step's keys, typed after all the steps before it.
   const steps = [

@@ -286,6 +286,13 @@ TEST(VdomeHeadless, ExitCodesOfTheStartUpStops) {
          std::filesystem::create_directory("mface.dat");
        },
        5, "Runtime error 5: mface.dat: not a regular file (a folder, a pipe or a device)"},
+      // 2 GB, sparse: refused without being read, not read for seconds.
+      {"a Moon face larger than its bound",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         std::filesystem::resize_file("mface.dat", uintmax_t{2} << 30);
+       },
+       201, "Runtime error 201: mface.dat: more than 1048576 bytes"},
   };
   for (const auto& c : cases) {
     RunFolder folder;

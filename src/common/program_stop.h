@@ -29,7 +29,7 @@ constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarit
 // The headless runner's and the test card's own failures, numbered as the
 // host's usual codes for them, apart from the program's.
 constexpr int kExitUsage = 64;             // a wrong command line, or the key script unreadable
-constexpr int kExitBadKeyScript = 65;      // an unknown {name} or a "{" without its "}"
+constexpr int kExitBadKeyScript = 65;      // an unknown {name}, a "{" without "}", a long {idle}
 constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
 constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited
 

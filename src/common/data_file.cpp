@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,6 +34,17 @@ std::FILE* OpenDataFile(const std::string& name, int& error) {
     close(fd);
   }
   return file;
+}
+
+bool ReadAtMost(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes) {
+  unsigned char block[4096];
+  while (bytes.size() <= limit) {
+    const size_t wanted = std::min(sizeof block, limit + 1 - bytes.size());
+    const size_t got = std::fread(block, 1, wanted, file);
+    bytes.insert(bytes.end(), block, block + got);
+    if (got < wanted) break;
+  }
+  return std::ferror(file) == 0;
 }
 
 std::string FileErrorReason(int error) {

@@ -9,8 +9,10 @@
 // as /dev/zero would never end.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/io_error.h"
 
@@ -21,6 +23,12 @@ int OpenRegularFile(const char* name, int flags, int& error);
 
 // The same for reading through a stream ("rb"); nullptr on failure.
 std::FILE* OpenDataFile(const std::string& name, int& error);
+
+// Reads `file` from where it stands to its end, but keeps no more than
+// limit + 1 bytes in `bytes`: a file larger than `limit` is known as such
+// without being read whole, however large it is. False when a read failed
+// (errno says why).
+bool ReadAtMost(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes);
 
 // "file not found", "access denied", "not a regular file (...)", or the
 // host's own words for any other error value.

@@ -22,7 +22,7 @@ constexpr int kIoReadPastEnd = 100;     // a file or the input ends too early; a
 constexpr int kIoWriteError = 101;      // standard output or the record could not be written
 // Run-time errors of the computation and of the fixed arrays.
 constexpr int kExitDivisionByZero = 200;  // a Real48 divided by 0
-constexpr int kExitRangeCheck = 201;      // a catalogue or names file larger than its arrays
+constexpr int kExitRangeCheck = 201;      // a data file larger than its arrays or its bound
 constexpr int kExitFloatOverflow = 205;   // a Real48 result beyond +-1.7e38
 constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarithm of x <= 0
 
@@ -34,7 +34,7 @@ constexpr int kExitWrongCommandLine = 2;
 // The headless runner's and the test card's own failures, numbered as the
 // host's usual codes for them, apart from the program's.
 constexpr int kExitUsage = 64;         // the wrong number of arguments, the key script unreadable
-constexpr int kExitBadKeyScript = 65;  // an unknown {name} or a "{" without its "}"
+constexpr int kExitBadKeyScript = 65;  // an unknown {name}, a "{" without "}", a long {idle}
 constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
 constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited
 

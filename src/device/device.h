@@ -36,9 +36,10 @@ DevicePtr CreateWindowDevice();
 // {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}
 // {Del}; {{} and {}} the braces themselves; {snap NAME} writes NAME.png of
 // the visible page; {idle MS} makes the key test report no key until MS of
-// virtual time have passed; line breaks are ignored. Directives take effect
-// in order, each after the one before it ({idle 400}{snap a} takes the
-// picture once the 400 ms have passed). A "{" without its "}" is refused.
+// virtual time have passed (at most kMaxIdleMs, 24 hours, key_script.h);
+// line breaks are ignored. Directives take effect in order, each after the
+// one before it ({idle 400}{snap a} takes the picture once the 400 ms have
+// passed). A "{" without its "}" is refused.
 // When the script is used up while the program reads a key, the device
 // writes final.png into outDir and throws ProgramStop{kExitScriptExhausted,
 // ...}; a snapshot that cannot be written throws

@@ -2,6 +2,7 @@
 #include "device/key_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "common/program_stop.h"
@@ -54,8 +55,13 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
   if (lower.rfind("idle ", 0) == 0) {
     const std::string digits = token.substr(5);
     char* end = nullptr;
-    const long ms = std::strtol(digits.c_str(), &end, 10);
-    if (digits.empty() || *end != '\0' || ms < 0 || ms > 1000000000L) BadScript(token);
+    errno = 0;
+    const long long ms = std::strtoll(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || ms < 0) BadScript(token);
+    if (errno == ERANGE || ms > kMaxIdleMs) {
+      throw ProgramStop{kExitBadKeyScript, "Key script: {" + token + "} is longer than 24 hours (" +
+                                               std::to_string(kMaxIdleMs) + " ms)"};
+    }
     ScriptItem item;
     item.kind = ScriptItem::kIdle;
     item.ms = static_cast<int>(ms);

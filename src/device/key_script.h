@@ -8,6 +8,12 @@
 
 #include "common/program_stop.h"
 
+// The longest {idle}: 24 hours of virtual time. Where the program draws
+// until a key arrives (the periodic mode), a picture uses up half a second
+// of it (its closing tone), so this much is replayed as some 170 000
+// pictures; a longer idle would keep a run busy for hours.
+constexpr int kMaxIdleMs = 24 * 60 * 60 * 1000;
+
 struct ScriptItem {
   enum Kind { kKey, kSnap, kIdle } kind = kKey;
   int code = 0;      // kKey: the key code (an extended key is two items, 0 and its scan code)
@@ -17,8 +23,8 @@ struct ScriptItem {
 
 // The items of a script; throws ProgramStop{kExitBadKeyScript, reason}
 // (program_stop.h) before the run starts for an unknown {name} such as
-// "{Foo}" or "{idle x}", and for a "{" without its closing "}" (a brace
-// itself is written "{{}" or "{}}").
+// "{Foo}" or "{idle x}", for an {idle} longer than kMaxIdleMs, and for a
+// "{" without its closing "}" (a brace itself is written "{{}" or "{}}").
 std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 
 // Parses the script from `at` up to and including its next key or

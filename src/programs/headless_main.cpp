@@ -36,6 +36,7 @@ const ProgramUsage kCommandLine = {
     "  {{} {}}      the braces themselves\n"
     "  {snap NAME}  write OUTDIR/NAME.png of the visible page\n"
     "  {idle MS}    the key test reports no key until MS ms have passed\n"
+    "               (at most 86400000, 24 hours)\n"
     "Directives take effect in order, each after the one before it: the\n"
     "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
     "\n"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "common/data_file.h"
 #include "common/program_stop.h"
@@ -9,27 +10,23 @@
 
 namespace {
 
-// A text file read line by line; a line ends at LF (a CR before it
-// belongs to the line end), Ctrl-Z ends the text as on the platform.
+// The text of an outline file, read line by line; a line ends at LF (a CR
+// before it belongs to the line end), Ctrl-Z ends the text as on the
+// platform.
 class OutlineText {
  public:
-  explicit OutlineText(std::FILE* file) : file_(file) {}
+  explicit OutlineText(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
 
-  bool AtEnd() {
-    const int c = std::fgetc(file_);
-    if (c == EOF || c == 0x1a) return true;
-    std::ungetc(c, file_);
-    return false;
-  }
+  bool AtEnd() const { return at_ >= bytes_.size() || bytes_[at_] == kEndOfText; }
 
-  // Reads one line (empty at the end of the file), keeping its first 80
+  // Reads one line (empty at the end of the text), keeping its first 80
   // characters.
   std::string ReadLine() {
     std::string line;
     while (!AtEnd()) {
-      const int c = std::fgetc(file_);
+      const char c = static_cast<char>(bytes_[at_++]);
       if (c == '\n') break;
-      if (line.size() <= kOutlineLineLength) line += static_cast<char>(c);
+      if (line.size() <= kOutlineLineLength) line += c;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kOutlineLineLength) line.resize(kOutlineLineLength);
@@ -37,7 +34,9 @@ class OutlineText {
   }
 
  private:
-  std::FILE* file_;
+  static constexpr unsigned char kEndOfText = 0x1a;
+  const std::vector<unsigned char>& bytes_;
+  size_t at_ = 0;
 };
 
 }  // namespace
@@ -60,12 +59,22 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
   if (file == nullptr) {
     StopForFileError(openError, FileAccess::kReadOrAbsent, FileErrorText(fileName, openError));
   }
-  OutlineText text(file);
-  if (text.AtEnd() && std::ferror(file)) {
-    const int error = errno;
-    std::fclose(file);
-    StopForFileError(error, FileAccess::kReadOrAbsent, FileErrorText(fileName, error));
+  // The file is read whole before anything is drawn, up to its bound: a
+  // file that cannot be read at all counts as missing, a read that fails
+  // later keeps its own number.
+  std::vector<unsigned char> bytes;
+  const bool read = ReadAtMost(file, kMaxOutlineFileBytes, bytes);
+  const int error = errno;
+  std::fclose(file);
+  if (!read) {
+    StopForFileError(error, bytes.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
+                     FileErrorText(fileName, error));
   }
+  if (bytes.size() > kMaxOutlineFileBytes) {
+    StopWithRuntimeError(kExitRangeCheck, fileName + ": more than " +
+                                              std::to_string(kMaxOutlineFileBytes) + " bytes");
+  }
+  OutlineText text(bytes);
 
   const int a = OutlineLineValue(text.ReadLine());
   const int b = OutlineLineValue(text.ReadLine());
@@ -92,8 +101,4 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
     }
     penDown = true;
   }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) StopForFileError(error, FileAccess::kRead, FileErrorText(fileName, error));
 }

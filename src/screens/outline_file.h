@@ -13,6 +13,7 @@
 // line too) reads as 0. File coordinates are pixels of a 640 × 350 layout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,11 @@
 struct Device;
 
 constexpr int kOutlineLineLength = 80;
+// The largest outline file read: 1 MB, some three hundred times the
+// outlines of moon.dat (about 3 KB). A larger file is refused unread: read
+// to its end it would hold the Moon view (or the title) for as long as the
+// reading takes, with no key seen.
+constexpr size_t kMaxOutlineFileBytes = 1 << 20;
 
 // The value of one line: leading blanks, then an optional sign and digits
 // within -32768 … 32767 and nothing else; 0 for anything else.
@@ -29,6 +35,7 @@ int16_t OutlineLineValue(const std::string& line);
 // Opens the outline file, anchors `mapping` at its first vertex, draws its
 // polylines in the current colour through the mapping, and closes it.
 // A line of x with no y line after it, at the very end of the file, draws
-// nothing. Stops the program (ProgramStop) with 2 when the file is missing
-// or cannot be read, before anything is drawn.
+// nothing. Stops the program (ProgramStop), before anything is drawn, with
+// 2 when the file is missing or cannot be read, and with 201 when it is
+// larger than kMaxOutlineFileBytes.
 void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping);

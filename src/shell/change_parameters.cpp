@@ -101,23 +101,23 @@ void ChangeParameters(ObservingState& state, Device& device) {
 
 void ApplyChanges(ObservingState& state, Device& device) {
   const bool all = state.changeFlags[kChangeAll] == kEntryChosen;
+  const bool place = state.changeFlags[kChangeHorizon] == kEntryChosen ||
+                     state.changeFlags[kChangeLatitude] == kEntryChosen;
   if (all) {
     // Everything anew: the view starts again at the horizon. The full
     // sequence also asks once more each question whose own entry is
     // marked, and computes the positions.
     state.viewElevation = 0_r;
     RunStartupDialogs(state, device);
-  } else {
-    // The place and horizon questions come first, in their own order
-    // (horizon before place), however they were marked; then the date and
-    // time questions that are marked. The positions are computed again in
-    // any case, for the new latitude as well as for a new moment.
-    if (state.changeFlags[kChangeHorizon] == kEntryChosen ||
-        state.changeFlags[kChangeLatitude] == kEntryChosen) {
-      AskPlaceAndHorizon(state, device);
-    }
-    AskDateAndTime(state, device);
-    ComputePositions(state);
   }
+  // The place and horizon questions, in their own order (horizon before
+  // place) however they were marked. After everything anew they are asked
+  // once more, the whole place question and horizon among them.
+  if (place) AskPlaceAndHorizon(state, device);
+  if (!all) AskDateAndTime(state, device);
+  // The positions are computed again for the answers given last: for a
+  // new moment, and for a new latitude too, since the sunrise and sunset
+  // that decide between the day and night sky depend on it.
+  if (!all || place) ComputePositions(state);
   RedrawWholeSky(state, device);
 }

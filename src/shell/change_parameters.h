@@ -14,6 +14,8 @@ struct Device;
 void ChangeParameters(ObservingState& state, Device& device);
 
 // Asks the questions of the chosen entries (changeFlags), computes every
-// position again and draws the sky on the cleared screen. Everything
-// changed at once restarts the view at the horizon.
+// position again after the last of them and draws the sky on the cleared
+// screen. Everything changed at once restarts the view at the horizon;
+// with the horizon or latitude marked as well, the place and horizon are
+// asked again after all the other questions.
 void ApplyChanges(ObservingState& state, Device& device);

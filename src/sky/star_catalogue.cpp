@@ -30,13 +30,8 @@ void LoadStarCatalogue(ObservingState& state) {
   // It can be at most one record longer than the largest accepted file
   // before it is refused, so the buffer stays small whatever is on disk.
   std::vector<unsigned char> bytes;
-  unsigned char chunk[kStarRecordBytes * 64];
-  size_t got = 0;
   const size_t limit = static_cast<size_t>(kMaxStarRecords + 1) * kStarRecordBytes;
-  while (bytes.size() < limit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  const bool readFailed = std::ferror(file) != 0;
+  const bool readFailed = !ReadAtMost(file, limit, bytes);
   const int readErrno = errno;
   std::fclose(file);
   if (readFailed) {

@@ -72,6 +72,36 @@ TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
   }
 }
 
+// An idle period of up to 24 hours is kept whole; a longer one (however
+// many digits it has) is refused as an error in the script.
+TEST_F(HeadlessTest, AnIdleLongerThanADayIsRefused) {
+  const struct {
+    std::string script;
+    bool refused;
+    int ms;  // kept when not refused
+  } cases[] = {
+      {"{idle 0}", false, 0},
+      {"{idle 86400000}", false, 86400000},
+      {"{idle 86400001}", true, 0},
+      {"{idle 1000000000}", true, 0},
+      {"{idle 99999999999999999999999999}", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      const std::vector<ScriptItem> items = ParseKeyScript(c.script);
+      EXPECT_FALSE(c.refused);
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_EQ(items[0].kind, ScriptItem::kIdle);
+      EXPECT_EQ(items[0].ms, c.ms);
+    } catch (const ProgramStop& stop) {
+      EXPECT_TRUE(c.refused) << stop.message;
+      EXPECT_EQ(stop.exitCode, kExitBadKeyScript);
+      EXPECT_EQ(stop.message, "Key script: " + c.script + " is longer than 24 hours (86400000 ms)");
+    }
+  }
+}
+
 TEST_F(HeadlessTest, SnapsWriteTheVisiblePageAndExhaustionWritesFinal) {
   Start(kDriverEga, 1, "a{snap first}b");
   SetBkColor(*device, 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,19 +237,37 @@ TEST_P(MoonViewOnAdapter, MissingMoonFileStopsWithTwoAfterTheDisc) {
   EXPECT_EQ(run.InsideDisc(kBlack, +1), 0);
 }
 
-// The program as a user runs it: the line on the terminal and exit code 2
-// when moon.dat is missing; with it, "7", a key and "9" end with 0.
-TEST(MoonViewProgram, MissingMoonFileEndsTheRunWithTwo) {
+// The program as a user runs it: with moon.dat, "7", a key and "9" end
+// with 0; without it, or with one too large to be read (2 GB, sparse), the
+// run ends when "7" is pressed, with the line in the events log (the text
+// screen) and its exit code.
+TEST(MoonViewProgram, AMissingOrOversizedMoonFileEndsTheRun) {
   const std::string keys = "x1111989{Enter}2{Enter}28{Enter}20.45{Enter}7x9";
-  for (const bool withMoonFile : {false, true}) {
-    RunFolder folder(withMoonFile ? std::vector<std::string>{"vdome.xyz", "mface.dat", "moon.dat"}
-                                  : std::vector<std::string>{"vdome.xyz", "mface.dat"});
+  const struct {
+    const char* what;
+    void (*make)();
+    int code;
+    const char* line;  // in the events log, "" for none
+  } cases[] = {
+      {"present", [] {}, 0, ""},
+      {"missing", [] { std::filesystem::remove("moon.dat"); }, 2,
+       "text Runtime error 2: moon.dat: file not found"},
+      {"2 GB", [] { std::filesystem::resize_file("moon.dat", uintmax_t{2} << 30); }, 201,
+       "text Runtime error 201: moon.dat: more than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder({"vdome.xyz", "mface.dat", "moon.dat"});
     folder.WriteConfig(ConfigFor('1'));
+    c.make();
     const int code = RunCommand(BinPath("vdome-headless") + " - " + folder.path(), keys, nullptr);
-    const bool reported =
-        folder.ReadFile("events.log").find("text Runtime error 2: moon.dat") != std::string::npos;
-    EXPECT_EQ(code, withMoonFile ? 0 : 2);
-    EXPECT_EQ(reported, !withMoonFile);
+    const std::string log = folder.ReadFile("events.log");
+    EXPECT_EQ(code, c.code);
+    if (*c.line != '\0') {
+      EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find("Runtime error"), std::string::npos) << log;
+    }
   }
 }
 

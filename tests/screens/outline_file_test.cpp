@@ -227,6 +227,59 @@ TEST_F(OutlineDrawing, AMissingFileStopsWithTwoAndWhatIsNoRegularFileWithFive) {
   }
 }
 
+// An outline file is read to kMaxOutlineFileBytes and no further: one of
+// exactly that size is drawn, one byte more (or a sparse file of 2 GB,
+// which read to its end would hold the program for many seconds) stops
+// with 201 and the file's name, before anything is drawn.
+TEST_F(OutlineDrawing, AFileLargerThanItsBoundStopsWith201Unread) {
+  const std::string stroke = Vertex(0, 0) + Vertex(10, 0);
+  const struct {
+    const char* what;
+    uintmax_t size;  // the stroke, then pen lifts (" \n") or a sparse run of NUL bytes
+    bool sparse;
+    bool refused;
+  } cases[] = {
+      {"just within", kMaxOutlineFileBytes, false, false},
+      {"one byte beyond", kMaxOutlineFileBytes + 1, false, true},
+      {"2 GB, sparse", uintmax_t{2} << 30, true, true},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"mface.dat", "moon.dat"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + name);
+      ClearDevice(*device);
+      if (c.sparse) {
+        TempDirectory::WriteText(name, stroke);
+        std::filesystem::resize_file(name, c.size);
+      } else {
+        std::string text = stroke;
+        while (text.size() + 2 <= c.size) text += " \n";
+        if (text.size() < c.size) text += ' ';  // a last pen lift without its line end
+        ASSERT_EQ(text.size(), c.size);
+        TempDirectory::WriteText(name, text);
+      }
+      try {
+        // The title's reader, and the Moon view's through the face mapping,
+        // which shows the stroke where Lit() looks.
+        if (std::string(name) == "mface.dat") {
+          DrawMoonFace(state, *device);
+        } else {
+          OutlineMapping m = MoonFaceMapping(state);
+          DrawOutlineFile(*device, name, m);
+        }
+        EXPECT_FALSE(c.refused) << "no stop";
+        EXPECT_EQ(LitCount(), 21);
+      } catch (const ProgramStop& stop) {
+        EXPECT_TRUE(c.refused) << stop.message;
+        EXPECT_EQ(stop.exitCode, kExitRangeCheck);
+        EXPECT_EQ(stop.message, "Runtime error 201: " + std::string(name) + ": more than " +
+                                    std::to_string(kMaxOutlineFileBytes) + " bytes");
+        EXPECT_EQ(LitCount(), 0);
+      }
+      std::filesystem::remove(name);
+    }
+  }
+}
+
 TEST_F(OutlineDrawing, AnchorsTheMoonViewAtTheFirstVertex) {
   TempDirectory::WriteText("moon.dat", "312\n193\n \n335\n174\n345\n174\n");
   SetViewPort(*device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom,

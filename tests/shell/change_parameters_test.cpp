@@ -198,13 +198,16 @@ std::vector<unsigned char> Page(const ProgramRun& run, int page) {
   return std::vector<unsigned char>(p, p + PageWidth(*run.device) * PageHeight(*run.device));
 }
 
-// Both runs wait at the menu bar over the same sky, and saved the same sky
-// from under the bar.
+// Both runs wait at the menu bar over the same sky, day or night alike
+// (the background is the colour pixel value 0 shows, not a pixel value),
+// and saved the same sky from under the bar.
 void ExpectSameSkyAtTheMenu(const ProgramRun& changed, const ProgramRun& fresh) {
   EXPECT_EQ(changed.exitCode, kExitScriptExhausted);
   EXPECT_EQ(fresh.exitCode, kExitScriptExhausted);
   EXPECT_TRUE(MenuBarOn(changed, 0));
   EXPECT_TRUE(Page(changed, 0) == Page(fresh, 0)) << "the skies differ";
+  EXPECT_EQ(DisplayedColour(*changed.device, kBlack), DisplayedColour(*fresh.device, kBlack))
+      << "one sky by day, the other by night";
   EXPECT_TRUE(changed.state.menuImage == fresh.state.menuImage);
 }
 
@@ -254,6 +257,23 @@ const ChangeCase kChangeCases[] = {
      Moment{"-60", "4", "2001", "11", "3", "6.5", "5"}},
     {"AllAtOnce", "1", "12-10{Enter}21995{Enter}6{Enter}21{Enter}12{Enter}-5{Enter}",
      Moment{"-10", "2", "1995", "6", "21", "12", "-5"}},
+    // The latitude marked, then everything: the full sequence, with the
+    // place asked again at the end of its place questions; then, after the
+    // date, the place, the horizon and the marked place once more. The sky
+    // is that of the latitude typed last: at 19.00 on 21 June the Sun is
+    // still up at 60 degrees north, long set at 40 south.
+    {"LatitudeThenAll", "81",
+     "1260{Enter}2260{Enter}1995{Enter}6{Enter}21{Enter}19{Enter}5{Enter}"
+     "2-30{Enter}3"
+     "2-40{Enter}",
+     Moment{"-40", "3", "1995", "6", "21", "19", "5"}},
+    // The horizon marked, then everything: the horizon asked twice in the
+    // full sequence, then the place and the horizon twice after the date.
+    {"HorizonThenAll", "71",
+     "12-40{Enter}23"
+     "1989{Enter}2{Enter}28{Enter}20.45{Enter}8{Enter}"
+     "2-50{Enter}41",
+     Moment{"-50", "1", "1989", "2", "28", "20.45", "8"}},
     // A rejected answer is asked again, as at start-up.
     {"RejectedAnswerAskedAgain", "49", "32{Enter}0{Enter}1{Enter}", With(&Moment::day, "1")},
 };
@@ -292,16 +312,6 @@ TEST(ChangeRunTest, HorizonAskedBeforeThePlaceWhateverTheOrderOfMarking) {
   ExpectSameSkyAtTheMenu(changed, fresh);
   EXPECT_EQ(changed.state.horizonAzimuth, 0_r);
   EXPECT_EQ(changed.state.latitude, -20_r);
-}
-
-TEST(ChangeRunTest, HorizonMarkedThenAllAsksThePlaceOnceAndTheHorizonTwice) {
-  // The full sequence asks the place and the horizon, the mark asks the
-  // horizon again, and the positions are computed after every answer.
-  ProgramRun changed(kDefaultStart + "271" + "1" + "2-40{Enter}" + "2" + "3" +
-                     "1989{Enter}2{Enter}28{Enter}20.45{Enter}8{Enter}");
-  ProgramRun fresh("x12-40{Enter}31989{Enter}2{Enter}28{Enter}20.45{Enter}8{Enter}");
-  ExpectSameSkyAtTheMenu(changed, fresh);
-  EXPECT_EQ(changed.state.horizonAzimuth, -180_r);
 }
 
 TEST(ChangeRunTest, EntryPressedTwiceIsMarkedAndAskedOnce) {

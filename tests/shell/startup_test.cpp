@@ -286,6 +286,13 @@ TEST(VdomeHeadless, ExitCodesOfTheStartUpStops) {
          std::filesystem::create_directory("mface.dat");
        },
        5, "Runtime error 5: mface.dat: not a regular file (a folder, a pipe or a device)"},
+      // 2 GB, sparse: refused without being read, not read for seconds.
+      {"a Moon face larger than its bound",
+       [](const RunFolder& f) {
+         f.WriteConfig(ConfigFor('1'));
+         std::filesystem::resize_file("mface.dat", uintmax_t{2} << 30);
+       },
+       201, "Runtime error 201: mface.dat: more than 1048576 bytes"},
   };
   for (const auto& c : cases) {
     RunFolder folder;
@@ -379,6 +386,47 @@ TEST(VdomeHeadless, TheRunnersOwnFailuresHaveTheirOwnCodes) {
   EXPECT_NE(output.find("cannot write the snapshot " + folder.path() + "/title.png"),
             std::string::npos)
       << output;
+}
+
+// The periodic mode draws until a key arrives, a picture for every half
+// second of virtual time: an idle of 24 hours at most is replayed and the
+// run goes on; a longer one is refused with the code of a wrong script
+// before anything runs (no events log, no picture), not replayed for hours.
+TEST(VdomeHeadless, AnIdleLongerThanADayIsRefusedBeforeTheRun) {
+  const std::string periodic = "x22{Enter}111989{Enter}2{Enter}28{Enter}20.45{Enter}";
+  const struct {
+    const char* idle;
+    int code;
+  } cases[] = {
+      {"{idle 5000}", kExitNormal},
+      {"{idle 1000000000}", kExitBadKeyScript},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.idle);
+    RunFolder folder;
+    folder.WriteConfig(ConfigFor('1'));
+    std::string output;
+    EXPECT_EQ(RunCommand(BinPath("vdome-headless") + " - " + folder.path() + " 2>&1",
+                         periodic + c.idle + "{Esc}9", &output),
+              c.code);
+    const bool ran = c.code == kExitNormal;
+    EXPECT_EQ(folder.Exists("events.log"), ran);
+    EXPECT_EQ(folder.Exists("final.png"), ran);
+    if (ran) {
+      // Pictures were drawn through the idle, each ending with its tone
+      // of half a second.
+      const std::string log = folder.ReadFile("events.log");
+      int tones = 0;
+      for (size_t at = log.find("idle 5000");
+           (at = log.find(" sound ", at + 1)) != std::string::npos;)
+        ++tones;
+      EXPECT_GE(tones, 10);
+    } else {
+      EXPECT_NE(output.find("Key script: {idle 1000000000} is longer than 24 hours"),
+                std::string::npos)
+          << output;
+    }
+  }
 }
 
 TEST(VdomeHeadless, AReadOnlyOutputFolderFailsTheRunForAnOrdinaryUser) {

@@ -4,7 +4,8 @@
 // same keys, a PrintScreen picture ends up in ~/Pictures, and "9" ends with
 // exit code 0. Without settings the setup asks for them in a window of its
 // own first (and so does the entry's action); closing it writes nothing and
-// starts no planetarium.
+// starts no planetarium. With --now, at moments the clock is set to by
+// faketime, the first sky is that of the moment in the default place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,14 @@ class InstalledWindow : public ::testing::Test {
                                 kTolerance, timeoutMs);
   }
 
+  // The same on the lit pixels, for a sky (more than 99 % of all the pixels
+  // of a night sky match the sky of another minute); the best capture in
+  // `shown`.
+  double WaitForLitPicture(const RgbImage& expected, int timeoutMs, RgbImage* shown = nullptr) {
+    return WaitForWindowLitPicture(server_, window_, expected, (root_ / "capture.ppm").string(),
+                                   kTolerance, timeoutMs, shown);
+  }
+
   // The command of the installed desktop entry's Exec line in `group`.
   std::string DesktopExec(const std::string& group = "Desktop Entry") {
     for (const auto& entry : fs::directory_iterator(root_ / "usr/share/applications")) {
@@ -132,16 +141,31 @@ class InstalledWindow : public ::testing::Test {
   fs::path RunFolder() const { return home_ / ".local/share/vesper-dome"; }
   std::string LauncherOutput() const { return ReadTextFile((root_ / "launcher.out").string()); }
 
+  // The launcher started by `argv` with the user's environment and
+  // `environment` added to it; its output in launcher.out.
+  void StartLauncher(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment) {
+    const fs::path games = root_ / "usr/games";
+    std::vector<std::string> all = {"DISPLAY=" + server_.display, "HOME=" + home_.string(),
+                                    "XDG_DATA_HOME=" + (home_ / ".local/share").string(),
+                                    "PATH=" + games.string() + ":/usr/bin:/bin"};
+    all.insert(all.end(), environment.begin(), environment.end());
+    const std::string out = (root_ / "launcher.out").string();
+    ASSERT_TRUE(StartChild(launcher_, argv, all, out, out));
+  }
+
   // The launcher as the desktop starts it: in a session of its own, with
   // no terminal (standard input is /dev/null).
-  void StartFromTheMenu(const std::string& command) {
-    const fs::path games = root_ / "usr/games";
-    const std::string out = (root_ / "launcher.out").string();
-    ASSERT_TRUE(StartChild(launcher_, {"setsid", "-w", "sh", "-c", "exec " + command},
-                           {"DISPLAY=" + server_.display, "HOME=" + home_.string(),
-                            "XDG_DATA_HOME=" + (home_ / ".local/share").string(),
-                            "PATH=" + games.string() + ":/usr/bin:/bin"},
-                           out, out));
+  void StartFromTheMenu(const std::string& command,
+                        const std::vector<std::string>& environment = {}) {
+    StartLauncher({"setsid", "-w", "sh", "-c", "exec " + command}, environment);
+  }
+
+  // The launcher as typed on a terminal: script gives it a pseudo-terminal
+  // of its own for standard input and output (and ends with its status).
+  void StartOnATerminal(const std::string& command,
+                        const std::vector<std::string>& environment = {}) {
+    StartLauncher({"script", "-qefc", command, "/dev/null"}, environment);
   }
 
   // The first visible window whose name matches `pattern`, waited for.
@@ -168,11 +192,12 @@ class InstalledWindow : public ::testing::Test {
     fs::create_directories(folder);
     std::ofstream(folder / "answers.txt") << answers;
     const std::string out = (root_ / "setup.out").string();
-    EXPECT_EQ(RunChild({"sh", "-c",
-                        "cd '" + folder.string() + "' && exec '" +
-                            (root_ / "usr/lib/games/vesper-dome/vdomecfg").string() + "' <answers.txt"},
-                       {}, out, 30000),
-              0);
+    EXPECT_EQ(
+        RunChild({"sh", "-c",
+                  "cd '" + folder.string() + "' && exec '" +
+                      (root_ / "usr/lib/games/vesper-dome/vdomecfg").string() + "' <answers.txt"},
+                 {}, out, 30000),
+        0);
     return ReadTextFile(out);
   }
 
@@ -197,44 +222,36 @@ class InstalledWindow : public ::testing::Test {
     return fewest;
   }
 
-  // The title screen the headless runner draws in a copy of `runFolder`.
-  RgbImage HeadlessTitle(const fs::path& runFolder) {
-    const fs::path folder = root_ / "title";
+  // The headless runner's picture for `keys`, in a copy of `runFolder` (the
+  // one the launcher made); the run ends at a key wait (the title, a
+  // question, the menu).
+  RgbImage HeadlessPicture(const fs::path& runFolder, const std::string& keys) {
+    const fs::path folder = root_ / "headless";
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const auto& entry : fs::directory_iterator(runFolder)) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
     }
-    std::ofstream(folder / "keys.txt") << "";
+    std::ofstream(folder / "keys.txt") << keys;
     EXPECT_EQ(RunChild({"sh", "-c",
                         "cd '" + folder.string() + "' && exec '" + VDOME_HEADLESS + "' keys.txt ."},
                        {}, "", 60000),
               86)
-        << "the headless run ends at the title";
-    RgbImage title;
-    EXPECT_TRUE(ReadPng((folder / "final.png").string(), title));
-    return title;
+        << "the headless run ends at a key wait: " << keys;
+    RgbImage picture;
+    EXPECT_TRUE(ReadPng((folder / "final.png").string(), picture)) << keys;
+    return picture;
   }
 
-  // The sky for the same keys on the headless runner, in a copy of the run
-  // folder the launcher made.
+  // The title screen, before any key.
+  RgbImage HeadlessTitle(const fs::path& runFolder) { return HeadlessPicture(runFolder, ""); }
+
+  // The sky for the title key, mode 1, the default place facing east and
+  // kAnswers.
   RgbImage HeadlessSky(const fs::path& runFolder) {
-    const fs::path folder = root_ / "headless";
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(runFolder)) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / entry.path().filename());
-    }
-    std::ofstream(folder / "keys.txt")
-        << "x113" << kAnswers[0] << "{Enter}" << kAnswers[1] << "{Enter}" << kAnswers[2]
-        << "{Enter}" << kAnswers[3] << "{Enter}";
-    EXPECT_EQ(RunChild({"sh", "-c",
-                        "cd '" + folder.string() + "' && exec '" + VDOME_HEADLESS + "' keys.txt ."},
-                       {}, "", 60000),
-              86)
-        << "the headless run ends at the menu";
-    RgbImage sky;
-    EXPECT_TRUE(ReadPng((folder / "final.png").string(), sky));
-    return sky;
+    std::string keys = "x113";
+    for (const char* answer : kAnswers) keys += std::string(answer) + "{Enter}";
+    return HeadlessPicture(runFolder, keys);
   }
 
   fs::path root_, home_;
@@ -265,7 +282,7 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
     XDoTool({"type", "--delay", "50", answer});
     XDoTool({"key", "Return"});
   }
-  EXPECT_GT(WaitForPicture(sky, 20000), 0.99) << "the window shows the headless runner's sky";
+  EXPECT_GT(WaitForLitPicture(sky, 20000), 0.99) << "the window shows the headless runner's sky";
 
   XDoTool({"key", "Print"});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -315,9 +332,9 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
 
   // The zone question's answer for this computer, in the window's title.
   const std::string zoneHintOut = (root_ / "zone-hint.out").string();
-  ASSERT_EQ(
-      RunChild({(root_ / "usr/lib/games/vesper-dome/vdomecfg").string(), "--zone-hint"}, {}, zoneHintOut, 10000),
-      0);
+  ASSERT_EQ(RunChild({(root_ / "usr/lib/games/vesper-dome/vdomecfg").string(), "--zone-hint"}, {},
+                     zoneHintOut, 10000),
+            0);
   const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
   ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;
 
@@ -391,6 +408,77 @@ TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium
       EXPECT_NE(WaitChild(launcher_, 20000), 0) << LauncherOutput();
       EXPECT_FALSE(fs::exists(config));
     }
+  }
+}
+
+// `vesper-dome --now` with the system clock set for the launcher and
+// everything it starts (faketime, with its library for programs that run
+// threads): the first sky is the headless runner's for the answers of that
+// moment in the default place's standard time, written out here by hand.
+// The clock runs on from the set moment, a few seconds past a whole minute,
+// and the sky of the minute after it is told apart. The first start is on a
+// terminal, where the launcher writes its defaults; the other places are
+// set up beforehand and started from the menu.
+TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
+  struct Case {
+    const char* what;
+    const char* utc;           // the clock's start, in UTC
+    const char* setupAnswers;  // nullptr: the first start (the defaults, Greenwich in zone 0)
+    const char* options;
+    const char* keys;             // what the options answer, by hand
+    const char* minuteLaterKeys;  // the same a minute later
+  };
+  // Tokyo at 35.68 N and New York at 40.71 N, in their standard zones
+  // (hours west of Greenwich), no crickets.
+  const char* const tokyo = "1\nTokyo\n35.68\n-9\nn\n";
+  const char* const newYork = "1\nNew York\n40.71\n5\nn\n";
+  const Case cases[] = {
+      {"an evening at Greenwich, on the first start", "1989-12-01 20:00:03", nullptr, "--now",
+       "x1131989{Enter}12{Enter}1{Enter}20.00{Enter}",
+       "x1131989{Enter}12{Enter}1{Enter}20.01{Enter}"},
+      // 15:10 UTC on 30 June is 0:10 on 1 July nine hours east.
+      {"past midnight east of Greenwich", "2026-06-30 15:10:03", tokyo, "--now --facing south",
+       "x1122026{Enter}7{Enter}1{Enter}0.10{Enter}", "x1122026{Enter}7{Enter}1{Enter}0.11{Enter}"},
+      // 3:45 UTC on New Year's Day is still 31 December five hours west.
+      {"31 December", "2027-01-01 03:45:03", newYork, "--now --facing west",
+       "x1142026{Enter}12{Enter}31{Enter}22.45{Enter}",
+       "x1142026{Enter}12{Enter}31{Enter}22.46{Enter}"},
+      // --keys after --now: the time and solar data of that evening.
+      {"the keys of --keys after those of --now", "2027-01-01 03:45:03", newYork,
+       "--now --facing west --keys 3", "x1142026{Enter}12{Enter}31{Enter}22.45{Enter}3",
+       "x1142026{Enter}12{Enter}31{Enter}22.46{Enter}3"},
+  };
+  std::string reason;
+  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home_ / ".local");
+    if (c.setupAnswers != nullptr) SetupInAPipe(RunFolder(), c.setupAnswers);
+    // The zone of the host says nothing to vdome: a zone far from the
+    // configured ones.
+    const std::vector<std::string> zone = {"TZ=America/Los_Angeles"};
+    const std::string command =
+        std::string("faketime -m '") + c.utc + " UTC' vesper-dome " + c.options;
+    if (c.setupAnswers == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(StartOnATerminal(command, zone));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(StartFromTheMenu(command, zone));
+    }
+    window_ = FindWindow("^Vesper Dome$");
+    ASSERT_FALSE(window_.empty()) << LauncherOutput();
+    const RgbImage expected = HeadlessPicture(RunFolder(), c.keys);
+    RgbImage shown;
+    EXPECT_GT(WaitForLitPicture(expected, 20000, &shown), 0.99)
+        << "the window shows the headless runner's picture for " << c.keys;
+    // The comparison tells a minute apart.
+    EXPECT_LT(LitMatchingShare(shown, HeadlessPicture(RunFolder(), c.minuteLaterKeys), kTolerance),
+              0.99)
+        << c.minuteLaterKeys;
+    if (std::string(c.options).find("--keys") != std::string::npos) XDoTool({"key", "Escape"});
+    XDoTool({"type", "9"});
+    EXPECT_EQ(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+    EXPECT_EQ(LauncherOutput().find("created") != std::string::npos, c.setupAnswers == nullptr)
+        << "the defaults are made on the first start alone: " << LauncherOutput();
   }
 }
 

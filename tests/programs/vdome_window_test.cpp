@@ -68,6 +68,14 @@ class VdomeWindow : public ::testing::Test {
                                 timeoutMs);
   }
 
+  // The same on the lit pixels, for a sky or a table of its figures: more
+  // than 99 % of all the pixels of a night sky match the sky of another
+  // minute, and those of a table the table with one figure changed.
+  double WaitForLitPicture(const RgbImage& expected, const std::string& name, int timeoutMs) {
+    return WaitForWindowLitPicture(server_, window_, expected, dir_ + "/" + name + ".ppm",
+                                   kTolerance, timeoutMs);
+  }
+
   // The headless runner's final picture for `keys`, named `name`.
   RgbImage HeadlessPicture(const std::string& keys, const std::string& name) {
     const std::string out = dir_ + "/" + name;
@@ -145,10 +153,10 @@ TEST_F(VdomeWindow, QueuedKeysAnswerTheStartUpThenTheKeyboardIsRead) {
   const RgbImage sky = HeadlessPicture(startUp, "sky");
   const RgbImage table = HeadlessPicture(startUp + "3", "table");
   StartVdome("--keys '{snap a}" + startUp + "{idle 100}'");
-  EXPECT_GT(WaitForPicture(sky, "sky", 15000), 0.99) << "the sky of the queued answers";
+  EXPECT_GT(WaitForLitPicture(sky, "sky", 15000), 0.99) << "the sky of the queued answers";
   EXPECT_LT(WaitForPicture(table, "not-table", 0), 0.99) << "the table is not the sky";
   XDoTool({"type", "3"});
-  EXPECT_GT(WaitForPicture(table, "table", 15000), 0.99) << "the keyboard's key after the queue";
+  EXPECT_GT(WaitForLitPicture(table, "table", 15000), 0.99) << "the keyboard's key after the queue";
   XDoTool({"key", "Escape"});
   XDoTool({"type", "9"});
   EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
@@ -162,9 +170,9 @@ TEST_F(VdomeWindow, NowShowsTheSkyOfThisMinuteFacingTheGivenWay) {
   StartVdome("--now --facing west");
   const std::time_t after = std::time(nullptr);
   const RgbImage early = HeadlessPicture(SkyForNowKeys(8, before, '4'), "early");
-  double best = WaitForPicture(early, "early", 15000);
+  double best = WaitForLitPicture(early, "early", 15000);
   if (best <= 0.99 && SkyForNowKeys(8, after, '4') != SkyForNowKeys(8, before, '4')) {
-    best = WaitForPicture(HeadlessPicture(SkyForNowKeys(8, after, '4'), "late"), "late", 5000);
+    best = WaitForLitPicture(HeadlessPicture(SkyForNowKeys(8, after, '4'), "late"), "late", 5000);
   }
   EXPECT_GT(best, 0.99) << "the sky of now, facing west";
   XDoTool({"type", "9"});

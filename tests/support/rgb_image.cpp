@@ -74,6 +74,25 @@ double MatchingShare(const RgbImage& a, const RgbImage& b, int top, int bottom, 
   return total == 0 ? 0.0 : static_cast<double>(matching) / static_cast<double>(total);
 }
 
+double LitMatchingShare(const RgbImage& a, const RgbImage& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height) return 0.0;
+  long lit = 0, matching = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const uint8_t* p = a.At(x, y);
+      const uint8_t* q = b.At(x, y);
+      bool isLit = false, same = true;
+      for (int c = 0; c < 3; ++c) {
+        isLit = isLit || p[c] > tolerance || q[c] > tolerance;
+        same = same && std::abs(p[c] - q[c]) <= tolerance;
+      }
+      lit += isLit ? 1 : 0;
+      matching += isLit && same ? 1 : 0;
+    }
+  }
+  return lit == 0 ? 1.0 : static_cast<double>(matching) / static_cast<double>(lit);
+}
+
 double BlendMatchingShare(const RgbImage& shown, const RgbImage& reference, int top, int bottom,
                           int tolerance) {
   long matching = 0, total = 0;

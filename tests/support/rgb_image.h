@@ -31,6 +31,14 @@ RgbImage SamplePicture(const RgbImage& capture, int width, int height);
 // at most `tolerance` between two pictures of the same size.
 double MatchingShare(const RgbImage& a, const RgbImage& b, int top, int bottom, int tolerance);
 
+// The share of the pixels lit in either picture (a channel above
+// `tolerance`) whose channels all lie within `tolerance` of each other; 0
+// for pictures of different sizes, 1 when neither has a lit pixel. The
+// stars, planets and Moon of a night sky are a small part of its pixels:
+// more than 99 % of all the pixels of one minute's sky match those of the
+// next, while here each of them counts in full.
+double LitMatchingShare(const RgbImage& a, const RgbImage& b, int tolerance);
+
 // The same for a picture scaled smoothly by a factor that is no whole
 // number: a pixel of `shown` matches when each channel lies, within the
 // tolerance, between the least and the greatest value of that channel in

@@ -27,3 +27,10 @@ bool CaptureWindow(const XvfbServer& server, const std::string& window, const st
 double WaitForWindowPicture(const XvfbServer& server, const std::string& window,
                             const RgbImage& expected, const std::string& path, int tolerance,
                             int timeoutMs);
+
+// The same on the lit pixels (LitMatchingShare), for a sky: the best share
+// seen, with the sampled capture that gave it in `shown` when that is not
+// null (to be compared with other pictures afterwards).
+double WaitForWindowLitPicture(const XvfbServer& server, const std::string& window,
+                               const RgbImage& expected, const std::string& path, int tolerance,
+                               int timeoutMs, RgbImage* shown = nullptr);

@@ -4,6 +4,7 @@
 # setup program and the default answers of scripts/default-setup-answers
 # (the launcher and the web page use them too); rerun the setup with
 #   (cd build/run && ../bin/vdomecfg)
+# Its arguments go to vdome: ./run.sh --now starts with the sky of now.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -24,7 +25,7 @@ if [ ! -f "$run/vdome86.clr" ]; then
   echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on)."
 fi
 status=0
-(cd "$run" && exec ../bin/vdome) || status=$?
+(cd "$run" && exec ../bin/vdome "$@") || status=$?
 # vdome clears the text screen as it starts, which takes the note away.
 if [ "$created" = yes ]; then
   echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on);"

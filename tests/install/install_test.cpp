@@ -5,6 +5,7 @@
 // the launcher, vdomecfg and the data files are the installed ones.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,15 @@ std::string PackageSetting(const std::string& name) {
   return "";
 }
 
+// Every installed data file, by name, with its contents.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
 // One installation and one user: a temporary folder holding the prefix,
 // the home folder, the key script and the headless program's output.
 class InstalledLauncher : public ::testing::Test {
@@ -137,6 +147,29 @@ class InstalledLauncher : public ::testing::Test {
     return RunShell("script -qec " + Quoted(LaunchCommand("", "xdg")) + " /dev/null");
   }
 
+  // The launcher with exactly the environment `env` (NAME=value words,
+  // quoted), started in `folder`.
+  Result LaunchWithEnvironment(const std::string& env, const fs::path& folder,
+                               const std::string& arguments = "") {
+    return RunShell("cd " + Quoted(folder.string()) + " && env -i PATH=/usr/bin:/bin " + env + " " +
+                    Quoted((games_ / "vesper-dome").string()) + " " + arguments);
+  }
+
+  // vdome as a program that ends at once, where only the launcher's and
+  // the setup's work matters.
+  void VdomeEndsAtOnce() { WriteFile(programs_ / "vdome", "#!/bin/sh\nexit 0\n"); }
+
+  // The run folder holds every installed data file as installed.
+  void ExpectTheDataFilesAsInstalled(const fs::path& runFolder, const std::string& when) {
+    const auto installed = FolderFiles(data_);
+    auto copied = FolderFiles(runFolder);
+    for (auto it = copied.begin(); it != copied.end();) {
+      it = installed.count(it->first) ? std::next(it) : copied.erase(it);
+    }
+    EXPECT_EQ(copied.size(), installed.size()) << when;
+    EXPECT_TRUE(copied == installed) << when;
+  }
+
   std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
     std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
     if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
@@ -158,15 +191,6 @@ class InstalledLauncher : public ::testing::Test {
 
   fs::path root_, prefix_, home_, out_, games_, programs_, data_;
 };
-
-// Every installed data file, by name, with its contents.
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[entry.path().filename()] = ReadFile(entry.path());
-  }
-  return files;
-}
 
 // How often `part` occurs in `text`.
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -422,6 +446,200 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+}
+
+// The unprivileged user that plays the other user of a shared folder.
+constexpr uid_t kNobody = 65534;
+
+bool CanActAsAnotherUser() {
+  return geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0;
+}
+
+// `command` run by the user "nobody".
+Result RunAsNobody(const std::string& command) {
+  return RunShell("setpriv --reuid=65534 --regid=65534 --clear-groups sh -c " + Quoted(command));
+}
+
+// A folder every user may write, as /tmp is, holding the run folder.
+class SharedDataHome : public InstalledLauncher {
+ protected:
+  void SetUp() override {
+    InstalledLauncher::SetUp();
+    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to act as another user";
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    shared_ = root_ / "shared";
+    fs::create_directories(shared_);
+    fs::permissions(shared_, fs::perms::all | fs::perms::sticky_bit);
+    victim_ = root_ / "victim";
+    fs::create_directories(victim_);
+  }
+
+  Result LaunchShared(const std::string& arguments = "") {
+    return Launch(arguments, "", shared_.string());
+  }
+
+  fs::path shared_, victim_;
+};
+
+// Another user who made the run folder first, with links under the names
+// the launcher writes, gets nothing of ours written: the launcher stops
+// at the folder, and the user's files stay as they were.
+TEST_F(SharedDataHome, LinksPlantedByAnotherUserAreNotWrittenThrough) {
+  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+    WriteFile(victim_ / name, "mine\n");
+  }
+  const fs::path planted = shared_ / "vesper-dome";
+  const Result plant =
+      RunAsNobody("mkdir " + Quoted(planted.string()) + " && cd " + Quoted(planted.string()) +
+                  " && ln -s " + Quoted((victim_ / "vdome.xyz").string()) + " vdome.xyz && ln -s " +
+                  Quoted((victim_ / ".installed-data").string()) + " .installed-data && ln -s " +
+                  Quoted((victim_ / kConfigFileName).string()) + " " + kConfigFileName);
+  ASSERT_EQ(plant.exitCode, 0) << plant.output;
+  const Result run = LaunchShared();
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("vesper-dome: the run folder " + planted.string() +
+                            " belongs to another user; it is not used\n"),
+            std::string::npos)
+      << run.output;
+  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+    EXPECT_EQ(ReadFile(victim_ / name), "mine\n") << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(planted), fs::directory_iterator()), 3);
+}
+
+// A run folder that another user could change under the launcher: it is
+// refused with a line that says why, and nothing is written into it or
+// where it leads.
+TEST_F(SharedDataHome, ARunFolderOthersCouldChangeIsRefused) {
+  const fs::path runFolder = shared_ / "vesper-dome";
+  struct Case {
+    std::string what;
+    std::string make;  // run as root unless `asNobody`
+    bool asNobody;
+    std::string why;
+  };
+  const fs::path elsewhere = victim_ / "elsewhere";
+  const std::string folder = Quoted(runFolder.string());
+  const std::vector<Case> cases = {
+      {"another user's link to our folder", "ln -s " + Quoted(elsewhere.string()) + " " + folder,
+       true, "belongs to another user"},
+      {"another user's folder", "mkdir " + folder, true, "belongs to another user"},
+      {"a folder the group may write", "mkdir -m 775 " + folder, false,
+       "may be written by other users"},
+      {"a folder anyone may write", "mkdir -m 1777 " + folder, false,
+       "may be written by other users"},
+      {"our link to a folder anyone may write",
+       "mkdir -m 777 " + Quoted(elsewhere.string()) + " && ln -s " + Quoted(elsewhere.string()) +
+           " " + folder,
+       false, "may be written by other users"},
+      {"a file", "echo > " + folder, false, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(runFolder);
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::all);
+    if (c.make.find("mkdir -m 777") != std::string::npos) fs::remove_all(elsewhere);
+    const Result made = c.asNobody ? RunAsNobody(c.make) : RunShell(c.make);
+    ASSERT_EQ(made.exitCode, 0) << c.what << ": " << made.output;
+    const Result run = LaunchShared();
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find("vesper-dome: the run folder " + runFolder.string() + " " + c.why +
+                              "; it is not used\n"),
+              std::string::npos)
+        << c.what << ": " << run.output;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << c.what;
+    if (fs::is_directory(runFolder)) {
+      EXPECT_TRUE(fs::is_empty(runFolder)) << c.what;
+    }
+  }
+}
+
+// The folders the launcher makes are the user's and no one else may write
+// them, whatever the creation mask lets the group do.
+TEST_F(InstalledLauncher, TheFoldersItMakesOnlyTheUserMayWrite) {
+  VdomeEndsAtOnce();
+  const fs::path dataHome = root_ / "new" / "deeper";
+  const Result run = RunShell("umask 002 && " + LaunchCommand("", dataHome.string()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const fs::path& folder : {root_ / "new", dataHome, dataHome / "vesper-dome"}) {
+    struct stat status;
+    ASSERT_EQ(lstat(folder.c_str(), &status), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << folder;
+    EXPECT_EQ(status.st_uid, geteuid()) << folder;
+    EXPECT_EQ(status.st_mode & 022, 0u) << folder;
+  }
+}
+
+// In the user's own run folder a link under a data file's name or the
+// stamp's is replaced by the copy; the file it named is left alone.
+TEST_F(InstalledLauncher, TheCopiesReplaceLinksInsteadOfWritingThroughThem) {
+  VdomeEndsAtOnce();
+  fs::create_directories(RunFolder());
+  fs::create_directories(root_ / "kept");
+  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
+    WriteFile(root_ / "kept" / name, "mine\n");
+    fs::create_symlink(root_ / "kept" / name, RunFolder() / name);
+  }
+  const Result run = Launch();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
+    EXPECT_EQ(ReadFile(root_ / "kept" / name), "mine\n") << name;
+  }
+  for (const char* name : {"vdome.xyz", "Vela"}) {
+    EXPECT_FALSE(fs::is_symlink(RunFolder() / name)) << name;
+  }
+  ExpectTheDataFilesAsInstalled(RunFolder(), "after the links");
+}
+
+// The setup writes the record through a link to a file of the user's own
+// and refuses a link to another user's file, or one another user made.
+TEST_F(SharedDataHome, TheSetupWritesOnlyThroughTheUsersOwnLinks) {
+  VdomeEndsAtOnce();
+  ASSERT_EQ(Launch().exitCode, 0);
+  const std::string answers = "2\nHome\n34.05\n8\nn\n";
+  const std::string before = "0123456789012345678901234567890123456789abcde";
+  const fs::path record = RunFolder() / kConfigFileName;
+  struct Case {
+    std::string what;
+    uid_t fileOwner, linkOwner;
+    bool fileExists;
+    std::string why;  // "" when the record is written
+  };
+  const std::vector<Case> cases = {
+      {"our link to our file", 0, 0, true, ""},
+      {"our link to another user's file", kNobody, 0, true, "a link to another user's file"},
+      {"another user's link to our file", 0, kNobody, true, "another user's link"},
+      {"another user's link to no file yet", 0, kNobody, false, "another user's link"},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = victim_ / "settings.clr";
+    fs::remove(target);
+    fs::remove(record);
+    if (c.fileExists) {
+      WriteFile(target, before);
+      ASSERT_EQ(chown(target.c_str(), c.fileOwner, c.fileOwner), 0);
+    }
+    fs::create_symlink(target, record);
+    ASSERT_EQ(lchown(record.c_str(), c.linkOwner, c.linkOwner), 0);
+    const Result setup = Launch("--setup", answers);
+    EXPECT_EQ(setup.exitCode, c.why.empty() ? 0 : kIoAccessDenied)
+        << c.what << ": " << setup.output;
+    EXPECT_TRUE(fs::is_symlink(record)) << c.what;
+    if (c.why.empty()) {
+      EXPECT_EQ(ReadFile(target), ConfigWrittenBySetup(answers)) << c.what;
+      continue;
+    }
+    EXPECT_NE(setup.output.find("Runtime error 5: vdome86.clr (" + target.string() + "): " + c.why +
+                                "; not followed\n"),
+              std::string::npos)
+        << c.what << ": " << setup.output;
+    if (c.fileExists) {
+      EXPECT_EQ(ReadFile(target), before) << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(target)) << c.what;
+    }
+  }
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

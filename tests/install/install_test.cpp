@@ -217,6 +217,7 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   const std::string config = copied[kConfigFileName];
   copied.erase(kConfigFileName);
   copied.erase(".installed-data");
+  copied.erase(".lock");
   EXPECT_EQ(copied, installed);
 
   // The configuration: byte for byte vdomecfg's for the default answers,
@@ -639,6 +640,39 @@ TEST_F(SharedDataHome, TheSetupWritesOnlyThroughTheUsersOwnLinks) {
     } else {
       EXPECT_FALSE(fs::exists(target)) << c.what;
     }
+  }
+}
+
+// Twelve first starts at once on a new run folder all succeed, and the
+// folder they leave is complete.
+TEST_F(InstalledLauncher, StartsAtOnceOnANewRunFolderAllSucceed) {
+  VdomeEndsAtOnce();
+  constexpr int kStarts = 12, kRounds = 30;
+  const std::string expected = ConfigWrittenBySetup(kDefaultAnswers);
+  const std::string launch = LaunchCommand("", "xdg");
+  std::string starts;
+  for (int n = 0; n < kStarts; ++n) {
+    starts += "(" + launch + " >" + Quoted((root_ / ("start" + std::to_string(n))).string()) +
+              " 2>&1; echo $? >>" + Quoted((root_ / "codes").string()) + ") & ";
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    fs::remove_all(home_ / "xdg");
+    fs::remove(root_ / "codes");
+    ASSERT_EQ(RunShell(starts + "wait").exitCode, 0);
+    const std::string codes = ReadFile(root_ / "codes");
+    std::string allSucceeded;
+    for (int n = 0; n < kStarts; ++n) allSucceeded += "0\n";
+    EXPECT_EQ(codes, allSucceeded) << "round " << round;
+    if (codes.find_first_not_of("0\n") != std::string::npos) {
+      for (int n = 0; n < kStarts; ++n) {
+        const std::string said = ReadFile(root_ / ("start" + std::to_string(n)));
+        if (said.find("created") == std::string::npos)
+          ADD_FAILURE() << "start " << n << ": " << said;
+      }
+      break;
+    }
+    EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), expected) << "round " << round;
+    ExpectTheDataFilesAsInstalled(RunFolder(), "round " + std::to_string(round));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -674,6 +675,74 @@ TEST_F(InstalledLauncher, StartsAtOnceOnANewRunFolderAllSucceed) {
     EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), expected) << "round " << round;
     ExpectTheDataFilesAsInstalled(RunFolder(), "round " + std::to_string(round));
   }
+}
+
+// A copy that is wrong however it came to be (cut short, changed, emptied)
+// is put right at the next start.
+TEST_F(InstalledLauncher, AWrongCopyIsRepairedAtTheNextStart) {
+  VdomeEndsAtOnce();
+  ASSERT_EQ(Launch().exitCode, 0);
+  struct Case {
+    std::string what, name;
+    void (*spoil)(const fs::path&);
+  };
+  const std::vector<Case> cases = {
+      {"cut short", "vdome.xyz", [](const fs::path& p) { fs::resize_file(p, 8192); }},
+      {"one byte changed", "moon.dat",
+       [](const fs::path& p) {
+         std::string bytes = ReadFile(p);
+         bytes[bytes.size() / 2] ^= 1;
+         WriteFile(p, bytes);
+       }},
+      {"emptied", "Orion", [](const fs::path& p) { WriteFile(p, ""); }},
+  };
+  for (const Case& c : cases) {
+    c.spoil(RunFolder() / c.name);
+    ASSERT_NE(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
+    EXPECT_EQ(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
+  }
+}
+
+// A disk that fills during a copy: that start fails with a line saying
+// so, and the first start with room again puts the whole file there.
+TEST_F(InstalledLauncher, ACopyCutShortByAFullDiskIsRepairedWhenThereIsRoom) {
+  VdomeEndsAtOnce();
+  const fs::path small = root_ / "small";
+  fs::create_directories(small);
+  if (geteuid() != 0 ||
+      RunShell("mount -t tmpfs -o size=1m vdome-test " + Quoted(small.string())).exitCode != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount)";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { RunShell("umount " + Quoted(at.string())); }
+  } unmount{small};
+  const fs::path runFolder = small / "vesper-dome";
+  ASSERT_EQ(Launch("", "", small.string()).exitCode, 0);
+  // The disk full but for 8 KiB, then the copy of vdome.xyz lost.
+  fs::remove(runFolder / "vdome.xyz");
+  struct statvfs disk;
+  ASSERT_EQ(statvfs(small.c_str(), &disk), 0);
+  const unsigned long long room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_bsize;
+  ASSERT_GT(room, 8192u);
+  ASSERT_EQ(RunShell("head -c " + std::to_string(room - 8192) + " /dev/zero >" +
+                     Quoted((small / "filler").string()))
+                .exitCode,
+            0);
+  const Result full = Launch("", "", small.string());
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_NE(
+      full.output.find("vesper-dome: cannot copy the data files into " + runFolder.string() + "\n"),
+      std::string::npos)
+      << full.output;
+
+  fs::remove(small / "filler");
+  const Result roomy = Launch("", "", small.string());
+  EXPECT_EQ(roomy.exitCode, 0) << roomy.output;
+  EXPECT_EQ(ReadFile(runFolder / "vdome.xyz"), ReadFile(data_ / "vdome.xyz"));
+  ExpectTheDataFilesAsInstalled(runFolder, "with room again");
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

@@ -745,6 +745,48 @@ TEST_F(InstalledLauncher, ACopyCutShortByAFullDiskIsRepairedWhenThereIsRoom) {
   ExpectTheDataFilesAsInstalled(runFolder, "with room again");
 }
 
+// Paths are said as they are; HOME and XDG_DATA_HOME are used only when
+// they can be meant: an absolute XDG_DATA_HOME exactly as given, a HOME
+// that is absolute and exists.
+TEST_F(InstalledLauncher, PathsAreUsedAndSaidAsTheyAre) {
+  VdomeEndsAtOnce();
+  for (const std::string name : {"back\\nslash\\c", "line break\n"}) {
+    const fs::path dataHome = root_ / name;
+    const Result run = LaunchWithEnvironment(
+        "HOME=" + Quoted(home_.string()) + " XDG_DATA_HOME=" + Quoted(dataHome.string()), root_);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dataHome / "vesper-dome" / kConfigFileName)) << name;
+    EXPECT_NE(run.output.find("vesper-dome: created " +
+                              (dataHome / "vesper-dome" / kConfigFileName).string() +
+                              " with the defaults"),
+              std::string::npos)
+        << run.output;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "line break")) << "the line break was dropped";
+
+  struct Case {
+    std::string what, env;
+    std::string line;
+  };
+  const fs::path missing = root_ / "no-such-home";
+  const std::vector<Case> cases = {
+      {"a relative HOME", "HOME=home",
+       "vesper-dome: HOME (home) is not an absolute path; the run folder is not made\n"},
+      {"a HOME that does not exist", "HOME=" + Quoted(missing.string()),
+       "vesper-dome: the home folder " + missing.string() +
+           " does not exist; the run folder is not made\n"},
+  };
+  const fs::path here = root_ / "here";
+  fs::create_directories(here / "home");
+  for (const Case& c : cases) {
+    const Result run = LaunchWithEnvironment(c.env, here);
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << c.what << ": " << run.output;
+    EXPECT_TRUE(fs::is_empty(here / "home")) << c.what;
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'
 // headings (".TP" then ".B 2" or ".BR 2 \", \" 3").
 std::set<int> ExitCodesOfManPage(const std::string& page) {

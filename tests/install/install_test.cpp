@@ -5,6 +5,8 @@
 // the launcher, vdomecfg and the data files are the installed ones.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -12,13 +14,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/config_record.h"
@@ -785,6 +791,144 @@ TEST_F(InstalledLauncher, PathsAreUsedAndSaidAsTheyAre) {
     EXPECT_TRUE(fs::is_empty(here / "home")) << c.what;
   }
   EXPECT_FALSE(fs::exists(missing));
+}
+
+// The launcher started in a process group of its own, and that whole
+// group (the launcher, vdomecfg, a copy) killed with SIGKILL after `delay`
+// unless it has ended by then. True when the kill ended it.
+bool KilledAfter(const std::string& command, std::chrono::microseconds delay) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const std::string line = command + " </dev/null >/dev/null 2>&1";
+  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << command;
+    return false;
+  }
+  std::this_thread::sleep_for(delay);
+  kill(-pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// How long `command` takes to its end.
+std::chrono::microseconds Duration(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  RunShell(command);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// A kill at any moment of a first start (the copy), of the first start
+// after an upgrade (the refresh) or of the setup's write loses nothing:
+// the next start succeeds, the copies are the installed files, and the
+// settings are the old record or the new one, byte for byte. Each kind of
+// start is killed VDOME_KILL_ROUNDS times (100 unless set) at moments
+// spread over its length.
+TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
+  VdomeEndsAtOnce();
+  const char* rounds = std::getenv("VDOME_KILL_ROUNDS");
+  const int kRounds = rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 100;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto began = std::chrono::steady_clock::now();
+
+  const std::string launch = LaunchCommand("", "xdg");
+  const fs::path record = RunFolder() / kConfigFileName;
+  const std::string defaults = ConfigWrittenBySetup(kDefaultAnswers);
+  const std::string answersA = "2\nHome\n34.05\n8\nn\n", answersB = "1\nOslo\n59.91\n-1\ny\n";
+  const std::map<std::string, std::string> answersFor = {
+      {ConfigWrittenBySetup(answersA), answersA}, {ConfigWrittenBySetup(answersB), answersB}};
+  // The start after a kill, and what it must leave.
+  auto startAgain = [&](const std::string& settings, const std::string& when) {
+    const Result again = RunShell(launch);
+    EXPECT_EQ(again.exitCode, 0) << when << ": " << again.output;
+    EXPECT_EQ(ReadFile(record), settings) << when;
+    ExpectTheDataFilesAsInstalled(RunFolder(), when);
+    return !HasFailure();
+  };
+  // A moment within the first `share` of a start that lasts `length`.
+  auto moment = [&](std::chrono::microseconds length) {
+    return std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, static_cast<long>(length.count() * 1.2))(random));
+  };
+  std::map<std::string, int> kills;
+
+  // The copy: at a first start (the run folder made, every file copied,
+  // the defaults written), and at a start after the data files' copies
+  // were lost (every round but the even ones).
+  const auto firstStart = Duration(launch);
+  const auto installedNames = FolderFiles(data_);
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    if (round % 2 == 0) {
+      fs::remove_all(home_ / "xdg");
+    } else {
+      for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
+    }
+    kills["copy"] += KilledAfter(launch, moment(firstStart));
+    const std::string after = fs::exists(record) ? ReadFile(record) : "";
+    EXPECT_TRUE(after.empty() || after == defaults) << "copy, round " << round;
+    startAgain(defaults, "copy, round " + std::to_string(round));
+  }
+
+  // The first start after an upgrade: each installed data file changed
+  // (one more byte), and back at the next round.
+  const auto& installed = installedNames;
+  auto install = [&](bool upgraded) {
+    for (const auto& [name, bytes] : installed)
+      WriteFile(data_ / name, bytes + (upgraded ? "+" : ""));
+  };
+  install(true);
+  const auto refresh = Duration(launch);
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    install(round % 2 == 0);
+    kills["refresh"] += KilledAfter(launch, moment(refresh));
+    EXPECT_EQ(ReadFile(record), defaults) << "refresh, round " << round;
+    startAgain(defaults, "refresh, round " + std::to_string(round));
+  }
+  install(false);
+  ASSERT_TRUE(startAgain(defaults, "the installed files back"));
+
+  // The setup writing the other of two records.
+  WriteFile(record, answersFor.begin()->first);
+  const auto setup =
+      Duration("printf %s " + Quoted(answersB) + " | " + LaunchCommand("--setup", "xdg"));
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    const std::string before = ReadFile(record);
+    auto other = answersFor.begin();
+    if (other->first == before) ++other;
+    kills["setup"] +=
+        KilledAfter("printf %s " + Quoted(other->second) + " | " + LaunchCommand("--setup", "xdg"),
+                    moment(setup));
+    const std::string after = ReadFile(record);
+    EXPECT_TRUE(after == before || after == other->first) << "setup, round " << round;
+    startAgain(after, "setup, round " + std::to_string(round));
+  }
+
+  // An interrupted copy's folder is gone once a start has ended; a name
+  // the setup linked its new record under before renaming it is counted.
+  int besideRecords = 0;
+  for (const auto& entry : fs::directory_iterator(RunFolder())) {
+    const std::string name = entry.path().filename();
+    EXPECT_NE(name.rfind(".copying.", 0), 0u) << name;
+    besideRecords += name.rfind(std::string(kConfigFileName) + ".", 0) == 0;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf(
+      "killed during the copy %d, the refresh %d, the setup %d of %d rounds each, in %.1f s; "
+      "records left beside vdome86.clr: %d\n",
+      kills["copy"], kills["refresh"], kills["setup"], kRounds, seconds, besideRecords);
+  // Most moments fall inside the start, or nothing was tried.
+  for (const auto& [kind, count] : kills) EXPECT_GT(count, kRounds / 2) << kind;
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

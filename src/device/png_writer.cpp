@@ -95,7 +95,9 @@ std::string WriteNewScreenshotPng(const Device& device, const std::string& stem)
       ScalePicture(ShownColours(device, device.visualPage), device.width, device.height,
                    kPictureWidth, kPictureHeight);
   for (int n = 1; n <= kMaxScreenshotsPerName; ++n) {
-    const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+    std::string name = stem;
+    if (n > 1) name.append(1, '-').append(std::to_string(n));
+    name += ".png";
     // O_EXCL fails on any name already there, a link to no file included,
     // and O_NOFOLLOW says so for a link where O_EXCL is not honoured.
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -60,12 +60,15 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Follows symbolic links from `name` to the name of the file they lead to
-// (which need not exist yet).
-std::string ResolveLinks(const std::string& name) {
+// (which need not exist yet). `foreignLink` tells whether a link on the
+// way belongs to neither the user nor the system (root).
+std::string ResolveLinks(const std::string& name, bool& foreignLink) {
   std::string path = name;
+  foreignLink = false;
   for (int step = 0; step < kMaxLinkSteps; ++step) {
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    if (status.st_uid != geteuid() && status.st_uid != 0) foreignLink = true;
     std::string target(static_cast<size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), target.data(), target.size());
     if (length < 0) {
@@ -85,11 +88,21 @@ std::string ResolveLinks(const std::string& name) {
 ConfigFileTarget PrepareConfigFile(const char* path) {
   ConfigFileTarget target;
   target.name = path;
-  target.path = ResolveLinks(target.name);
-  const std::string shown =
-      target.name + (target.path == target.name ? "" : " (" + target.path + ")");
+  bool foreignLink = false;
+  target.path = ResolveLinks(target.name, foreignLink);
+  const bool throughLink = target.path != target.name;
+  const std::string shown = target.name + (throughLink ? " (" + target.path + ")" : "");
+  // A link that another user made, or one to another user's file, would
+  // let that user choose which file of ours is replaced, or have us
+  // replace theirs: in a folder others may write, anyone can leave one.
+  if (foreignLink)
+    StopWithRuntimeError(kIoAccessDenied, shown + ": another user's link; not followed");
   if (stat(target.path.c_str(), &target.status) == 0) {
     target.exists = true;
+    if (throughLink && target.status.st_uid != geteuid()) {
+      StopWithRuntimeError(kIoAccessDenied,
+                           shown + ": a link to another user's file; not followed");
+    }
     if (S_ISDIR(target.status.st_mode)) {
       StopWithRuntimeError(kIoAccessDenied, shown + ": is a folder, not a file");
     }

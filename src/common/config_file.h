@@ -37,7 +37,11 @@ struct ConfigFileTarget {
 };
 
 // Decides where the record for `path` goes: the file it names (through any
-// symbolic links), and whether it can be written. A folder or any other
+// symbolic links of the user's own, or the system's, to a file of the
+// user's own or one not there yet), and whether it can be written. Another
+// user's link, or a link to another user's file, stops the program with
+// error 5, "vdome86.clr (/tmp/x.clr): another user's link; not followed",
+// "...: a link to another user's file; not followed". A folder or any other
 // file that is not a regular one, a file that may not be written, and a
 // missing file whose folder takes no new file stop the program
 // (ProgramStop) with their error numbers, "Runtime error 5: vdome86.clr:

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -136,19 +135,16 @@ int ControlCodeOf(SDL_Keycode key, Uint16 modifiers) {
   return -1;
 }
 
-// The file name of a picture taken now: vdome-YYYYMMDD-HHMMSS.png, with a
-// number added when one was already taken in the same second.
-std::string PictureFileName() {
+// The stem of the file name of a picture taken now: vdome-YYYYMMDD-HHMMSS,
+// to which WriteNewScreenshotPng adds a number when one was already taken
+// in the same second.
+std::string PictureFileStem() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string name = std::string("vdome-") + stamp + ".png";
-  for (int n = 2; std::filesystem::exists(name); ++n) {
-    name = std::string("vdome-") + stamp + "-" + std::to_string(n) + ".png";
-  }
-  return name;
+  return std::string("vdome-") + stamp;
 }
 
 // Until its window opens (and again once it is closed) the window host is
@@ -409,9 +405,9 @@ class WindowHost : public Host {
     // A screenshot: the page at 4:3 with square pixels, as the window
     // shows it, not squashed to the page's own rows.
     if (key == SDLK_PRINTSCREEN || (key == SDLK_F5 && (mods & KMOD_CTRL) != 0)) {
-      std::string name = PictureFileName();
-      if (!WriteScreenshotPng(device, name))
-        std::fprintf(stderr, "Could not write %s\n", name.c_str());
+      const std::string stem = PictureFileStem();
+      if (WriteNewScreenshotPng(device, stem).empty())
+        std::fprintf(stderr, "Could not write %s.png\n", stem.c_str());
       return;
     }
     int scan = ScanCodeOf(key, mods);

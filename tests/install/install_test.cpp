@@ -5,18 +5,26 @@
 // the launcher, vdomecfg and the data files are the installed ones.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/config_record.h"
@@ -87,6 +95,15 @@ std::string PackageSetting(const std::string& name) {
   return "";
 }
 
+// Every installed data file, by name, with its contents.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
 // One installation and one user: a temporary folder holding the prefix,
 // the home folder, the key script and the headless program's output.
 class InstalledLauncher : public ::testing::Test {
@@ -137,6 +154,29 @@ class InstalledLauncher : public ::testing::Test {
     return RunShell("script -qec " + Quoted(LaunchCommand("", "xdg")) + " /dev/null");
   }
 
+  // The launcher with exactly the environment `env` (NAME=value words,
+  // quoted), started in `folder`.
+  Result LaunchWithEnvironment(const std::string& env, const fs::path& folder,
+                               const std::string& arguments = "") {
+    return RunShell("cd " + Quoted(folder.string()) + " && env -i PATH=/usr/bin:/bin " + env + " " +
+                    Quoted((games_ / "vesper-dome").string()) + " " + arguments);
+  }
+
+  // vdome as a program that ends at once, where only the launcher's and
+  // the setup's work matters.
+  void VdomeEndsAtOnce() { WriteFile(programs_ / "vdome", "#!/bin/sh\nexit 0\n"); }
+
+  // The run folder holds every installed data file as installed.
+  void ExpectTheDataFilesAsInstalled(const fs::path& runFolder, const std::string& when) {
+    const auto installed = FolderFiles(data_);
+    auto copied = FolderFiles(runFolder);
+    for (auto it = copied.begin(); it != copied.end();) {
+      it = installed.count(it->first) ? std::next(it) : copied.erase(it);
+    }
+    EXPECT_EQ(copied.size(), installed.size()) << when;
+    EXPECT_TRUE(copied == installed) << when;
+  }
+
   std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
     std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
     if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
@@ -158,15 +198,6 @@ class InstalledLauncher : public ::testing::Test {
 
   fs::path root_, prefix_, home_, out_, games_, programs_, data_;
 };
-
-// Every installed data file, by name, with its contents.
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[entry.path().filename()] = ReadFile(entry.path());
-  }
-  return files;
-}
 
 // How often `part` occurs in `text`.
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -193,6 +224,7 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   const std::string config = copied[kConfigFileName];
   copied.erase(kConfigFileName);
   copied.erase(".installed-data");
+  copied.erase(".lock");
   EXPECT_EQ(copied, installed);
 
   // The configuration: byte for byte vdomecfg's for the default answers,
@@ -422,6 +454,481 @@ TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+}
+
+// The unprivileged user that plays the other user of a shared folder.
+constexpr uid_t kNobody = 65534;
+
+bool CanActAsAnotherUser() {
+  return geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0;
+}
+
+// `command` run by the user "nobody".
+Result RunAsNobody(const std::string& command) {
+  return RunShell("setpriv --reuid=65534 --regid=65534 --clear-groups sh -c " + Quoted(command));
+}
+
+// A folder every user may write, as /tmp is, holding the run folder.
+class SharedDataHome : public InstalledLauncher {
+ protected:
+  void SetUp() override {
+    InstalledLauncher::SetUp();
+    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to act as another user";
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    shared_ = root_ / "shared";
+    fs::create_directories(shared_);
+    fs::permissions(shared_, fs::perms::all | fs::perms::sticky_bit);
+    victim_ = root_ / "victim";
+    fs::create_directories(victim_);
+  }
+
+  Result LaunchShared(const std::string& arguments = "") {
+    return Launch(arguments, "", shared_.string());
+  }
+
+  fs::path shared_, victim_;
+};
+
+// Another user who made the run folder first, with links under the names
+// the launcher writes, gets nothing of ours written: the launcher stops
+// at the folder, and the user's files stay as they were.
+TEST_F(SharedDataHome, LinksPlantedByAnotherUserAreNotWrittenThrough) {
+  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+    WriteFile(victim_ / name, "mine\n");
+  }
+  const fs::path planted = shared_ / "vesper-dome";
+  const Result plant =
+      RunAsNobody("mkdir " + Quoted(planted.string()) + " && cd " + Quoted(planted.string()) +
+                  " && ln -s " + Quoted((victim_ / "vdome.xyz").string()) + " vdome.xyz && ln -s " +
+                  Quoted((victim_ / ".installed-data").string()) + " .installed-data && ln -s " +
+                  Quoted((victim_ / kConfigFileName).string()) + " " + kConfigFileName);
+  ASSERT_EQ(plant.exitCode, 0) << plant.output;
+  const Result run = LaunchShared();
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("vesper-dome: the run folder " + planted.string() +
+                            " belongs to another user; it is not used\n"),
+            std::string::npos)
+      << run.output;
+  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+    EXPECT_EQ(ReadFile(victim_ / name), "mine\n") << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(planted), fs::directory_iterator()), 3);
+}
+
+// A run folder that another user could change under the launcher: it is
+// refused with a line that says why, and nothing is written into it or
+// where it leads.
+TEST_F(SharedDataHome, ARunFolderOthersCouldChangeIsRefused) {
+  const fs::path runFolder = shared_ / "vesper-dome";
+  struct Case {
+    std::string what;
+    std::string make;  // run as root unless `asNobody`
+    bool asNobody;
+    std::string why;
+  };
+  const fs::path elsewhere = victim_ / "elsewhere";
+  const std::string folder = Quoted(runFolder.string());
+  const std::vector<Case> cases = {
+      {"another user's link to our folder", "ln -s " + Quoted(elsewhere.string()) + " " + folder,
+       true, "belongs to another user"},
+      {"another user's folder", "mkdir " + folder, true, "belongs to another user"},
+      {"a folder the group may write", "mkdir -m 775 " + folder, false,
+       "may be written by other users"},
+      {"a folder anyone may write", "mkdir -m 1777 " + folder, false,
+       "may be written by other users"},
+      {"our link to a folder anyone may write",
+       "mkdir -m 777 " + Quoted(elsewhere.string()) + " && ln -s " + Quoted(elsewhere.string()) +
+           " " + folder,
+       false, "may be written by other users"},
+      {"a file", "echo > " + folder, false, "is not a folder"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(runFolder);
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::all);
+    if (c.make.find("mkdir -m 777") != std::string::npos) fs::remove_all(elsewhere);
+    const Result made = c.asNobody ? RunAsNobody(c.make) : RunShell(c.make);
+    ASSERT_EQ(made.exitCode, 0) << c.what << ": " << made.output;
+    const Result run = LaunchShared();
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find("vesper-dome: the run folder " + runFolder.string() + " " + c.why +
+                              "; it is not used\n"),
+              std::string::npos)
+        << c.what << ": " << run.output;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << c.what;
+    if (fs::is_directory(runFolder)) {
+      EXPECT_TRUE(fs::is_empty(runFolder)) << c.what;
+    }
+  }
+}
+
+// The folders the launcher makes are the user's and no one else may write
+// them, whatever the creation mask lets the group do.
+TEST_F(InstalledLauncher, TheFoldersItMakesOnlyTheUserMayWrite) {
+  VdomeEndsAtOnce();
+  const fs::path dataHome = root_ / "new" / "deeper";
+  const Result run = RunShell("umask 002 && " + LaunchCommand("", dataHome.string()));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  for (const fs::path& folder : {root_ / "new", dataHome, dataHome / "vesper-dome"}) {
+    struct stat status;
+    ASSERT_EQ(lstat(folder.c_str(), &status), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << folder;
+    EXPECT_EQ(status.st_uid, geteuid()) << folder;
+    EXPECT_EQ(status.st_mode & 022, 0u) << folder;
+  }
+}
+
+// In the user's own run folder a link under a data file's name or the
+// stamp's is replaced by the copy; the file it named is left alone.
+TEST_F(InstalledLauncher, TheCopiesReplaceLinksInsteadOfWritingThroughThem) {
+  VdomeEndsAtOnce();
+  fs::create_directories(RunFolder());
+  fs::create_directories(root_ / "kept");
+  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
+    WriteFile(root_ / "kept" / name, "mine\n");
+    fs::create_symlink(root_ / "kept" / name, RunFolder() / name);
+  }
+  const Result run = Launch();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
+    EXPECT_EQ(ReadFile(root_ / "kept" / name), "mine\n") << name;
+  }
+  for (const char* name : {"vdome.xyz", "Vela"}) {
+    EXPECT_FALSE(fs::is_symlink(RunFolder() / name)) << name;
+  }
+  ExpectTheDataFilesAsInstalled(RunFolder(), "after the links");
+}
+
+// The setup writes the record through a link to a file of the user's own
+// and refuses a link to another user's file, or one another user made.
+TEST_F(SharedDataHome, TheSetupWritesOnlyThroughTheUsersOwnLinks) {
+  VdomeEndsAtOnce();
+  ASSERT_EQ(Launch().exitCode, 0);
+  const std::string answers = "2\nHome\n34.05\n8\nn\n";
+  const std::string before = "0123456789012345678901234567890123456789abcde";
+  const fs::path record = RunFolder() / kConfigFileName;
+  struct Case {
+    std::string what;
+    uid_t fileOwner, linkOwner;
+    bool fileExists;
+    std::string why;  // "" when the record is written
+  };
+  const std::vector<Case> cases = {
+      {"our link to our file", 0, 0, true, ""},
+      {"our link to another user's file", kNobody, 0, true, "a link to another user's file"},
+      {"another user's link to our file", 0, kNobody, true, "another user's link"},
+      {"another user's link to no file yet", 0, kNobody, false, "another user's link"},
+  };
+  for (const Case& c : cases) {
+    const fs::path target = victim_ / "settings.clr";
+    fs::remove(target);
+    fs::remove(record);
+    if (c.fileExists) {
+      WriteFile(target, before);
+      ASSERT_EQ(chown(target.c_str(), c.fileOwner, c.fileOwner), 0);
+    }
+    fs::create_symlink(target, record);
+    ASSERT_EQ(lchown(record.c_str(), c.linkOwner, c.linkOwner), 0);
+    const Result setup = Launch("--setup", answers);
+    EXPECT_EQ(setup.exitCode, c.why.empty() ? 0 : kIoAccessDenied)
+        << c.what << ": " << setup.output;
+    EXPECT_TRUE(fs::is_symlink(record)) << c.what;
+    if (c.why.empty()) {
+      EXPECT_EQ(ReadFile(target), ConfigWrittenBySetup(answers)) << c.what;
+      continue;
+    }
+    EXPECT_NE(setup.output.find("Runtime error 5: vdome86.clr (" + target.string() + "): " + c.why +
+                                "; not followed\n"),
+              std::string::npos)
+        << c.what << ": " << setup.output;
+    if (c.fileExists) {
+      EXPECT_EQ(ReadFile(target), before) << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(target)) << c.what;
+    }
+  }
+}
+
+// Twelve first starts at once on a new run folder all succeed, and the
+// folder they leave is complete.
+TEST_F(InstalledLauncher, StartsAtOnceOnANewRunFolderAllSucceed) {
+  VdomeEndsAtOnce();
+  constexpr int kStarts = 12, kRounds = 30;
+  const std::string expected = ConfigWrittenBySetup(kDefaultAnswers);
+  const std::string launch = LaunchCommand("", "xdg");
+  std::string starts;
+  for (int n = 0; n < kStarts; ++n) {
+    starts += "(" + launch + " >" + Quoted((root_ / ("start" + std::to_string(n))).string()) +
+              " 2>&1; echo $? >>" + Quoted((root_ / "codes").string()) + ") & ";
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    fs::remove_all(home_ / "xdg");
+    fs::remove(root_ / "codes");
+    ASSERT_EQ(RunShell(starts + "wait").exitCode, 0);
+    const std::string codes = ReadFile(root_ / "codes");
+    std::string allSucceeded;
+    for (int n = 0; n < kStarts; ++n) allSucceeded += "0\n";
+    EXPECT_EQ(codes, allSucceeded) << "round " << round;
+    if (codes.find_first_not_of("0\n") != std::string::npos) {
+      for (int n = 0; n < kStarts; ++n) {
+        const std::string said = ReadFile(root_ / ("start" + std::to_string(n)));
+        if (said.find("created") == std::string::npos)
+          ADD_FAILURE() << "start " << n << ": " << said;
+      }
+      break;
+    }
+    EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), expected) << "round " << round;
+    ExpectTheDataFilesAsInstalled(RunFolder(), "round " + std::to_string(round));
+  }
+}
+
+// A copy that is wrong however it came to be (cut short, changed, emptied)
+// is put right at the next start.
+TEST_F(InstalledLauncher, AWrongCopyIsRepairedAtTheNextStart) {
+  VdomeEndsAtOnce();
+  ASSERT_EQ(Launch().exitCode, 0);
+  struct Case {
+    std::string what, name;
+    void (*spoil)(const fs::path&);
+  };
+  const std::vector<Case> cases = {
+      {"cut short", "vdome.xyz", [](const fs::path& p) { fs::resize_file(p, 8192); }},
+      {"one byte changed", "moon.dat",
+       [](const fs::path& p) {
+         std::string bytes = ReadFile(p);
+         bytes[bytes.size() / 2] ^= 1;
+         WriteFile(p, bytes);
+       }},
+      {"emptied", "Orion", [](const fs::path& p) { WriteFile(p, ""); }},
+  };
+  for (const Case& c : cases) {
+    c.spoil(RunFolder() / c.name);
+    ASSERT_NE(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
+    EXPECT_EQ(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
+  }
+}
+
+// A disk that fills during a copy: that start fails with a line saying
+// so, and the first start with room again puts the whole file there.
+TEST_F(InstalledLauncher, ACopyCutShortByAFullDiskIsRepairedWhenThereIsRoom) {
+  VdomeEndsAtOnce();
+  const fs::path small = root_ / "small";
+  fs::create_directories(small);
+  if (geteuid() != 0 ||
+      RunShell("mount -t tmpfs -o size=1m vdome-test " + Quoted(small.string())).exitCode != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount)";
+  }
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { RunShell("umount " + Quoted(at.string())); }
+  } unmount{small};
+  const fs::path runFolder = small / "vesper-dome";
+  ASSERT_EQ(Launch("", "", small.string()).exitCode, 0);
+  // The disk full but for 8 KiB, then the copy of vdome.xyz lost.
+  fs::remove(runFolder / "vdome.xyz");
+  struct statvfs disk;
+  ASSERT_EQ(statvfs(small.c_str(), &disk), 0);
+  const unsigned long long room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_bsize;
+  ASSERT_GT(room, 8192u);
+  ASSERT_EQ(RunShell("head -c " + std::to_string(room - 8192) + " /dev/zero >" +
+                     Quoted((small / "filler").string()))
+                .exitCode,
+            0);
+  const Result full = Launch("", "", small.string());
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_NE(
+      full.output.find("vesper-dome: cannot copy the data files into " + runFolder.string() + "\n"),
+      std::string::npos)
+      << full.output;
+
+  fs::remove(small / "filler");
+  const Result roomy = Launch("", "", small.string());
+  EXPECT_EQ(roomy.exitCode, 0) << roomy.output;
+  EXPECT_EQ(ReadFile(runFolder / "vdome.xyz"), ReadFile(data_ / "vdome.xyz"));
+  ExpectTheDataFilesAsInstalled(runFolder, "with room again");
+}
+
+// Paths are said as they are; HOME and XDG_DATA_HOME are used only when
+// they can be meant: an absolute XDG_DATA_HOME exactly as given, a HOME
+// that is absolute and exists.
+TEST_F(InstalledLauncher, PathsAreUsedAndSaidAsTheyAre) {
+  VdomeEndsAtOnce();
+  for (const std::string name : {"back\\nslash\\c", "line break\n"}) {
+    const fs::path dataHome = root_ / name;
+    const Result run = LaunchWithEnvironment(
+        "HOME=" + Quoted(home_.string()) + " XDG_DATA_HOME=" + Quoted(dataHome.string()), root_);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dataHome / "vesper-dome" / kConfigFileName)) << name;
+    EXPECT_NE(run.output.find("vesper-dome: created " +
+                              (dataHome / "vesper-dome" / kConfigFileName).string() +
+                              " with the defaults"),
+              std::string::npos)
+        << run.output;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "line break")) << "the line break was dropped";
+
+  struct Case {
+    std::string what, env;
+    std::string line;
+  };
+  const fs::path missing = root_ / "no-such-home";
+  const std::vector<Case> cases = {
+      {"a relative HOME", "HOME=home",
+       "vesper-dome: HOME (home) is not an absolute path; the run folder is not made\n"},
+      {"a HOME that does not exist", "HOME=" + Quoted(missing.string()),
+       "vesper-dome: the home folder " + missing.string() +
+           " does not exist; the run folder is not made\n"},
+  };
+  const fs::path here = root_ / "here";
+  fs::create_directories(here / "home");
+  for (const Case& c : cases) {
+    const Result run = LaunchWithEnvironment(c.env, here);
+    EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
+    EXPECT_NE(run.output.find(c.line), std::string::npos) << c.what << ": " << run.output;
+    EXPECT_TRUE(fs::is_empty(here / "home")) << c.what;
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+// The launcher started in a process group of its own, and that whole
+// group (the launcher, vdomecfg, a copy) killed with SIGKILL after `delay`
+// unless it has ended by then. True when the kill ended it.
+bool KilledAfter(const std::string& command, std::chrono::microseconds delay) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const std::string line = command + " </dev/null >/dev/null 2>&1";
+  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << command;
+    return false;
+  }
+  std::this_thread::sleep_for(delay);
+  kill(-pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// How long `command` takes to its end.
+std::chrono::microseconds Duration(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  RunShell(command);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// A kill at any moment of a first start (the copy), of the first start
+// after an upgrade (the refresh) or of the setup's write loses nothing:
+// the next start succeeds, the copies are the installed files, and the
+// settings are the old record or the new one, byte for byte. Each kind of
+// start is killed VDOME_KILL_ROUNDS times (100 unless set) at moments
+// spread over its length.
+TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
+  VdomeEndsAtOnce();
+  const char* rounds = std::getenv("VDOME_KILL_ROUNDS");
+  const int kRounds = rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 100;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const auto began = std::chrono::steady_clock::now();
+
+  const std::string launch = LaunchCommand("", "xdg");
+  const fs::path record = RunFolder() / kConfigFileName;
+  const std::string defaults = ConfigWrittenBySetup(kDefaultAnswers);
+  const std::string answersA = "2\nHome\n34.05\n8\nn\n", answersB = "1\nOslo\n59.91\n-1\ny\n";
+  const std::map<std::string, std::string> answersFor = {
+      {ConfigWrittenBySetup(answersA), answersA}, {ConfigWrittenBySetup(answersB), answersB}};
+  // The start after a kill, and what it must leave.
+  auto startAgain = [&](const std::string& settings, const std::string& when) {
+    const Result again = RunShell(launch);
+    EXPECT_EQ(again.exitCode, 0) << when << ": " << again.output;
+    EXPECT_EQ(ReadFile(record), settings) << when;
+    ExpectTheDataFilesAsInstalled(RunFolder(), when);
+    return !HasFailure();
+  };
+  // A moment within the first `share` of a start that lasts `length`.
+  auto moment = [&](std::chrono::microseconds length) {
+    return std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, static_cast<long>(length.count() * 1.2))(random));
+  };
+  std::map<std::string, int> kills;
+
+  // The copy: at a first start (the run folder made, every file copied,
+  // the defaults written), and at a start after the data files' copies
+  // were lost (every round but the even ones).
+  const auto firstStart = Duration(launch);
+  const auto installedNames = FolderFiles(data_);
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    if (round % 2 == 0) {
+      fs::remove_all(home_ / "xdg");
+    } else {
+      for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
+    }
+    kills["copy"] += KilledAfter(launch, moment(firstStart));
+    const std::string after = fs::exists(record) ? ReadFile(record) : "";
+    EXPECT_TRUE(after.empty() || after == defaults) << "copy, round " << round;
+    startAgain(defaults, "copy, round " + std::to_string(round));
+  }
+
+  // The first start after an upgrade: each installed data file changed
+  // (one more byte), and back at the next round.
+  const auto& installed = installedNames;
+  auto install = [&](bool upgraded) {
+    for (const auto& [name, bytes] : installed)
+      WriteFile(data_ / name, bytes + (upgraded ? "+" : ""));
+  };
+  install(true);
+  const auto refresh = Duration(launch);
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    install(round % 2 == 0);
+    kills["refresh"] += KilledAfter(launch, moment(refresh));
+    EXPECT_EQ(ReadFile(record), defaults) << "refresh, round " << round;
+    startAgain(defaults, "refresh, round " + std::to_string(round));
+  }
+  install(false);
+  ASSERT_TRUE(startAgain(defaults, "the installed files back"));
+
+  // The setup writing the other of two records.
+  WriteFile(record, answersFor.begin()->first);
+  const auto setup =
+      Duration("printf %s " + Quoted(answersB) + " | " + LaunchCommand("--setup", "xdg"));
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    const std::string before = ReadFile(record);
+    auto other = answersFor.begin();
+    if (other->first == before) ++other;
+    kills["setup"] +=
+        KilledAfter("printf %s " + Quoted(other->second) + " | " + LaunchCommand("--setup", "xdg"),
+                    moment(setup));
+    const std::string after = ReadFile(record);
+    EXPECT_TRUE(after == before || after == other->first) << "setup, round " << round;
+    startAgain(after, "setup, round " + std::to_string(round));
+  }
+
+  // An interrupted copy's folder is gone once a start has ended; a name
+  // the setup linked its new record under before renaming it is counted.
+  int besideRecords = 0;
+  for (const auto& entry : fs::directory_iterator(RunFolder())) {
+    const std::string name = entry.path().filename();
+    EXPECT_NE(name.rfind(".copying.", 0), 0u) << name;
+    besideRecords += name.rfind(std::string(kConfigFileName) + ".", 0) == 0;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf(
+      "killed during the copy %d, the refresh %d, the setup %d of %d rounds each, in %.1f s; "
+      "records left beside vdome86.clr: %d\n",
+      kills["copy"], kills["refresh"], kills["setup"], kRounds, seconds, besideRecords);
+  // Most moments fall inside the start, or nothing was tried.
+  for (const auto& [kind, count] : kills) EXPECT_GT(count, kRounds / 2) << kind;
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

@@ -12,20 +12,16 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync, spawnSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
 const { serve } = require('./serve.js');
 const { readPng } = require('./png.js');
-
-const ROOT = path.resolve(__dirname, '../..');
-const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
-const NATIVE_BIN = process.env.VDOME_NATIVE_BIN || path.join(ROOT, 'build/bin');
-const DATA = path.join(ROOT, 'data');
-const DEFAULT_ANSWERS = fs.readFileSync(path.join(ROOT, 'scripts/default-setup-answers'), 'utf8');
-const WAIT_MS = 30000;
+const {
+  SITE, NATIVE_BIN, DEFAULT_ANSWERS, launchBrowser, nativeRunFolder: nativeRunFolderIn,
+  waitFor, canvasPicture: pagePicture, assertSamePicture,
+} = require('./support.js');
 
 // A phone held upright: its screen in CSS pixels, touch, no mouse.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -39,24 +35,11 @@ let browser;
 let workDir;
 let origin;
 
-function chromiumPath() {
-  if (process.env.VDOME_CHROMIUM) return process.env.VDOME_CHROMIUM;
-  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
-  const where = found.stdout.trim();
-  if (!where) throw new Error('no chromium on PATH (set VDOME_CHROMIUM)');
-  return where;
-}
-
 // A run folder for the native programs with the record vdomecfg writes
 // for `answers`.
+let nativeRuns = 0;
 function nativeRunFolder(answers) {
-  const folder = fs.mkdtempSync(path.join(workDir, 'native-'));
-  for (const file of fs.readdirSync(DATA)) {
-    const from = path.join(DATA, file);
-    if (file !== 'README' && fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
-  }
-  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], { cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'] });
-  return folder;
+  return nativeRunFolderIn(workDir, 'native-' + ++nativeRuns, answers);
 }
 
 // What the native headless runner shows at the end of `script`, as RGBA.
@@ -91,14 +74,6 @@ async function openPage(query = '', viewport = DESKTOP, prepare = async () => {}
   return page;
 }
 
-async function waitFor(page, fn, what, ...args) {
-  try {
-    await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
-  } catch (e) {
-    throw new Error('timed out waiting for ' + what);
-  }
-}
-
 // Waits until the program has used every key given and waits for the
 // next one, `after` waits for a key since the page started.
 async function waitForKeyWait(page, after = 0) {
@@ -114,37 +89,11 @@ async function keyWaits(page) {
   return page.evaluate(() => window.vdomePage.keyStats.waits);
 }
 
-function assertSamePicture(shown, expected, what) {
-  assert.ok(shown, what + ': the page shows no picture');
-  assert.strictEqual(shown.width, expected.width, what + ': width');
-  assert.strictEqual(shown.height, expected.height, what + ': height');
-  let differing = 0;
-  let first = -1;
-  for (let i = 0; i < expected.rgba.length; ++i) {
-    if (shown.rgba[i] !== expected.rgba[i]) {
-      if (first < 0) first = i;
-      ++differing;
-    }
-  }
-  const at = first < 0 ? '' : ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
-  assert.strictEqual(differing, 0, what + ': ' + differing + ' colour values differ' + at);
-}
-
-async function pagePicture(page) {
-  return page.evaluate(() => window.vdomePage.pagePixels());
-}
-
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-page-keys-'));
   server = await serve(SITE, 0);
   origin = 'http://127.0.0.1:' + server.address().port + '/';
-  const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromiumPath(), args, userDataDir: path.join(workDir, 'profile') });
+  browser = await launchBrowser(path.join(workDir, 'profile'));
 });
 
 after(async () => {

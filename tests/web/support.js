@@ -126,7 +126,7 @@ function assertSamePicture(shown, expected, what) {
 }
 
 module.exports = {
-  ROOT, SITE, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
+  ROOT, SITE, NATIVE_BIN, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
   scriptOf, chromiumPath, launchBrowser, nativeRunFolder, headlessPicture,
   waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 };

@@ -1,5 +1,9 @@
 #include "common/program_stop.h"
 
-void StopWithRuntimeError(int code, const std::string& what) {
-  throw ProgramStop{code, "Runtime error " + std::to_string(code) + ": " + what};
+#include <utility>
+
+void StopWithRuntimeError(int code, std::string_view what) {
+  std::string message = "Runtime error " + std::to_string(code) + ": ";
+  message += what;
+  throw ProgramStop{code, std::move(message)};
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // vdome and vdomecfg. Their stops are numbered as the platform's run time
 // numbers its errors; each line reads "Runtime error CODE: ...".
@@ -48,4 +49,9 @@ struct ProgramStop {
 
 // Throws ProgramStop{code, "Runtime error CODE: WHAT"}: a stop whose code
 // is known. A failed host call stops through StopForFileError (io_error.h).
-[[noreturn]] void StopWithRuntimeError(int code, const std::string& what);
+// The text is a view, so that a stop with a fixed text builds no string
+// where it is called: the arithmetic's stops sit in its innermost routines,
+// and in the browser a call that must destroy a temporary when it throws
+// becomes a call through the page, which asyncify counts as a possible
+// wait (web/CMakeLists.txt).
+[[noreturn]] void StopWithRuntimeError(int code, std::string_view what);

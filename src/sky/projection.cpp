@@ -138,7 +138,8 @@ SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 
 }
 
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
-                const SkySlotPlotter& plot) {
+                FrontSlots& front) {
+  front.count = 0;
   SetUpProjection(state, latitude, siderealTime, facing);
 
   const int n = state.ringSize;
@@ -150,7 +151,6 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   const SkyRotation rotation = RotationOf(state);
   const int firstBody = state.starCount + 1;
   const int lastBody = state.starCount + kBodyCount;
-  int plotted = 0;
   int bodiesSeen = 0;
 
   auto processSlot = [&](int i) {
@@ -169,8 +169,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
       state.bodyInView[k] = point.front ? 1 : 0;
     }
     if (point.front) {
-      plot(static_cast<int16_t>(i), point.x, point.y, state.starMagnitude[i]);
-      ++plotted;
+      front.slots[front.count++] = {static_cast<int16_t>(i), point.x, point.y};
     }
   };
 
@@ -178,7 +177,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   // drawn in order of their distance in right ascension from the view's
   // centre. The pairs k = 0 … N - 1 reach every slot; the sweep ends there
   // at the latest, and as soon as more than half the ring plus ten has been
-  // plotted and all ten bodies have been passed.
+  // listed and all ten bodies have been passed.
   for (int k = 0; k < n; ++k) {
     int up = centre + k;
     if (up > n) up -= n;
@@ -186,6 +185,6 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
     if (down < 1) down += n;
     processSlot(up);
     processSlot(down);
-    if (plotted > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
+    if (front.count > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
   }
 }

@@ -9,8 +9,8 @@
 // 5000 behind the centre (the sphere's radius being 600 there).
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 
 #include "common/real48.h"
 #include "state/observing_state.h"
@@ -39,13 +39,25 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
 // rounding (halves away from zero).
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 
-// Draws one front-side sky slot at its screen point, with the slot's
-// magnitude; the sky drawing passes its own.
-using SkySlotPlotter = std::function<void(int16_t slot, int16_t x, int16_t y, Real48 magnitude)>;
+// The front-side slots of one picture in the order the sweep meets them,
+// each with its screen point. The sweep meets a slot at most twice (the
+// centre slot, and the slot opposite it in an even ring, from both sides),
+// so twice the slots bound the list.
+struct FrontSlot {
+  int16_t slot;
+  int16_t x;
+  int16_t y;
+};
+struct FrontSlots {
+  int count = 0;
+  std::array<FrontSlot, 2 * kSkySlots> slots;
+};
 
 // One picture's projection: sets up the rotation, then sweeps the ring
-// outward from the centre slot and hands every front-side slot to `plot`.
-// Writes bodyScreenX/Y and bodyInView for each body slot passed, before the
-// slot is plotted.
+// outward from the centre slot and lists every front-side slot in `front`.
+// Writes bodyScreenX/Y and bodyInView for each body slot passed. The sweep
+// calls nothing it is given: the sky drawing plots the list afterwards (in
+// the browser a call through a pointer in the sweep would count as a
+// possible wait, and a picture's every point would pay for it).
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
-                const SkySlotPlotter& plot);
+                FrontSlots& front);

@@ -68,10 +68,12 @@ void DrawSky(ObservingState& state, Device& device) {
 
   if (state.viewElevation != 90_r) DrawHorizonLine(state, device);
 
-  ProjectSky(state, state.latitude, state.projectionSiderealTime, state.horizonAzimuth,
-             [&](int16_t slot, int16_t x, int16_t y, Real48 magnitude) {
-               PlotSkySlot(state, device, slot, x, y, magnitude);
-             });
+  FrontSlots front;
+  ProjectSky(state, state.latitude, state.projectionSiderealTime, state.horizonAzimuth, front);
+  for (int i = 0; i < front.count; ++i) {
+    const FrontSlot& s = front.slots[i];
+    PlotSkySlot(state, device, s.slot, s.x, s.y, state.starMagnitude[s.slot]);
+  }
 
   // The sky under the menu bar, for taking the bar away again. The first
   // picture's copy is made by the start-up itself.

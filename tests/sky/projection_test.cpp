@@ -238,9 +238,12 @@ class SweepTest : public IdentityViewTest {
   // The projection at latitude 90°, sidereal time 12 h, facing west, with
   // the sky drawing's own plotter.
   void Sweep() {
-    ProjectSky(state, 90_r, 12_r, 0_r, [&](int16_t slot, int16_t x, int16_t y, Real48 magnitude) {
-      PlotSkySlot(state, screen.dev(), slot, x, y, magnitude);
-    });
+    FrontSlots front;
+    ProjectSky(state, 90_r, 12_r, 0_r, front);
+    for (int i = 0; i < front.count; ++i) {
+      const FrontSlot& s = front.slots[i];
+      PlotSkySlot(state, screen.dev(), s.slot, s.x, s.y, state.starMagnitude[s.slot]);
+    }
   }
 };
 

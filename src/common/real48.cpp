@@ -88,6 +88,19 @@ double FromLong(long double x) {
   return RoundToReal48(d, (e > 0) - (e < 0));
 }
 
+// The double sine, cosine and arctangent are within one unit of their last
+// bit; where such a value lies clear of a Real48 half-way point it rounds
+// like the exact value, and the much slower extended-precision function is
+// needed only near one. (In the browser long double is a software type of
+// 128 bits, and the sines and cosines of the projection's set-up and the
+// symbols would otherwise take a tenth of a sky picture.)
+template <typename Quick, typename Extended>
+double RoundTranscendental(double x, Quick quick, Extended extended) {
+  double rounded;
+  if (real48_detail::RoundClearOfHalfway(quick(x), 8, rounded)) return rounded;
+  return FromLong(extended(x));
+}
+
 }  // namespace
 
 Real48::Real48(double d) : v_(RoundToReal48(d, 0)) {}
@@ -145,20 +158,18 @@ Real48 Sqrt(Real48 x) {
 }
 
 Real48 Sin(Real48 x) {
-  return Real48::FromExact(FromLong(sinl(x.ToDouble())));
+  return Real48::FromExact(RoundTranscendental(
+      x.ToDouble(), [](double v) { return std::sin(v); }, [](long double v) { return sinl(v); }));
 }
 Real48 Cos(Real48 x) {
-  return Real48::FromExact(FromLong(cosl(x.ToDouble())));
+  return Real48::FromExact(RoundTranscendental(
+      x.ToDouble(), [](double v) { return std::cos(v); }, [](long double v) { return cosl(v); }));
 }
-// The double arctangent is within one unit of its last bit; where it lies
-// clear of a Real48 half-way point it rounds like the exact value, and the
-// much slower extended-precision arctangent is needed only near one.
 Real48 ArcTan(Real48 x) {
-  double quick;
-  if (real48_detail::RoundClearOfHalfway(std::atan(x.ToDouble()), 8, quick))
-    return Real48::FromExact(quick);
-  return Real48::FromExact(FromLong(atanl(x.ToDouble())));
+  return Real48::FromExact(RoundTranscendental(
+      x.ToDouble(), [](double v) { return std::atan(v); }, [](long double v) { return atanl(v); }));
 }
+
 Real48 Exp(Real48 x) {
   if (x.ToDouble() > 88.1) StopWithRuntimeError(kExitFloatOverflow, kOverflow);
   return Real48::FromExact(FromLong(expl(x.ToDouble())));

@@ -9,7 +9,7 @@
 #   ./web.sh test     build, then run the browser tests (headless Chromium)
 #   ./web.sh bench    build, then measure the site's size, start times and
 #                     speed, each beside its target (the sky picture beside
-#                     the desktop's BM_SkyPicture of the same run)
+#                     the desktop's BM_SkyPicture, measured by turns)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
@@ -38,12 +38,10 @@ case "${1:-}" in
   bench)
     cmake --build --preset web -j "$jobs" --target web_bench
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    # The desktop's figures first, in the same run, for the comparison.
-    native=$(mktemp)
-    trap 'rm -f "$native"' EXIT
-    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$' \
-      --benchmark_out="$native" --benchmark_out_format=json
-    node bench/web_bench.js build-web/site build-web/bench "$native"
+    # The desktop's benchmark program, built here, is run by turns with the
+    # browser's for the comparison.
+    ./bench.sh --benchmark_filter='BM_ClearPage|BM_SkyPicture$'
+    node bench/web_bench.js build-web/site build-web/bench build-bench/bin/vdome-bench
     ;;
   "") ;;
   *)

@@ -1,5 +1,5 @@
 // The web build's size and speed, in Debian's Chromium (headless):
-//   node bench/web_bench.js SITE BENCH_FOLDER [NATIVE_JSON]
+//   node bench/web_bench.js SITE BENCH_FOLDER [NATIVE_BENCH]
 // prints each figure beside its target:
 //  - the site's size (as stored, with gzip -9, as served with brotli) and
 //    the bytes the server sends on a first visit (the page, the default
@@ -10,8 +10,10 @@
 //    service worker's cache), and a first visit over a slow connection
 //    (Chromium's network emulation);
 //  - one sky picture's cost in the browser (bench/web_sky_bench.cpp) beside
-//    BM_SkyPicture of the desktop's benchmark program, whose Google
-//    Benchmark JSON output NATIVE_JSON holds (./web.sh bench runs both).
+//    BM_SkyPicture of the desktop's benchmark program NATIVE_BENCH (./web.sh
+//    bench builds both). A shared machine's speed can change by half from
+//    one second to the next, so the two are measured by turns, SKY_PAIRS
+//    times, and the ratio is the median of the pairs' ratios.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -22,6 +24,7 @@ const puppeteer = require('../tests/web/node_modules/puppeteer-core');
 const { serve } = require('../tests/web/serve.js');
 
 const LATER_VISITS = 5;
+const SKY_PAIRS = 7;
 // The slow connection: 1.6 Mbit/s each way, 150 ms round trip.
 const SLOW_NETWORK = {
   offline: false,
@@ -148,16 +151,37 @@ async function skyPicture(work, benchFolder) {
   }
 }
 
-// BM_SkyPicture's time per picture in µs from Google Benchmark's JSON.
-function nativeSkyPictureUs(file) {
-  const run = JSON.parse(fs.readFileSync(file, 'utf8')).benchmarks.find((b) => b.name === 'BM_SkyPicture');
-  if (!run) throw new Error(file + ': no BM_SkyPicture');
-  const perUnit = { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
-  return run.real_time * perUnit;
+// BM_SkyPicture's time per picture in µs, from a short run of the desktop's
+// benchmark program.
+function nativeSkyPictureUs(program) {
+  const run = spawnSync(program, ['--benchmark_filter=BM_SkyPicture$', '--benchmark_min_time=0.3',
+    '--benchmark_format=json'], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(program + ' failed: ' + run.stderr);
+  const result = JSON.parse(run.stdout).benchmarks.find((b) => b.name === 'BM_SkyPicture');
+  if (!result) throw new Error(program + ': no BM_SkyPicture');
+  const perUnit = { ns: 1e-3, us: 1, ms: 1e3 }[result.time_unit];
+  return result.real_time * perUnit;
+}
+
+// The browser's sky picture and the desktop's, by turns.
+async function skyPictureRatio(work, benchFolder, nativeProgram) {
+  const pairs = [];
+  for (let i = 0; i < SKY_PAIRS; ++i) {
+    const native = nativeSkyPictureUs(nativeProgram);
+    const browser = await skyPicture(work, benchFolder);
+    pairs.push({ native, browser: browser.median, ratio: browser.median / native });
+  }
+  return {
+    native: median(pairs.map((p) => p.native)),
+    browser: median(pairs.map((p) => p.browser)),
+    ratio: median(pairs.map((p) => p.ratio)),
+    lowest: Math.min(...pairs.map((p) => p.ratio)),
+    highest: Math.max(...pairs.map((p) => p.ratio)),
+  };
 }
 
 async function main() {
-  const [site, benchFolder, nativeJson] = process.argv.slice(2);
+  const [site, benchFolder, nativeProgram] = process.argv.slice(2);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-web-bench-'));
   try {
     const size = siteSize(site);
@@ -175,15 +199,17 @@ async function main() {
     console.log('first visit over 1.6 Mbit/s with 150 ms round trip: ' +
       besideTarget(slow.toFixed(0), TARGETS.slowFirstVisitMs, ' ms'));
 
-    const sky = await skyPicture(work, benchFolder);
-    let line = 'one sky picture in the browser: ' + sky.median + ' us (median of ' + sky.rounds +
-      ' rounds; ' + sky.min + '-' + sky.max + ')';
-    if (nativeJson) {
-      const native = nativeSkyPictureUs(nativeJson);
-      line += ', desktop BM_SkyPicture ' + native.toFixed(1) + ' us, ratio ' +
-        besideTarget((sky.median / native).toFixed(2), TARGETS.skyPictureRatio, '×');
+    if (nativeProgram) {
+      const sky = await skyPictureRatio(work, benchFolder, nativeProgram);
+      console.log('one sky picture: in the browser ' + sky.browser.toFixed(1) + ' us, desktop BM_SkyPicture ' +
+        sky.native.toFixed(1) + ' us (medians of ' + SKY_PAIRS + ' runs by turns), ratio ' +
+        besideTarget(sky.ratio.toFixed(2), TARGETS.skyPictureRatio, '×') + ' (median of the pairs; ' +
+        sky.lowest.toFixed(2) + '-' + sky.highest.toFixed(2) + ')');
+    } else {
+      const sky = await skyPicture(work, benchFolder);
+      console.log('one sky picture in the browser: ' + sky.median + ' us (median of ' + sky.rounds +
+        ' rounds; ' + sky.min + '-' + sky.max + ')');
     }
-    console.log(line);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

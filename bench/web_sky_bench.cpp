@@ -1,7 +1,9 @@
 // The sky picture's cost in the browser: the same picture as BM_SkyPicture
 // of the desktop's benchmark program (the positions, the clear and
 // DrawSky, on the headless device, whose waits cost no time), timed with
-// the browser's clock. Built by the web build; its page
+// the browser's clock once the browser has compiled the program's hot
+// routines with its optimising compiler (it starts with a quick one, and
+// changes over while the program runs). Built by the web build; its page
 // (bench/web_bench.js) reads the line it prints:
 //   sky-picture-us MEDIAN MIN MAX ROUNDS
 #include <emscripten.h>
@@ -17,22 +19,27 @@
 
 namespace {
 
+constexpr int kWarmUpRounds = 10;
 constexpr int kRounds = 30;
 constexpr int kPicturesPerRound = 50;
+
+void Pictures(SkyBench& bench) {
+  for (int i = 0; i < kPicturesPerRound; ++i) {
+    ComputePositions(bench.state);
+    ClearViewPort(*bench.device);
+    DrawSky(bench.state, *bench.device);
+  }
+}
 
 }  // namespace
 
 int main() {
   SkyBench bench("/vdome");
-  ObservingState& state = bench.state;
+  for (int round = 0; round < kWarmUpRounds; ++round) Pictures(bench);
   std::vector<double> perPicture;
   for (int round = 0; round < kRounds; ++round) {
     const double start = emscripten_get_now();
-    for (int i = 0; i < kPicturesPerRound; ++i) {
-      ComputePositions(state);
-      ClearViewPort(*bench.device);
-      DrawSky(state, *bench.device);
-    }
+    Pictures(bench);
     perPicture.push_back((emscripten_get_now() - start) * 1000.0 / kPicturesPerRound);
   }
   std::sort(perPicture.begin(), perPicture.end());

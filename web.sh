@@ -15,10 +15,11 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh web
 jobs=$(nproc)
 
-# The fonts are converted, and the app's icons drawn, by native tools of
-# the desktop build, whose tables and icon tool the web preset is given.
+# The fonts are converted, the app's icons drawn and the first visit's
+# settings written by native programs of the desktop build, whose tables,
+# icon tool and setup program the web build is given.
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target vd_font_tables make_icon
+cmake --build --preset default -j "$jobs" --target vd_font_tables make_icon vdomecfg
 
 # Debian's emscripten finds its JavaScript modules through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs

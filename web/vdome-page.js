@@ -16,9 +16,10 @@
   const RECORD_KEY = PERSIST + '/' + RECORD;
   // A stored file shorter than one record cannot be read by either program.
   const RECORD_BYTES = window.VDOME_RECORD_BYTES;
-  // The answers of a first visit, the same as the desktop's first run:
-  // EGA, Greenwich at 51.48° N in zone 0, crickets wanted.
-  const DEFAULT_ANSWERS = window.VDOME_DEFAULT_ANSWERS;
+  // The settings of a first visit: the record the desktop's setup program
+  // writes for the desktop's first run (EGA, Greenwich at 51.48° N in zone
+  // 0, crickets wanted), made by the build.
+  const DEFAULT_RECORD = Uint8Array.from(window.VDOME_DEFAULT_RECORD);
   // Keys beyond this many codes are dropped, as a full PC keyboard buffer
   // drops them.
   const KEY_BUFFER_CODES = 64;
@@ -397,11 +398,10 @@
     readLine: () => false,
   };
 
-  // `answers`: lines given in advance, echoed as they are taken; without
-  // them the lines come from typing, echoed as typed (setupTyping).
-  function consoleHost(grid, answers) {
+  // The lines come from typing, echoed as typed (setupTyping).
+  function consoleHost(grid) {
     return {
-      lines: answers ? answers.slice() : [],
+      lines: [],
       ended: false,
       // True while the program waits for a line that has not been typed.
       waiting: false,
@@ -421,11 +421,9 @@
         }
         if (this.lines.length > 0) {
           this.waiting = false;
-          const line = this.lines.shift();
-          if (answers) grid.write(line + '\n');
-          return line;
+          return this.lines.shift();
         }
-        if (this.ended || answers) return false;
+        if (this.ended) return false;
         this.waiting = true;
         return null;
       },
@@ -633,23 +631,6 @@
     return { code, fault: null };
   }
 
-  // A first visit's settings: the setup program run with the default
-  // answers; resolves with the record it stored, or null.
-  async function writeDefaultConfiguration() {
-    showStatus('Writing the default configuration (Greenwich, EGA)…');
-    page.wroteDefaults = true;
-    const grid = new TextGrid(null);
-    const { code, fault } = await runSetup(consoleHost(grid, DEFAULT_ANSWERS));
-    if (fault) return null;
-    if (code === 0) return lastRecord;
-    // What the setup program said is the user's only clue.
-    $('console').hidden = false;
-    $('console-output').textContent = grid.text();
-    console.warn('Vesper Dome: the setup program stopped with exit code ' + code);
-    showStatus('The default configuration could not be written.');
-    return null;
-  }
-
   function startVdome() {
     running = 'vdome';
     page.exitCode = null;
@@ -698,12 +679,13 @@
               useRecord(record);
               return;
             }
+            // A first visit: the default settings are stored before the
+            // program starts, as the setup program would store them.
+            page.wroteDefaults = true;
+            m.FS.writeFile(PERSIST + '/' + RECORD, DEFAULT_RECORD);
+            useRecord(DEFAULT_RECORD);
             m.addRunDependency('defaults');
-            writeDefaultConfiguration().then((written) => {
-              useRecord(written);
-              if (written !== null) showStatus();
-              m.removeRunDependency('defaults');
-            });
+            storeFiles(m).then(() => m.removeRunDependency('defaults'));
           }),
       ],
     }, programArguments()).then(
@@ -758,10 +740,10 @@
     recordNotice.module = null;
     page.recordFault = null;
     $('record-fault').hidden = true;
-    const written = await writeDefaultConfiguration();
     running = null;
-    // A fault found again has been shown again by the setup's run.
-    if (written !== null) startVdome();
+    // With no stored record the planetarium's start stores the default
+    // settings, as on a first visit; a fault found again is shown again.
+    startVdome();
   }
   $('record-reset').addEventListener('click', resetSettings);
 
@@ -837,7 +819,7 @@
     const grid = new TextGrid($('console-output'));
     grid.showCursor = true;
     grid.render();
-    const host = consoleHost(grid, null);
+    const host = consoleHost(grid);
     setupTyping.host = host;
     setupTyping.grid = grid;
     setupTyping.line = '';

@@ -1,8 +1,10 @@
 # Finishes the servable folder SITE after its files are in place:
 #   cmake -DSITE=folder [-DICONS=folder] -DWORKER=web/vdome-sw.js
 #         -DMANIFEST=web/vdome.webmanifest.in -P finish_site.cmake
-#  - the icons that make_icon wrote in ICONS (ICONS/SIZE/NAME.png, and any
-#    SVG), copied to SITE/icons as vdome-SIZE.png and vdome.svg;
+#  - the icons that make_icon wrote in ICONS (ICONS/SIZE/NAME.png), copied
+#    to SITE/icons as vdome-SIZE.png (no SVG: the browser reads a manifest's
+#    SVG icon on the page's own thread at every start, which cost 5 ms of
+#    a start here, and the PNGs are all that installing the app needs);
 #  - the app manifest (vdome.webmanifest), with every icon in SITE/icons;
 #  - the service worker (vdome-sw.js): WORKER after a first line that names
 #    each file of the site with the SHA-256 of its content, and the build
@@ -42,16 +44,10 @@ if(DEFINED ICONS)
       file(COPY_FILE ${png} ${SITE}/icons/vdome-${size}.png)
     endif()
   endforeach()
-  file(GLOB_RECURSE made_svgs ${ICONS}/*.svg)
-  foreach(svg IN LISTS made_svgs)
-    file(COPY_FILE ${svg} ${SITE}/icons/vdome.svg)
-  endforeach()
 endif()
 
-# The manifest's icons: every PNG of SITE/icons (named vdome-SIZE.png) and
-# an SVG if there is one.
+# The manifest's icons: every PNG of SITE/icons (named vdome-SIZE.png).
 file(GLOB icon_pngs RELATIVE ${SITE} ${SITE}/icons/*.png)
-file(GLOB icon_svgs RELATIVE ${SITE} ${SITE}/icons/*.svg)
 set(icons "")
 foreach(icon IN LISTS icon_pngs)
   if(icon MATCHES "-([0-9]+)\\.png$")
@@ -59,9 +55,6 @@ foreach(icon IN LISTS icon_pngs)
     list(APPEND icons
          "    { \"src\": \"${icon}\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\", \"purpose\": \"any\" }")
   endif()
-endforeach()
-foreach(icon IN LISTS icon_svgs)
-  list(APPEND icons "    { \"src\": \"${icon}\", \"sizes\": \"any\", \"type\": \"image/svg+xml\", \"purpose\": \"any\" }")
 endforeach()
 list(JOIN icons ",\n" ICONS)
 configure_file(${MANIFEST} ${SITE}/vdome.webmanifest @ONLY)

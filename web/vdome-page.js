@@ -187,19 +187,29 @@
   }
 
   // Nearest-neighbour to a whole multiple of the page (sharp pixels), then
-  // smoothly into the largest 4:3 rectangle of the screen box, black around.
+  // smoothly into the largest 4:3 rectangle of the screen box. Around it,
+  // and before the first picture, the canvas is left clear and the screen
+  // box's black shows through (a fill of the whole canvas would cost a
+  // start and every frame a few milliseconds where the browser draws in
+  // software).
+  let displayDrawn = false;
   function drawScreen() {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(screenBox.clientWidth * ratio));
     const h = Math.max(1, Math.round(screenBox.clientHeight * ratio));
     if (display.width !== w || display.height !== h) {
+      // A new size clears the canvas.
       display.width = w;
       display.height = h;
+      displayDrawn = false;
     }
     const ctx = display.getContext('2d');
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, w, h);
-    if (!pageShown) return;
+    if (!pageShown) {
+      if (displayDrawn) ctx.clearRect(0, 0, w, h);
+      displayDrawn = false;
+      return;
+    }
+    displayDrawn = true;
     const targetW = Math.min(w, Math.floor((h * 4) / 3));
     const targetH = Math.floor((targetW * 3) / 4);
     const kx = Math.max(1, Math.ceil(targetW / pageCanvas.width));

@@ -169,7 +169,6 @@
   // --- The screen: the page's picture at 4:3 --------------------------------
 
   const pageCanvas = document.createElement('canvas');
-  const scaledCanvas = document.createElement('canvas');
   let pageShown = false;
 
   function presentPage(pixels, width, height) {
@@ -186,44 +185,38 @@
     drawScreen();
   }
 
-  // Nearest-neighbour to a whole multiple of the page (sharp pixels), then
-  // smoothly into the largest 4:3 rectangle of the screen box. Around it,
-  // and before the first picture, the canvas is left clear and the screen
-  // box's black shows through (a fill of the whole canvas would cost a
-  // start and every frame a few milliseconds where the browser draws in
-  // software).
-  let displayDrawn = false;
+  // The page goes nearest-neighbour into the display canvas at a whole
+  // multiple of its size (sharp pixels), and the canvas is shown in the
+  // largest 4:3 rectangle of the screen box, where the browser scales it
+  // smoothly as it composes the page (off the page's own thread: drawn by
+  // the page, the smooth step took 6 ms of every frame where the browser
+  // draws in software). Around it the screen box's black shows through.
   function drawScreen() {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(screenBox.clientWidth * ratio));
     const h = Math.max(1, Math.round(screenBox.clientHeight * ratio));
-    if (display.width !== w || display.height !== h) {
-      // A new size clears the canvas.
-      display.width = w;
-      display.height = h;
-      displayDrawn = false;
-    }
-    const ctx = display.getContext('2d');
-    if (!pageShown) {
-      if (displayDrawn) ctx.clearRect(0, 0, w, h);
-      displayDrawn = false;
-      return;
-    }
-    displayDrawn = true;
     const targetW = Math.min(w, Math.floor((h * 4) / 3));
     const targetH = Math.floor((targetW * 3) / 4);
+    const style = display.style;
+    style.left = Math.floor((w - targetW) / 2) / ratio + 'px';
+    style.top = Math.floor((h - targetH) / 2) / ratio + 'px';
+    style.width = targetW / ratio + 'px';
+    style.height = targetH / ratio + 'px';
+    if (!pageShown) {
+      // Setting a size clears the canvas.
+      display.width = 1;
+      display.height = 1;
+      return;
+    }
     const kx = Math.max(1, Math.ceil(targetW / pageCanvas.width));
     const ky = Math.max(1, Math.ceil(targetH / pageCanvas.height));
-    if (scaledCanvas.width !== pageCanvas.width * kx || scaledCanvas.height !== pageCanvas.height * ky) {
-      scaledCanvas.width = pageCanvas.width * kx;
-      scaledCanvas.height = pageCanvas.height * ky;
+    if (display.width !== pageCanvas.width * kx || display.height !== pageCanvas.height * ky) {
+      display.width = pageCanvas.width * kx;
+      display.height = pageCanvas.height * ky;
     }
-    const sctx = scaledCanvas.getContext('2d');
-    sctx.imageSmoothingEnabled = false;
-    sctx.drawImage(pageCanvas, 0, 0, scaledCanvas.width, scaledCanvas.height);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(scaledCanvas, Math.floor((w - targetW) / 2), Math.floor((h - targetH) / 2), targetW, targetH);
+    const ctx = display.getContext('2d');
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(pageCanvas, 0, 0, display.width, display.height);
   }
   new ResizeObserver(drawScreen).observe(screenBox);
 
@@ -270,7 +263,8 @@
     event.preventDefault();
     typeCodes(codes);
   });
-  display.addEventListener('pointerdown', () => {
+  // Anywhere on the screen box, also on the black around the picture.
+  screenBox.addEventListener('pointerdown', () => {
     speaker.start();
     display.focus();
   });

@@ -95,11 +95,15 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// The build's cache, opened once for all the requests of a worker's life.
+let buildCache = null;
+
 self.addEventListener('fetch', (event) => {
   const name = siteFileOf(event.request);
   if (name === null) return;
   event.respondWith((async () => {
-    const cached = await (await caches.open(CACHE)).match(urlOf(name));
+    buildCache = buildCache || caches.open(CACHE);
+    const cached = await (await buildCache).match(urlOf(name));
     return cached || fetch(event.request);
   })());
 });

@@ -2,13 +2,12 @@
 //   node bench/web_bench.js SITE BENCH_FOLDER [NATIVE_BENCH]
 // prints each figure beside its target:
 //  - the site's size (as stored, with gzip -9, as served with brotli) and
-//    the bytes the server sends on a first visit (the page, the default
-//    configuration's setup program, the service worker's copy of the site)
-//    and on a repeat visit;
-//  - the time from the page's start to the title's key wait: a first visit
-//    (which also writes the default configuration), later visits (from the
-//    service worker's cache), and a first visit over a slow connection
-//    (Chromium's network emulation);
+//    the bytes the server sends on a first visit (the page and the service
+//    worker's copy of the site) and on a repeat visit;
+//  - the time from the page's start to the title's key wait: first visits
+//    (which also store the default configuration; the median of several
+//    browsers), later visits (from the service worker's cache), and a first
+//    visit over a slow connection (Chromium's network emulation);
 //  - one sky picture's cost in the browser (bench/web_sky_bench.cpp) beside
 //    BM_SkyPicture of the desktop's benchmark program NATIVE_BENCH (./web.sh
 //    bench builds both). A shared machine's speed can change by half from
@@ -24,7 +23,9 @@ const puppeteer = require('../tests/web/node_modules/puppeteer-core');
 const { serve } = require('../tests/web/serve.js');
 
 const LATER_VISITS = 5;
-const SKY_PAIRS = 7;
+// First visits, each in a browser of its own (a fresh profile).
+const FIRST_VISITS = 5;
+const SKY_PAIRS = 9;
 // The slow connection: 1.6 Mbit/s each way, 150 ms round trip.
 const SLOW_NETWORK = {
   offline: false,
@@ -117,6 +118,19 @@ async function visits(work, site) {
   }
 }
 
+// One more first visit, in a browser of its own.
+async function firstVisit(work, site, profile) {
+  const server = await serve(site, 0);
+  const browser = await launch(work, profile);
+  try {
+    const page = await browser.newPage();
+    return await titleWait(page, () => page.goto('http://127.0.0.1:' + server.address().port + '/'));
+  } finally {
+    await browser.close();
+    await server.shutDown();
+  }
+}
+
 // A first visit over the slow connection.
 async function slowFirstVisit(work, site) {
   const server = await serve(site, 0);
@@ -192,8 +206,11 @@ async function main() {
     console.log('sent by the server: first visit ' +
       besideTarget(quiet.firstSent, TARGETS.firstVisitBytes, ' bytes') + ', repeat visit ' +
       quiet.laterSent.toFixed(0) + ' bytes (mean of ' + LATER_VISITS + ')');
+    const firsts = [quiet.first];
+    for (let i = 1; i < FIRST_VISITS; ++i) firsts.push(await firstVisit(work, site, 'profile-first-' + i));
     console.log('page start to the title\'s key wait: first visit ' +
-      besideTarget(quiet.first.toFixed(0), TARGETS.firstVisitMs, ' ms') + ', later visits ' +
+      besideTarget(median(firsts).toFixed(0), TARGETS.firstVisitMs, ' ms') + ' (median of ' + FIRST_VISITS +
+      ' browsers; ' + Math.min(...firsts).toFixed(0) + '-' + Math.max(...firsts).toFixed(0) + '), later visits ' +
       besideTarget(quiet.later.toFixed(0), TARGETS.laterVisitMs, ' ms') + ' (median of ' + LATER_VISITS + ')');
     const slow = await slowFirstVisit(work, site);
     console.log('first visit over 1.6 Mbit/s with 150 ms round trip: ' +

@@ -864,16 +864,22 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
 
   // The copy: at a first start (the run folder made, every file copied,
   // the defaults written), and at a start after the data files' copies
-  // were lost (every round but the even ones).
-  const auto firstStart = Duration(launch);
+  // were lost (every round but the even ones). The second kind does less,
+  // so each has its own length to spread the moments over.
   const auto installedNames = FolderFiles(data_);
+  auto loseCopies = [&] {
+    for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
+  };
+  const auto firstStart = Duration(launch);
+  loseCopies();
+  const auto copyStart = Duration(launch);
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
     if (round % 2 == 0) {
       fs::remove_all(home_ / "xdg");
     } else {
-      for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
+      loseCopies();
     }
-    kills["copy"] += KilledAfter(launch, moment(firstStart));
+    kills["copy"] += KilledAfter(launch, moment(round % 2 == 0 ? firstStart : copyStart));
     const std::string after = fs::exists(record) ? ReadFile(record) : "";
     EXPECT_TRUE(after.empty() || after == defaults) << "copy, round " << round;
     startAgain(defaults, "copy, round " + std::to_string(round));
@@ -928,10 +934,10 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
       "records left beside vdome86.clr: %d\n",
       kills["copy"], kills["refresh"], kills["setup"], kRounds, seconds, besideRecords);
   // Many moments fall inside the start, or nothing was tried. The moments
-  // are spread over one start measured before the rounds, and a loaded
-  // machine (the suite runs its tests side by side) or a round with less
-  // to copy makes a start shorter or longer than that one: a quarter is
-  // what every kind reaches with room to spare.
+  // are spread over a start of the same kind measured before the rounds,
+  // and a loaded machine (the suite runs its tests side by side) makes a
+  // start shorter or longer than that one: a quarter is what every kind
+  // reaches with room to spare.
   for (const auto& [kind, count] : kills) EXPECT_GT(count, kRounds / 4) << kind;
 }
 

@@ -190,6 +190,30 @@ TEST(Real48, TranscendentalsAreNearestToTheTrueValue) {
   EXPECT_EQ(Ln(Real48(10.0)).ToDouble(), NearestBy40Bits(logl(10.0L)));
 }
 
+// Sine, cosine and arctangent take the double function's value where it
+// lies clear of a half-way point between two Real48 values, and the long
+// double's only near one: over many arguments (the angles of the sky, and
+// large ones) both ways must give the value nearest to the long double's.
+// Some of the double values must have landed near a half-way point, or
+// the long double way was not tried.
+TEST(Real48, TranscendentalsAgreeWithTheExtendedPrecisionOnes) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> angle(-7.0, 7.0);
+  std::uniform_real_distribution<double> exponent(-20.0, 14.0);
+  int nearHalfway = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double v = i % 2 == 0 ? angle(rng) : std::copysign(std::exp2(exponent(rng)), angle(rng));
+    const Real48 x(v);
+    const double xv = x.ToDouble();
+    ASSERT_EQ(Sin(x).ToDouble(), NearestBy40Bits(sinl(xv))) << xv;
+    ASSERT_EQ(Cos(x).ToDouble(), NearestBy40Bits(cosl(xv))) << xv;
+    ASSERT_EQ(ArcTan(x).ToDouble(), NearestBy40Bits(atanl(xv))) << xv;
+    double quick;
+    nearHalfway += !real48_detail::RoundClearOfHalfway(std::sin(xv), 8, quick);
+  }
+  EXPECT_GT(nearHalfway, 100);
+}
+
 }  // namespace
 
 namespace {

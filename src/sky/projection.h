@@ -40,9 +40,9 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 
 // The front-side slots of one picture in the order the sweep meets them,
-// each with its screen point. The sweep meets a slot at most twice (the
-// centre slot, and the slot opposite it in an even ring, from both sides),
-// so twice the slots bound the list.
+// each with its screen point. The sweep goes round the ring both ways, and
+// where it goes on round it meets a slot from each side: twice the slots
+// bound the list.
 struct FrontSlot {
   int16_t slot;
   int16_t x;

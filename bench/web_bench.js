@@ -11,8 +11,9 @@
 //  - one sky picture's cost in the browser (bench/web_sky_bench.cpp) beside
 //    BM_SkyPicture of the desktop's benchmark program NATIVE_BENCH (./web.sh
 //    bench builds both). A shared machine's speed can change by half from
-//    one second to the next, so the two are measured by turns, SKY_PAIRS
-//    times, and the ratio is the median of the pairs' ratios.
+//    one minute to the next and from one process to the next, so the two
+//    are measured by turns, SKY_PAIRS times, and the ratio is the median of
+//    the pairs' ratios.
 'use strict';
 const fs = require('fs');
 const os = require('os');

@@ -64,16 +64,9 @@ TEST(ScreenshotWindow, TheKeysSaveTheTitleAt4To3WithEveryPagePixelInItsBlock) {
     ASSERT_EQ(title.width, kPageWidth);
     ASSERT_EQ(title.height, shot.pageHeight);
 
+    // Declared in this order, the program is stopped before its display.
     XvfbServer server;
     ChildProcess program;
-    struct Cleanup {
-      ChildProcess& program;
-      XvfbServer& server;
-      ~Cleanup() {
-        StopChild(program);
-        StopXvfb(server);
-      }
-    } cleanup{program, server};
     std::string reason;
     ASSERT_TRUE(StartXvfb(server, 1280, 1024, 15000, reason)) << reason;
     ASSERT_TRUE(StartChild(program, {BinPath("vdome")},

@@ -78,16 +78,9 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
   ASSERT_EQ(sky.width, 640);
   ASSERT_EQ(title.width, 640);
 
+  // Declared in this order, the program is stopped before its display.
   XvfbServer server;
   ChildProcess program;
-  struct Cleanup {
-    ChildProcess& program;
-    XvfbServer& server;
-    ~Cleanup() {
-      StopChild(program);
-      StopXvfb(server);
-    }
-  } cleanup{program, server};
   std::string reason;
   ASSERT_TRUE(StartXvfb(server, 1024, 768, 15000, reason)) << reason;
   const std::string& display = server.display;

@@ -80,6 +80,10 @@ int WaitChild(ChildProcess& child, int timeoutMs) {
   }
 }
 
+ChildProcess::~ChildProcess() {
+  StopChild(*this);
+}
+
 void StopChild(ChildProcess& child) {
   if (child.pid <= 0) return;
   kill(child.pid, SIGTERM);

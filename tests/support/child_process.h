@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+// A child still running when its ChildProcess goes (a test that failed an
+// assertion half-way, say) is stopped as StopChild stops it.
 struct ChildProcess {
   pid_t pid = -1;
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
 };
 
 // Starts `argv` (argv[0] is looked up in PATH) with `environment` added to

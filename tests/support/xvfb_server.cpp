@@ -74,14 +74,9 @@ void StopXvfb(XvfbServer& server) {
 }
 
 void UsePrivateDisplayWhenNone() {
-  struct PrivateDisplay {
-    XvfbServer server;
-    ~PrivateDisplay() { StopXvfb(server); }
-  };
-  static PrivateDisplay display;
-  if (getenv("DISPLAY") != nullptr || !display.server.display.empty()) return;
+  // Stopped with the process, as its ChildProcess goes.
+  static XvfbServer server;
+  if (getenv("DISPLAY") != nullptr || !server.display.empty()) return;
   std::string reason;
-  if (StartXvfb(display.server, 1280, 1024, 15000, reason)) {
-    setenv("DISPLAY", display.server.display.c_str(), 1);
-  }
+  if (StartXvfb(server, 1280, 1024, 15000, reason)) setenv("DISPLAY", server.display.c_str(), 1);
 }

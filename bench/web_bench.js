@@ -119,28 +119,18 @@ async function visits(work, site) {
   }
 }
 
-// One more first visit, in a browser of its own.
-async function firstVisit(work, site, profile) {
+// A first visit in a browser of its own (profile `profile`), over the
+// emulated `network` when one is given.
+async function firstVisit(work, site, profile, network = null) {
   const server = await serve(site, 0);
   const browser = await launch(work, profile);
   try {
     const page = await browser.newPage();
-    return await titleWait(page, () => page.goto('http://127.0.0.1:' + server.address().port + '/'));
-  } finally {
-    await browser.close();
-    await server.shutDown();
-  }
-}
-
-// A first visit over the slow connection.
-async function slowFirstVisit(work, site) {
-  const server = await serve(site, 0);
-  const browser = await launch(work, 'profile-slow');
-  try {
-    const page = await browser.newPage();
-    const client = await page.createCDPSession();
-    await client.send('Network.enable');
-    await client.send('Network.emulateNetworkConditions', SLOW_NETWORK);
+    if (network) {
+      const client = await page.createCDPSession();
+      await client.send('Network.enable');
+      await client.send('Network.emulateNetworkConditions', network);
+    }
     return await titleWait(page, () => page.goto('http://127.0.0.1:' + server.address().port + '/'));
   } finally {
     await browser.close();
@@ -213,7 +203,7 @@ async function main() {
       besideTarget(median(firsts).toFixed(0), TARGETS.firstVisitMs, ' ms') + ' (median of ' + FIRST_VISITS +
       ' browsers; ' + Math.min(...firsts).toFixed(0) + '-' + Math.max(...firsts).toFixed(0) + '), later visits ' +
       besideTarget(quiet.later.toFixed(0), TARGETS.laterVisitMs, ' ms') + ' (median of ' + LATER_VISITS + ')');
-    const slow = await slowFirstVisit(work, site);
+    const slow = await firstVisit(work, site, 'profile-slow', SLOW_NETWORK);
     console.log('first visit over 1.6 Mbit/s with 150 ms round trip: ' +
       besideTarget(slow.toFixed(0), TARGETS.slowFirstVisitMs, ' ms'));
 

@@ -191,17 +191,19 @@
   // smoothly as it composes the page (off the page's own thread: drawn by
   // the page, the smooth step took 6 ms of every frame where the browser
   // draws in software). Around it the screen box's black shows through.
+  let placement = '';  // the canvas's place as last set, so a frame sets it only when it moves
   function drawScreen() {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(screenBox.clientWidth * ratio));
     const h = Math.max(1, Math.round(screenBox.clientHeight * ratio));
     const targetW = Math.min(w, Math.floor((h * 4) / 3));
     const targetH = Math.floor((targetW * 3) / 4);
-    const style = display.style;
-    style.left = Math.floor((w - targetW) / 2) / ratio + 'px';
-    style.top = Math.floor((h - targetH) / 2) / ratio + 'px';
-    style.width = targetW / ratio + 'px';
-    style.height = targetH / ratio + 'px';
+    const place = [(w - targetW) / 2, (h - targetH) / 2, targetW, targetH]
+      .map((v) => Math.floor(v) / ratio + 'px');
+    if (place.join() !== placement) {
+      placement = place.join();
+      [display.style.left, display.style.top, display.style.width, display.style.height] = place;
+    }
     if (!pageShown) {
       // Setting a size clears the canvas.
       display.width = 1;

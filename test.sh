@@ -1,34 +1,193 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs every test (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
-# few seconds each, and the web build in a headless browser). Exit status =
-# result.
+# Installs what is missing, builds, runs every test: the style gates, the
+# tests of build/, the Debian package and its checks, the tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
+# for a few seconds each, the web build in a headless browser, and the
+# checks that rebuild the committed data files from their catalogues when
+# those are installed. Ends with a summary: one line per phase, and the
+# failing tests of a failed one. Exit status: 0 when every phase passed,
+# 1 when one failed, 2 for a wrong option.
+#
+#   ./test.sh                  the whole suite
+#   ./test.sh --data-sources   the same, first installing the catalogues
+#                              (kstars-data, stellarium-data, 0.5 GB) that
+#                              the data checks rebuild data/ from
+#
+# Each phase writes its output to test-logs/PHASE.log, shown whole when the
+# phase ends. On a machine of four cores or more the phases that do not
+# wait for each other run at once: the build, then its tests beside the web
+# build and its browser tests; beside them the sanitizers', the fuzz and
+# the package's phases.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+
+data_sources=no
+for arg in "$@"; do
+  case "$arg" in
+    --data-sources) data_sources=yes ;;
+    -h | --help)
+      sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+      exit 0
+      ;;
+    *)
+      echo "test.sh: unknown option $arg (try --help)" >&2
+      exit 2
+      ;;
+  esac
+done
+
+# Everything any phase installs is installed here, before the phases run
+# side by side: two package installs at once would wait on each other's
+# lock.
+deps=(web)
+if [ "$data_sources" = yes ]; then deps+=(data-sources); fi
+./scripts/install-deps.sh "${deps[@]}"
+
 jobs=$(nproc)
-status=0
+logs=$PWD/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-# The build folders and their settings are the presets of CMakePresets.json.
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs" || status=1
+# The tests that rebuild data/ from the Debian catalogues they were made
+# from; without those packages they have nothing to read.
+data_tests='^CommittedData\.'
+catalogues=(/usr/share/kstars/stars.dat /usr/share/kstars/cbounds.dat
+  /usr/share/stellarium/textures/moon.png)
+
+# A phase's status is its last command's: the steps are joined with &&
+# (errexit does not hold in a function whose status is tested).
+phase_build() {
+  cmake --preset default && cmake --build --preset default -j "$jobs"
+}
+phase_tests() {
+  ctest --preset default -j "$jobs" -E "$data_tests"
+}
+phase_data() {
+  ctest --preset default -R "$data_tests" --no-tests=error
+}
+phase_lint() {
+  ./scripts/lint.sh
+}
 # The Debian package: built, its files listed and checked, lintian.
-if deb=$(./scripts/build-deb.sh dist); then ./scripts/check-deb.sh "$deb" || status=1; else status=1; fi
-
-# The sanitizers' run leaves out the real window's tests and reports
-# leaks (the preset's environment).
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs" || status=1
-
+phase_package() {
+  local deb
+  deb=$(./scripts/build-deb.sh dist) && ./scripts/check-deb.sh "$deb"
+}
+# The sanitizers' run leaves out the real window's tests and reports leaks
+# (the preset's environment).
+phase_sanitize() {
+  cmake --preset sanitize && cmake --build --preset sanitize -j "$jobs" &&
+    ctest --preset sanitize -j "$jobs"
+}
 # Every reader and parser of outside input under libFuzzer for a few
 # seconds each (./fuzz.sh SECONDS for longer runs); a crash, a leak, a
-# sanitizer report or a hang fails the tests.
-./fuzz.sh 3 || status=1
+# sanitizer report or a hang fails it.
+phase_fuzz() {
+  ./fuzz.sh 3
+}
+# The web build in Debian's Chromium; it builds a few native tools in
+# build/, so it waits for the build phase.
+phase_web() {
+  ./web.sh test
+}
 
-# The web build in Debian's Chromium (./web.sh installs emscripten and
-# chromium when they are missing).
-./web.sh test || status=1
+# Runs phase NAME: its output into test-logs/NAME.log, then shown whole
+# (one phase's log at a time), its result and seconds into NAME.result.
+run_phase() {
+  local name=$1 start status=0
+  start=$(date +%s)
+  echo "test.sh: $name started"
+  ("phase_$name") >"$logs/$name.log" 2>&1 </dev/null || status=$?
+  local seconds=$(($(date +%s) - start)) result=passed
+  [ "$status" -eq 0 ] || result=failed
+  echo "$result $seconds" >"$logs/$name.result"
+  {
+    flock 8
+    echo "==================== $name: $result in $seconds s ===================="
+    cat "$logs/$name.log"
+    echo "==================== end of $name ===================="
+  } 8>>"$logs/.output-lock"
+  return "$status"
+}
 
+# The names of the failing tests in a phase's log: ctest's list, the
+# browser tests' "not ok" lines, the fuzz targets that found something,
+# the gates' file and line, the build's first errors.
+failures_of() {
+  local log=$logs/$1.log names
+  names=$(
+    sed -n '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log"
+    sed -n 's/^[[:space:]]*not ok [0-9]* - \(.*\)$/\1/p' "$log"
+    sed -n 's/^\([A-Za-z0-9_]*\) .* FOUND (see .*$/\1 found something/p' "$log"
+    sed -n 's/^lint: //p' "$log"
+  )
+  # Nothing by name: a build or a script stopped; its first errors.
+  if [ -z "$names" ]; then names=$(grep -m 5 -E 'error|Error|ERROR|: E: ' "$log" || true); fi
+  awk '!seen[$0]++' <<<"$names" | head -n 20
+}
+
+# The phases in the order they may start: the build's followers wait for
+# it; the other chain needs nothing of build/.
+main_chain() {
+  local status=0
+  if run_phase build; then
+    run_phase tests || status=1
+    run_phase web || status=1
+    if [ "$data_sources" = checked ]; then run_phase data || status=1; fi
+  else
+    status=1
+    echo "skipped (the build failed)" >"$logs/tests.result"
+    echo "skipped (the build failed)" >"$logs/web.result"
+  fi
+  return $status
+}
+other_chain() {
+  local status=0
+  run_phase lint || status=1
+  run_phase sanitize || status=1
+  run_phase fuzz || status=1
+  run_phase package || status=1
+  return $status
+}
+
+have_catalogues=yes
+for file in "${catalogues[@]}"; do [ -e "$file" ] || have_catalogues=no; done
+if [ "$have_catalogues" = yes ]; then data_sources=checked; fi
+
+began=$(date +%s)
+status=0
+if [ "$jobs" -ge 4 ]; then
+  main_chain &
+  main=$!
+  other_chain || status=1
+  wait "$main" || status=1
+else
+  main_chain || status=1
+  other_chain || status=1
+fi
+
+echo
+echo "==================== summary ===================="
+for name in lint build tests web data sanitize fuzz package; do
+  if [ "$name" = data ] && [ "$data_sources" != checked ]; then
+    printf '%-9s skipped: kstars-data and stellarium-data are not installed (./test.sh --data-sources)\n' \
+      "data"
+    continue
+  fi
+  read -r result seconds <"$logs/$name.result" || { result="did not run"; seconds=""; }
+  if [ "$result" = passed ] || [ "$result" = failed ]; then
+    printf '%-9s %-7s %5s s\n' "$name" "$result" "$seconds"
+  else
+    printf '%-9s %s\n' "$name" "$result"
+  fi
+  if [ "$result" = failed ]; then
+    failures_of "$name" | sed 's/^/            /'
+    echo "            (the whole log: test-logs/$name.log)"
+  fi
+done
+if [ "$status" -eq 0 ]; then
+  echo "test.sh: every phase passed in $(($(date +%s) - began)) s"
+else
+  echo "test.sh: FAILED in $(($(date +%s) - began)) s"
+fi
 exit $status

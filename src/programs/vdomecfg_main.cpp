@@ -90,8 +90,8 @@ int RunSetupInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommonOptions(argc, argv, kCommandLine,
-                                           {{"--window", 0}, {"--zone-hint", 0}});
+  const int answered =
+      AnswerCommonOptions(argc, argv, kCommandLine, {{"--window", 0}, {"--zone-hint", 0}});
   if (answered != kProgramGoesOn) return answered;
   HoldClosedStandardStreams();
   try {

@@ -7,7 +7,7 @@
 #
 #   scripts/lint.sh
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 
 # The project's own files: git's list in a checkout, else every file
 # under the folders the project keeps its sources in.

@@ -1,6 +1,7 @@
 // vdomecfg driven through a pipe, as a script or an installer would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -154,6 +155,23 @@ pid_t StartSetup(int input[2], int output) {
   return child;
 }
 
+// Reads `fd` until what it gave ends with `text`; false when the writer
+// closed it before that or wrote nothing for a minute (a question comes
+// within milliseconds on an idle machine).
+bool ReadUntil(int fd, const std::string& text) {
+  constexpr int kQuietLimitMs = 60000;
+  std::string seen;
+  char c = 0;
+  struct pollfd ready = {fd, POLLIN, 0};
+  while (poll(&ready, 1, kQuietLimitMs) == 1 && read(fd, &c, 1) == 1) {
+    seen += c;
+    if (seen.size() >= text.size() &&
+        seen.compare(seen.size() - text.size(), text.size(), text) == 0)
+      return true;
+  }
+  return false;
+}
+
 TEST(SetupProgram, AnInterruptedRunLeavesThePreviousConfigurationIntact) {
   RunFolder folder(kNoDataFiles);
   folder.WriteConfig(ConfigFor('2'));
@@ -164,17 +182,22 @@ TEST(SetupProgram, AnInterruptedRunLeavesThePreviousConfigurationIntact) {
   // Stopped by a signal while it waits for an answer: whatever the signal,
   // even one that cannot be caught, nothing is replaced and nothing is left.
   for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGKILL, SIGUSR1, SIGALRM}) {
-    int input[2];
-    const pid_t child = StartSetup(input, -1);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = StartSetup(input, output[1]);
+    close(output[1]);
     ASSERT_GT(child, 0);
     const char answers[] = "1\nElsewhere\n";
     ASSERT_EQ(write(input[1], answers, sizeof answers - 1),
               static_cast<ssize_t>(sizeof answers - 1));
-    usleep(200 * 1000);  // the program now waits for the latitude
+    // The program waits for the latitude once it has asked for it.
+    EXPECT_TRUE(ReadUntil(output[0], "LATITUDE OF DEFAULT OBSERVING LOCATION (DEGREES): "))
+        << strsignal(signal);
     kill(child, signal);
     int status = 0;
     waitpid(child, &status, 0);
     close(input[1]);
+    close(output[0]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
     EXPECT_EQ(folder.ReadFile(kConfigFileName), before) << strsignal(signal);
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{kConfigFileName})

@@ -50,8 +50,5 @@ struct ProgramStop {
 // Throws ProgramStop{code, "Runtime error CODE: WHAT"}: a stop whose code
 // is known. A failed host call stops through StopForFileError (io_error.h).
 // The text is a view, so that a stop with a fixed text builds no string
-// where it is called: the arithmetic's stops sit in its innermost routines,
-// and in the browser a call that must destroy a temporary when it throws
-// becomes a call through the page, which asyncify counts as a possible
-// wait (web/CMakeLists.txt).
+// where it is called: the arithmetic's stops sit in its innermost routines.
 [[noreturn]] void StopWithRuntimeError(int code, std::string_view what);

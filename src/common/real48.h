@@ -248,9 +248,8 @@ constexpr double RoundLongDouble(long double x) {
 }  // namespace real48_detail
 
 // 0.85_r is the Real48 nearest to 0.85, folded at compile time, always:
-// where long double is a software type (in the browser, 128 bits), a
-// literal rounded at run time would cost more than the arithmetic it
-// takes part in.
+// where long double is a software type, a literal rounded at run time
+// would cost more than the arithmetic it takes part in.
 consteval Real48 operator""_r(long double x) {
   return Real48::FromExact(real48_detail::RoundLongDouble(x));
 }

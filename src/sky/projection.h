@@ -56,8 +56,6 @@ struct FrontSlots {
 // One picture's projection: sets up the rotation, then sweeps the ring
 // outward from the centre slot and lists every front-side slot in `front`.
 // Writes bodyScreenX/Y and bodyInView for each body slot passed. The sweep
-// calls nothing it is given: the sky drawing plots the list afterwards (in
-// the browser a call through a pointer in the sweep would count as a
-// possible wait, and a picture's every point would pay for it).
+// calls nothing it is given: the sky drawing plots the list afterwards.
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
                 FrontSlots& front);

@@ -351,56 +351,88 @@ double Crossing(PointD p, PointD q, PointD a, PointD b) {
   return (t >= 0 && t <= 1 && u >= 0 && u <= 1) ? t : -1;
 }
 
-}  // namespace
+// --- The steps of MakeMoonOutlines ----------------------------------------------------
 
-MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
-                              const MoonOutlineOptions& options) {
-  MoonOutlines result;
+// Input: the pose. Output: the frame of file pixels around the disc, with
+// four pixels of margin all round (the boundaries are traced against
+// non-mask pixels on every side).
+Frame2 FrameAroundDisc(const MoonPose& pose) {
   Frame2 f;
   f.left = static_cast<int>(std::floor(pose.centreX - pose.radiusX)) - 4;
   f.top = static_cast<int>(std::floor(pose.centreY - pose.radiusY)) - 4;
   f.width = static_cast<int>(std::ceil(2 * pose.radiusX)) + 9;
   f.height = static_cast<int>(std::ceil(2 * pose.radiusY)) + 9;
-  const size_t n = static_cast<size_t>(f.width) * f.height;
+  return f;
+}
 
-  // Grey levels of the projected near side; off the disc counts as bright
-  // highland so that the blur does not darken the limb.
-  std::vector<double> grey(n, 255);
-  std::vector<uint8_t> onDisc(n, 0), mask(n, 0);
-  int discPixels = 0;
+// The near side as the frame sees it.
+struct NearSide {
+  std::vector<double> grey;     // the map's grey level; 255 off the disc
+  std::vector<uint8_t> onDisc;  // 1 a pixel and a half or more inside the limb
+  int discPixels = 0;           // pixels on the disc
+};
+
+// Inputs: the map, the pose and its frame. Output: the near side's grey
+// levels per frame pixel. Off the disc counts as bright highland so that
+// the blur does not darken the limb; the outlines keep a pixel and a half
+// inside the limb, where the disc's own outline is drawn.
+NearSide ProjectNearSide(const GreyImage& map, const MoonPose& pose, const Frame2& f) {
+  const size_t n = static_cast<size_t>(f.width) * f.height;
+  NearSide side{std::vector<double>(n, 255), std::vector<uint8_t>(n, 0), 0};
   for (int j = 0; j < f.height; ++j)
     for (int i = 0; i < f.width; ++i) {
       const double x = f.left + i, y = f.top + j;
       double lon = 0, lat = 0;
       if (!FileToMoon(pose, x, y, lon, lat)) continue;
-      grey[f.Index(i, j)] = MapGrey(map, lon, lat);
-      // The outlines keep a pixel and a half inside the limb, where the
-      // disc's own outline is drawn.
+      side.grey[f.Index(i, j)] = MapGrey(map, lon, lat);
       const double u = (x - pose.centreX) / (pose.radiusX - 1.5),
                    v = (y - pose.centreY) / (pose.radiusY - 1.5);
-      onDisc[f.Index(i, j)] = u * u + v * v < 1;
-      ++discPixels;
+      side.onDisc[f.Index(i, j)] = u * u + v * v < 1;
+      ++side.discPixels;
     }
-  const std::vector<double> blurred = GaussianBlur(grey, f, options.blurSigma);
-  for (size_t k = 0; k < n; ++k) mask[k] = onDisc[k] && blurred[k] < options.threshold;
+  return side;
+}
 
-  // Dark spots too small for a sea are craters; bright islands inside a
-  // sea up to three times that size (crater floors and rays) are filled in.
+// Inputs: the near side, its frame, blurSigma and threshold. Output: the
+// mask of the maria (1), the pixels inside the limb darker than the
+// threshold after the blur.
+std::vector<uint8_t> DarkPixels(const NearSide& side, const Frame2& f,
+                                const MoonOutlineOptions& options) {
+  const std::vector<double> blurred = GaussianBlur(side.grey, f, options.blurSigma);
+  std::vector<uint8_t> mask(blurred.size(), 0);
+  for (size_t k = 0; k < mask.size(); ++k)
+    mask[k] = side.onDisc[k] && blurred[k] < options.threshold;
+  return mask;
+}
+
+// Input and output: the mask of the maria. Dark spots smaller than
+// `smallestMare` (file pixels²) are craters and leave it; bright islands
+// inside a sea up to three times that size (crater floors and rays) join it.
+void DropCratersAndFillIslands(std::vector<uint8_t>& mask, const Frame2& f, int smallestMare) {
   std::vector<int> sizes;
   std::vector<int> label = Components(mask, f, 1, sizes);
-  for (size_t k = 0; k < n; ++k)
-    if (mask[k] && sizes[label[k]] < options.smallestMare) mask[k] = 0;
+  for (size_t k = 0; k < mask.size(); ++k)
+    if (mask[k] && sizes[label[k]] < smallestMare) mask[k] = 0;
   label = Components(mask, f, 0, sizes);
   const int outside = label[f.Index(0, 0)];
-  for (size_t k = 0; k < n; ++k)
-    if (!mask[k] && label[k] != outside && sizes[label[k]] < options.smallestMare * 3) mask[k] = 1;
+  for (size_t k = 0; k < mask.size(); ++k)
+    if (!mask[k] && label[k] != outside && sizes[label[k]] < smallestMare * 3) mask[k] = 1;
+}
+
+// Inputs: the mask of the maria and the disc's pixel count. Output: the
+// part of the disc that the maria cover.
+double MareFraction(const std::vector<uint8_t>& mask, int discPixels) {
   int marePixels = 0;
   for (uint8_t m : mask) marePixels += m;
-  result.mareFraction = static_cast<double>(marePixels) / discPixels;
+  return static_cast<double>(marePixels) / discPixels;
+}
 
-  // The cuts part seas that the map joins broadly: the seas are found in
-  // the maria with the cut lines taken out.
-  std::vector<std::pair<PointD, PointD>> cuts;
+using Segment = std::pair<PointD, PointD>;
+
+// Input: the pose. Output: the lines of kSeaCuts in file pixels, in their
+// order; a cut with an end on the far side is left out.
+std::vector<Segment> CutsOnFile(const MoonPose& pose) {
+  std::vector<Segment> cuts;
   for (const SeaCut& cut : kSeaCuts) {
     PointD a, b;
     if (!MoonToFile(pose, cut.longitude1, cut.latitude1, a.first, a.second) ||
@@ -408,6 +440,14 @@ MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
       continue;
     cuts.push_back({a, b});
   }
+  return cuts;
+}
+
+// Inputs: the mask of the maria and the cuts. Output: the mask with the
+// pixels within 0.8 file pixels of a cut taken out, so that the seas the
+// map joins broadly are found apart.
+std::vector<uint8_t> DividedMaria(const std::vector<uint8_t>& mask, const Frame2& f,
+                                  const std::vector<Segment>& cuts) {
   std::vector<uint8_t> divided = mask;
   for (const auto& [a, b] : cuts) {
     for (int j = 0; j < f.height; ++j)
@@ -415,95 +455,124 @@ MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
         if (PointSegmentDistance({f.left + i + 0.0, f.top + j + 0.0}, a, b) <= 0.8)
           divided[f.Index(i, j)] = 0;
   }
+  return divided;
+}
 
-  // Seas and their necks: each sea grows from its widest part (the
-  // largest distance to the shore) outwards, all seas at once, level by
-  // level. Where two meet, they become one unless the pass between them is
-  // narrower than neckRatio of the narrower sea's widest part: a neck.
-  // Parts too narrow to be a sea of their own (bays, rilles) always join.
-  const std::vector<double> depth = DistanceToOutside(divided, f);
+// The seas as they grew: a union-find over the frame's pixels.
+struct SeaGrowth {
+  std::vector<int> parent;  // the pixel towards a sea's root; a root is its own
+  std::vector<int> births;  // the widest part of each sea, in the order they appeared
+};
+
+// Input and output: `parent`, halved on the way. Output: the root of a's sea.
+int SeaRoot(std::vector<int>& parent, int a) {
+  while (parent[a] != a) a = parent[a] = parent[parent[a]];
+  return a;
+}
+
+// Inputs: pixel k, the pixels already grown and the seas so far (`parent`
+// is halved on the way). Output: the roots of the seas of k's grown
+// 4-neighbours, each once, in the order found.
+std::vector<int> SeasAround(int k, const Frame2& f, const std::vector<uint8_t>& done,
+                            std::vector<int>& parent) {
+  const int i = k % f.width, j = k / f.width;
+  std::vector<int> roots;
+  const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+  for (int d = 0; d < 4; ++d) {
+    const int ni = i + dx[d], nj = j + dy[d];
+    if (!f.Inside(ni, nj) || !done[f.Index(ni, nj)]) continue;
+    const int r = SeaRoot(parent, static_cast<int>(f.Index(ni, nj)));
+    if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+  }
+  return roots;
+}
+
+// Inputs: the divided maria, each pixel's depth (distance to the shore,
+// file pixels) and neckRatio. Output: the seas. Each sea grows from its
+// widest part outwards, all seas at once, level by level. Where two meet,
+// they become one unless the pass between them is narrower than neckRatio
+// of the narrower sea's widest part: a neck. Parts too narrow to be a sea
+// of their own (bays, rilles) always join.
+SeaGrowth GrowSeas(const std::vector<uint8_t>& divided, const std::vector<double>& depth,
+                   const Frame2& f, double neckRatio) {
+  const size_t n = divided.size();
   std::vector<int> order;
   for (size_t k = 0; k < n; ++k)
     if (divided[k]) order.push_back(static_cast<int>(k));
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] > depth[b]; });
-  std::vector<int> parent(n);
+  SeaGrowth growth{std::vector<int>(n), {}};
+  std::vector<int>& parent = growth.parent;
   std::iota(parent.begin(), parent.end(), 0);
-  std::vector<double> peak(n, 0);
-  auto find = [&parent](int a) {
-    while (parent[a] != a) a = parent[a] = parent[parent[a]];
-    return a;
-  };
+  std::vector<double> peak(n, 0);  // a root's widest part, file pixels
   std::vector<uint8_t> done(n, 0);
-  std::vector<int> births;        // the widest part of each sea as it appears
   const double narrowestSea = 6;  // file pixels from the middle to the shore
   for (int k : order) {
-    const int i = k % f.width, j = k / f.width;
-    std::vector<int> roots;
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int d = 0; d < 4; ++d) {
-      const int ni = i + dx[d], nj = j + dy[d];
-      if (!f.Inside(ni, nj) || !done[f.Index(ni, nj)]) continue;
-      const int r = find(static_cast<int>(f.Index(ni, nj)));
-      if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
-    }
+    std::vector<int> roots = SeasAround(k, f, done, parent);
     done[k] = 1;
     peak[k] = depth[k];
     if (roots.empty()) {  // a new sea is born at its widest part
-      births.push_back(k);
+      growth.births.push_back(k);
       continue;
     }
     std::sort(roots.begin(), roots.end(),
               [&](int a, int b) { return peak[a] != peak[b] ? peak[a] > peak[b] : a < b; });
     parent[k] = roots[0];
     for (size_t r = 1; r < roots.size(); ++r) {
-      const int a = find(roots[0]), b = find(roots[r]);
+      const int a = SeaRoot(parent, roots[0]), b = SeaRoot(parent, roots[r]);
       if (a == b) continue;
       const double narrower = std::min(peak[a], peak[b]);
-      if (narrower >= narrowestSea && depth[k] < options.neckRatio * narrower) continue;  // a neck
+      if (narrower >= narrowestSea && depth[k] < neckRatio * narrower) continue;  // a neck
       const int keep = peak[a] >= peak[b] ? a : b, gone = keep == a ? b : a;
       parent[gone] = keep;
     }
   }
-  result.frameLeft = f.left;
-  result.frameTop = f.top;
-  result.frameWidth = f.width;
-  result.frameHeight = f.height;
-  result.region.assign(n, 0);
-  // Which sea each pixel belongs to: a watershed flooded from every
-  // widest part at once, widest first, so that seas meet at their necks;
-  // the parts that joined above carry the same sea.
-  std::vector<int> owner(n, -1);
-  {
-    struct Front {
-      double depth;
-      int order, pixel;
-      bool operator<(const Front& o) const {
-        return depth != o.depth ? depth < o.depth : order > o.order;
-      }
-    };
-    std::priority_queue<Front> front;
-    int pushed = 0;
-    for (int birth : births) {
-      owner[birth] = find(birth);
-      front.push({depth[birth], pushed++, birth});
+  return growth;
+}
+
+// Inputs: the divided maria, their depth and the seas as they grew
+// (`parent` is halved on the way). Output: per frame pixel the root of the
+// sea it belongs to, -1 outside the maria: a watershed flooded from every
+// widest part at once, widest first, so that seas meet at their necks; the
+// parts that joined while growing carry the same sea.
+std::vector<int> FloodSeas(const std::vector<uint8_t>& divided, const std::vector<double>& depth,
+                           const Frame2& f, SeaGrowth& growth) {
+  struct Front {
+    double depth;
+    int order, pixel;
+    bool operator<(const Front& o) const {
+      return depth != o.depth ? depth < o.depth : order > o.order;
     }
-    while (!front.empty()) {
-      const Front here = front.top();
-      front.pop();
-      const int i = here.pixel % f.width, j = here.pixel / f.width;
-      const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-      for (int d = 0; d < 4; ++d) {
-        const int ni = i + dx[d], nj = j + dy[d];
-        if (!f.Inside(ni, nj)) continue;
-        const size_t m = f.Index(ni, nj);
-        if (!divided[m] || owner[m] >= 0) continue;
-        owner[m] = owner[here.pixel];
-        front.push({depth[m], pushed++, static_cast<int>(m)});
-      }
+  };
+  std::vector<int> owner(divided.size(), -1);
+  std::priority_queue<Front> front;
+  int pushed = 0;
+  for (int birth : growth.births) {
+    owner[birth] = SeaRoot(growth.parent, birth);
+    front.push({depth[birth], pushed++, birth});
+  }
+  while (!front.empty()) {
+    const Front here = front.top();
+    front.pop();
+    const int i = here.pixel % f.width, j = here.pixel / f.width;
+    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+    for (int d = 0; d < 4; ++d) {
+      const int ni = i + dx[d], nj = j + dy[d];
+      if (!f.Inside(ni, nj)) continue;
+      const size_t m = f.Index(ni, nj);
+      if (!divided[m] || owner[m] >= 0) continue;
+      owner[m] = owner[here.pixel];
+      front.push({depth[m], pushed++, static_cast<int>(m)});
     }
   }
-  // Each sea is named by the first of the named seas whose centre lies in
-  // it; a sea without a named centre keeps number 0 and no lines of its own.
+  return owner;
+}
+
+// Inputs: each pixel's sea (FloodSeas) and the pose. Output: the region
+// of MoonOutlines, per frame pixel 1 + the index in kNamedSeas of its sea.
+// Each sea is named by the first of the named seas whose centre lies in
+// it; a sea without a named centre keeps number 0 and no lines of its own.
+std::vector<uint8_t> NamedRegions(const std::vector<int>& owner, const Frame2& f,
+                                  const MoonPose& pose) {
   std::map<int, int> nameOfSea;
   for (size_t sea = 0; sea < kNamedSeas.size(); ++sea) {
     double x = 0, y = 0;
@@ -513,16 +582,23 @@ MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
     if (!f.Inside(i, j) || owner[f.Index(i, j)] < 0) continue;
     nameOfSea.emplace(owner[f.Index(i, j)], static_cast<int>(sea) + 1);
   }
-  for (size_t k = 0; k < n; ++k) {
+  std::vector<uint8_t> region(owner.size(), 0);
+  for (size_t k = 0; k < owner.size(); ++k) {
     if (owner[k] < 0) continue;
     const auto it = nameOfSea.find(owner[k]);
-    if (it != nameOfSea.end()) result.region[k] = static_cast<uint8_t>(it->second);
+    if (it != nameOfSea.end()) region[k] = static_cast<uint8_t>(it->second);
   }
+  return region;
+}
 
-  // Outlines of the maria, simplified.
+// Inputs: the mask of the maria and the tolerance (file pixels). Output:
+// the closed outlines of the maria, simplified, on whole file pixels,
+// each of four points or more (the last the first again).
+std::vector<std::vector<PointD>> SimplifiedOutlines(const std::vector<uint8_t>& mask,
+                                                    const Frame2& f, double tolerance) {
   std::vector<std::vector<PointD>> loops;
   for (const auto& loop : TraceBoundaries(mask, f)) {
-    std::vector<PointD> simple = SimplifyLoop(loop, options.simplify);
+    std::vector<PointD> simple = SimplifyLoop(loop, tolerance);
     for (PointD& p : simple) {
       const auto r = Rounded(p);
       p = {static_cast<double>(r.first), static_cast<double>(r.second)};
@@ -530,104 +606,166 @@ MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
     simple.erase(std::unique(simple.begin(), simple.end()), simple.end());
     if (simple.size() >= 4) loops.push_back(simple);
   }
+  return loops;
+}
 
-  // A dividing line wherever two seas touch: the pixels of one sea next
-  // to the other form a chain across the neck from shore to shore; the
-  // line joins the chain's two ends, pushed a little past the shore and
-  // cut where it meets the simplified outline, on vertices put into that
-  // outline so that the line and the outline share their end pixels.
+// Input: the named regions. Output: wherever two named seas touch, the
+// chain of pixels of the one with the lower number next to the other
+// (8-connected, one chain per pair and piece), as frame pixel indices: a
+// chain runs across the neck from shore to shore.
+std::vector<std::vector<int>> ContactChains(const std::vector<uint8_t>& region, const Frame2& f) {
+  std::vector<int> contact(region.size(), 0);  // the pair of seas, encoded
+  const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+  for (int j = 0; j < f.height; ++j)
+    for (int i = 0; i < f.width; ++i) {
+      const int a = region[f.Index(i, j)];
+      if (!a) continue;
+      for (int d = 0; d < 4; ++d) {
+        const int ni = i + dx[d], nj = j + dy[d];
+        if (!f.Inside(ni, nj)) continue;
+        const int b = region[f.Index(ni, nj)];
+        if (b && b > a) contact[f.Index(i, j)] = a * 256 + b;
+      }
+    }
   std::vector<std::vector<int>> chains;
-  {
-    std::vector<int> contact(n, 0);  // the pair of seas, encoded, for the pixels of the chains
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int j = 0; j < f.height; ++j)
-      for (int i = 0; i < f.width; ++i) {
-        const int a = result.region[f.Index(i, j)];
-        if (!a) continue;
-        for (int d = 0; d < 4; ++d) {
-          const int ni = i + dx[d], nj = j + dy[d];
+  std::vector<uint8_t> seen(region.size(), 0);
+  for (size_t k = 0; k < region.size(); ++k) {
+    if (!contact[k] || seen[k]) continue;
+    std::vector<int> chain, stack{static_cast<int>(k)};
+    seen[k] = 1;
+    while (!stack.empty()) {
+      const int c = stack.back();
+      stack.pop_back();
+      chain.push_back(c);
+      for (int ddy = -1; ddy <= 1; ++ddy)
+        for (int ddx = -1; ddx <= 1; ++ddx) {
+          const int ni = c % f.width + ddx, nj = c / f.width + ddy;
           if (!f.Inside(ni, nj)) continue;
-          const int b = result.region[f.Index(ni, nj)];
-          if (b && b > a) contact[f.Index(i, j)] = a * 256 + b;
+          const size_t m = f.Index(ni, nj);
+          if (seen[m] || contact[m] != contact[k]) continue;
+          seen[m] = 1;
+          stack.push_back(static_cast<int>(m));
         }
-      }
-    std::vector<uint8_t> seen(n, 0);
-    for (size_t k = 0; k < n; ++k) {
-      if (!contact[k] || seen[k]) continue;
-      std::vector<int> chain, stack{static_cast<int>(k)};
-      seen[k] = 1;
-      while (!stack.empty()) {
-        const int c = stack.back();
-        stack.pop_back();
-        chain.push_back(c);
-        for (int ddy = -1; ddy <= 1; ++ddy)
-          for (int ddx = -1; ddx <= 1; ++ddx) {
-            const int ni = c % f.width + ddx, nj = c / f.width + ddy;
-            if (!f.Inside(ni, nj)) continue;
-            const size_t m = f.Index(ni, nj);
-            if (seen[m] || contact[m] != contact[k]) continue;
-            seen[m] = 1;
-            stack.push_back(static_cast<int>(m));
-          }
-      }
-      chains.push_back(chain);
     }
+    chains.push_back(chain);
   }
-  auto extend = [](PointD from, PointD to, double by) {
-    const double len = std::max(1e-9, std::hypot(to.first - from.first, to.second - from.second));
-    return PointD{to.first + (to.first - from.first) / len * by,
-                  to.second + (to.second - from.second) / len * by};
-  };
-  // A dividing line from a to b (both near the shore), pushed a little
-  // past the shore at both ends and cut where it meets the outline.
-  auto addDividingLine = [&](PointD p1, PointD p2, double reach) {
-    const PointD mid{(p1.first + p2.first) / 2, (p1.second + p2.second) / 2};
-    std::vector<std::pair<int, int>> line;
-    for (PointD end : {extend(p2, p1, reach), extend(p1, p2, reach)}) {
-      double bestT = 2;
-      size_t loopAt = 0, segmentAt = 0;
-      for (size_t l = 0; l < loops.size(); ++l)
-        for (size_t k = 0; k + 1 < loops[l].size(); ++k) {
-          const double t = Crossing(mid, end, loops[l][k], loops[l][k + 1]);
-          if (t >= 0 && t < bestT) bestT = t, loopAt = l, segmentAt = k;
-        }
-      if (bestT > 1) return false;
-      const PointD cross{mid.first + (end.first - mid.first) * bestT,
-                         mid.second + (end.second - mid.second) * bestT};
-      const auto q = Rounded(cross);
-      const PointD qd{static_cast<double>(q.first), static_cast<double>(q.second)};
-      auto& loop = loops[loopAt];
-      if (loop[segmentAt] != qd && loop[segmentAt + 1] != qd)
-        loop.insert(loop.begin() + segmentAt + 1, qd);
-      line.push_back(q);
+  return chains;
+}
+
+// The point `by` file pixels beyond `to` on the line from `from`.
+PointD Extended(PointD from, PointD to, double by) {
+  const double len = std::max(1e-9, std::hypot(to.first - from.first, to.second - from.second));
+  return PointD{to.first + (to.first - from.first) / len * by,
+                to.second + (to.second - from.second) / len * by};
+}
+
+// Inputs: the simplified outlines, a line from p1 to p2 (both near the
+// shore) and how far (file pixels) it is pushed past the shore at both
+// ends. Outputs: the line, cut where it meets the outlines, added to
+// `lines`, and vertices put into the outlines where it meets them, so that
+// the line and the outline share their end pixels. False, with no line,
+// when an end meets no outline or both ends fall on one pixel (a vertex
+// put in for the first end then stays).
+bool AddDividingLine(std::vector<std::vector<PointD>>& loops, PointD p1, PointD p2, double reach,
+                     std::vector<Polyline2>& lines) {
+  const PointD mid{(p1.first + p2.first) / 2, (p1.second + p2.second) / 2};
+  std::vector<std::pair<int, int>> line;
+  for (PointD end : {Extended(p2, p1, reach), Extended(p1, p2, reach)}) {
+    double bestT = 2;
+    size_t loopAt = 0, segmentAt = 0;
+    for (size_t l = 0; l < loops.size(); ++l)
+      for (size_t k = 0; k + 1 < loops[l].size(); ++k) {
+        const double t = Crossing(mid, end, loops[l][k], loops[l][k + 1]);
+        if (t >= 0 && t < bestT) bestT = t, loopAt = l, segmentAt = k;
+      }
+    if (bestT > 1) return false;
+    const PointD cross{mid.first + (end.first - mid.first) * bestT,
+                       mid.second + (end.second - mid.second) * bestT};
+    const auto q = Rounded(cross);
+    const PointD qd{static_cast<double>(q.first), static_cast<double>(q.second)};
+    auto& loop = loops[loopAt];
+    if (loop[segmentAt] != qd && loop[segmentAt + 1] != qd)
+      loop.insert(loop.begin() + segmentAt + 1, qd);
+    line.push_back(q);
+  }
+  if (line[0] == line[1]) return false;
+  lines.push_back({{line[0], line[1]}});
+  return true;
+}
+
+// Input: a contact chain (frame pixel indices). Output: its two pixels
+// farthest apart, as file points: the ends of the neck.
+Segment ChainEnds(const std::vector<int>& chain, const Frame2& f) {
+  int e1 = chain[0], e2 = chain[0];
+  double far = -1;
+  for (int a : chain)
+    for (int b : chain) {
+      const double d = std::hypot(a % f.width - b % f.width, a / f.width - b / f.width);
+      if (d > far) far = d, e1 = a, e2 = b;
     }
-    if (line[0] == line[1]) return false;
-    result.lines.push_back({{line[0], line[1]}});
-    ++result.dividingLines;
-    return true;
-  };
-  // A cut's ends lie near the shore; it is drawn out to the outline.
-  for (const auto& [a, b] : cuts)
-    if (!addDividingLine(a, b, 15)) ++result.unplacedCuts;
+  return {{f.left + e1 % f.width + 0.0, f.top + e1 / f.width + 0.0},
+          {f.left + e2 % f.width + 0.0, f.top + e2 / f.width + 0.0}};
+}
+
+// Inputs: the simplified outlines, the cuts, the contact chains, their
+// frame and how far (file pixels) a chain's line is pushed past the shore. Outputs: the
+// dividing lines added to result.lines, first the cuts' (drawn out from
+// near the shore to the outline), then one across each chain, with their
+// count in result.dividingLines and the cuts that met no outline in
+// result.unplacedCuts; the outlines get the lines' end vertices.
+void AddDividingLines(std::vector<std::vector<PointD>>& loops, const std::vector<Segment>& cuts,
+                      const std::vector<std::vector<int>>& chains, const Frame2& f,
+                      double chainReach, MoonOutlines& result) {
+  for (const auto& [a, b] : cuts) {
+    if (AddDividingLine(loops, a, b, 15, result.lines))
+      ++result.dividingLines;
+    else
+      ++result.unplacedCuts;
+  }
   for (const std::vector<int>& chain : chains) {
-    // The two pixels of the chain farthest apart.
-    int e1 = chain[0], e2 = chain[0];
-    double far = -1;
-    for (int a : chain)
-      for (int b : chain) {
-        const double d = std::hypot(a % f.width - b % f.width, a / f.width - b / f.width);
-        if (d > far) far = d, e1 = a, e2 = b;
-      }
-    addDividingLine({f.left + e1 % f.width + 0.0, f.top + e1 / f.width + 0.0},
-                    {f.left + e2 % f.width + 0.0, f.top + e2 / f.width + 0.0},
-                    options.simplify + 3);
+    const auto [e1, e2] = ChainEnds(chain, f);
+    if (AddDividingLine(loops, e1, e2, chainReach, result.lines)) ++result.dividingLines;
   }
-  std::vector<Polyline2> outlines;
+}
+
+// Input: the outlines. Output: the same as polylines of whole file pixels.
+std::vector<Polyline2> WholePixelPolylines(const std::vector<std::vector<PointD>>& loops) {
+  std::vector<Polyline2> polylines;
   for (const auto& loop : loops) {
     Polyline2 p;
     for (PointD q : loop) p.points.push_back(Rounded(q));
-    outlines.push_back(p);
+    polylines.push_back(p);
   }
+  return polylines;
+}
+
+}  // namespace
+
+MoonOutlines MakeMoonOutlines(const GreyImage& map, const MoonPose& pose,
+                              const MoonOutlineOptions& options) {
+  MoonOutlines result;
+  const Frame2 f = FrameAroundDisc(pose);
+  const NearSide side = ProjectNearSide(map, pose, f);
+  std::vector<uint8_t> mask = DarkPixels(side, f, options);
+  DropCratersAndFillIslands(mask, f, options.smallestMare);
+  result.mareFraction = MareFraction(mask, side.discPixels);
+
+  // The seas, found in the maria with the cut lines taken out.
+  const std::vector<Segment> cuts = CutsOnFile(pose);
+  const std::vector<uint8_t> divided = DividedMaria(mask, f, cuts);
+  const std::vector<double> depth = DistanceToOutside(divided, f);
+  SeaGrowth growth = GrowSeas(divided, depth, f, options.neckRatio);
+  const std::vector<int> owner = FloodSeas(divided, depth, f, growth);
+  result.frameLeft = f.left;
+  result.frameTop = f.top;
+  result.frameWidth = f.width;
+  result.frameHeight = f.height;
+  result.region = NamedRegions(owner, f, pose);
+
+  // The closed outlines first, then the dividing lines.
+  std::vector<std::vector<PointD>> loops = SimplifiedOutlines(mask, f, options.simplify);
+  AddDividingLines(loops, cuts, ContactChains(result.region, f), f, options.simplify + 3, result);
+  const std::vector<Polyline2> outlines = WholePixelPolylines(loops);
   result.lines.insert(result.lines.begin(), outlines.begin(), outlines.end());
   for (const Polyline2& p : result.lines) result.vertexCount += static_cast<int>(p.points.size());
   return result;

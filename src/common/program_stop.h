@@ -29,7 +29,9 @@ constexpr int kExitInvalidFloat = 207;    // the root of a negative, the logarit
 
 // Every program: an option it does not have (see command_line.h); vdome,
 // vdome-ephem and vdome-scene: any wrong command line, and vdome-scene's
-// DATADIR that cannot be entered. The host's usual code for a wrong use.
+// DATADIR that cannot be entered. The host's usual code for a wrong use,
+// and the same number as kIoFileNotFound: the line on standard error tells
+// them apart ("Runtime error 2: ..." is the file), as README's table says.
 constexpr int kExitWrongCommandLine = 2;
 
 // The headless runner's and the test card's own failures, numbered as the
@@ -39,7 +41,9 @@ constexpr int kExitBadKeyScript = 65;  // an unknown {name}, a "{" without "}", 
 constexpr int kExitOutputNotWritten = 73;  // the output folder, a snapshot or the log not written
 constexpr int kExitScriptExhausted = 86;   // the key script used up while a key was awaited
 
-// The developer program vdome-scene.
+// The developer program vdome-scene. Its 1 is this: it draws on the
+// headless device, which always starts, so vdome's kExitBgiError does not
+// arise there.
 constexpr int kExitToolNotWritten = 1;  // the picture could not be written
 
 struct ProgramStop {

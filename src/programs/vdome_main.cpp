@@ -104,13 +104,17 @@ int main(int argc, char** argv) {
     DevicePtr device = CreateWindowDevice();
     ObservingState state;
     std::string script = options.keys;
+    ConfigurationSource configuration = ConfigurationSource::kReadAtStart;
     if (options.now) {
+      // The keys need the configured zone; the program goes on with the
+      // configuration read here, in the same state.
       ReadConfiguration(state);
+      configuration = ConfigurationSource::kAlreadyInState;
       const char facing = HorizonChoiceOf(options.facing.empty() ? "east" : options.facing);
       script = SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing) + script;
     }
     QueueKeys(*device, script);
-    return RunVdomeProgram(state, *device);
+    return RunVdomeProgram(state, *device, configuration);
   } catch (const ProgramStop& stop) {  // e.g. the window closed
     if (!stop.message.empty()) std::cerr << stop.message << "\n";
     return stop.exitCode;

@@ -121,3 +121,7 @@ void ApplyChanges(ObservingState& state, Device& device) {
   if (!all || place) ComputePositions(state);
   RedrawWholeSky(state, device);
 }
+
+void ClearChangeFlags(ObservingState& state) {
+  for (int entry = kChangeAll; entry <= kEndChanges; ++entry) state.changeFlags[entry] = 0;
+}

@@ -19,3 +19,7 @@ void ChangeParameters(ObservingState& state, Device& device);
 // with the horizon or latitude marked as well, the place and horizon are
 // asked again after all the other questions.
 void ApplyChanges(ObservingState& state, Device& device);
+
+// All nine change flags to 0: the main loop's step between two runs of the
+// menu, so that a mark of one use of the list asks nothing in the next.
+void ClearChangeFlags(ObservingState& state);

@@ -5,6 +5,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "shell/change_parameters.h"
 #include "shell/configuration.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_layout.h"
@@ -16,9 +17,9 @@
 #include "sky/star_catalogue.h"
 #include "state/observing_state.h"
 
-int RunVdome(ObservingState& state, Device& device) {
+int RunVdome(ObservingState& state, Device& device, ConfigurationSource configuration) {
   ClrScr(device);
-  ReadConfiguration(state);
+  if (configuration == ConfigurationSource::kReadAtStart) ReadConfiguration(state);
   InitialiseDisplay(state, device);
   LoadStarCatalogue(state);
   SoundDoneTone(device);  // the start-up chirp
@@ -69,9 +70,9 @@ std::string StopMessage(const ObservingState& state, const ProgramStop& stop) {
 
 }  // namespace
 
-int RunVdomeProgram(ObservingState& state, Device& device) {
+int RunVdomeProgram(ObservingState& state, Device& device, ConfigurationSource configuration) {
   try {
-    return RunVdome(state, device);
+    return RunVdome(state, device, configuration);
   } catch (const ProgramStop& stop) {
     if (GraphStarted(device)) CloseGraph(device);
     const std::string message = StopMessage(state, stop);

@@ -38,7 +38,3 @@ void LayoutMenuAndDialog(ObservingState& state, Device& device) {
       ImageSize(device, state.dialogLeft, state.dialogTop, state.dialogRight, state.dialogBottom),
       0);
 }
-
-void ClearChangeFlags(ObservingState& state) {
-  for (int entry = kChangeAll; entry <= kEndChanges; ++entry) state.changeFlags[entry] = 0;
-}

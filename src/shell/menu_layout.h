@@ -22,5 +22,3 @@ void MeasureMenuText(ObservingState& state, Device& device, int margin);
 // sizes menuImage and dialogImage. Leaves the text style at the built-in
 // font, size 1, justified left and top.
 void LayoutMenuAndDialog(ObservingState& state, Device& device);
-// All nine change flags to 0.
-void ClearChangeFlags(ObservingState& state);

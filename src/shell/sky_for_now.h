@@ -1,6 +1,14 @@
 // The start-up answered for a sky of this moment: the keys that answer the
 // title and the start-up questions with the default place, a facing, and
 // the date and clock time of now in the default zone's standard time.
+//
+// The zone, whole hours west of Greenwich, is subtracted here from the
+// system clock (UTC, seconds) to give the local date and clock hh.mm that
+// are typed. The default place's answer copies the same zone into the
+// state's timeZone (hours), and the engine adds it back: ComputeSiderealTime
+// (astro/time_scales.h) takes UT hours = local hours + timeZone, and
+// ComputeDayCount takes the UT day = day + (local hours + timeZone) / 24.
+// So the picture's UT is the system clock's to the minute typed.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,11 @@ namespace {
 
 // The lines of the list as the user reads them, and the texts whose width
 // places each mark (two of them spelt otherwise than their labels).
+// Written out here on purpose rather than taken from the program's table
+// in change_parameters.cpp: they are the screen's own texts, transcribed
+// independently, misspellings ("Latitiude", "Horizion") included, so that
+// an edit of the program's table (a label put right, a mark moved by a
+// character) fails here instead of passing with it.
 struct EntryLine {
   const char* label;
   const char* markPlace;

@@ -12,6 +12,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "device/key_script.h"
+#include "shell/configuration.h"
 #include "shell/graphics_start.h"
 #include "shell/main_program.h"
 #include "shell/menu_layout.h"
@@ -195,6 +196,27 @@ TEST(MainProgram, StartsLoadsAndChirps) {
   EXPECT_GT(CountEvents(*device, " delay 500"), 0);
   EXPECT_GT(CountEvents(*device, " nosound"), 0);
   EXPECT_TRUE(std::filesystem::exists(folder.path() + "/loading.png"));
+}
+
+// A caller that has read the configuration into the state (vdome --now)
+// starts the program on it: the file, changed since to another card, is
+// not read a second time. Read at the start, the changed file is the one.
+TEST(MainProgram, RunsOnTheConfigurationItsCallerRead) {
+  struct Case {
+    ConfigurationSource source;
+    int driver;
+  };
+  for (const Case& c : {Case{ConfigurationSource::kAlreadyInState, kDriverCga},
+                        Case{ConfigurationSource::kReadAtStart, kDriverEga}}) {
+    RunFolder folder;
+    folder.WriteConfig(ConfigFor('2'));
+    ObservingState state;
+    ReadConfiguration(state);
+    folder.WriteConfig(ConfigFor('1'));
+    DevicePtr device = CreateHeadlessDevice("x", folder.path());
+    EXPECT_EQ(RunVdomeProgram(state, *device, c.source), kExitScriptExhausted);
+    EXPECT_EQ(state.graphDriver, c.driver) << static_cast<int>(c.source);
+  }
 }
 
 TEST(MainProgram, MissingFilesStopWithError2) {

@@ -1,6 +1,7 @@
 #include "common/command_line.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,10 @@ int AnswerOnStandardOutput(const ProgramUsage& usage, const std::string& text) {
 
 int AnswerCommonOptions(int argc, const char* const* argv, const ProgramUsage& usage,
                         std::initializer_list<ProgramOption> ownOptions) {
+  // A pipe whose reader has gone is a failed write like any other (101),
+  // for the help and for every line the program writes after it, not a
+  // signal that ends the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
     if (const ProgramOption* own = OwnOption(word, ownOptions)) {

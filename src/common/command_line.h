@@ -31,8 +31,11 @@ constexpr int kProgramGoesOn = -1;
 // help, --version (-V) "NAME VERSION"; an option-like word ("--word", or "-"
 // and a letter; "-" alone and negative numbers are arguments) that is none
 // of `ownOptions` is refused. The exit code to end with, or kProgramGoesOn.
-// Writing the answer to standard output can fail (a full disk): that ends
-// with kIoWriteError.
+// Writing the answer to standard output can fail (a full disk, a pipe
+// whose reader has gone): that ends with kIoWriteError. Every program calls
+// this first, so it also turns SIGPIPE off for the whole run: a write into
+// a pipe without a reader fails with EPIPE, and the program stops with its
+// write error instead of being killed.
 int AnswerCommonOptions(int argc, const char* const* argv, const ProgramUsage& usage,
                         std::initializer_list<ProgramOption> ownOptions = {});
 

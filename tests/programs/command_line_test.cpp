@@ -2,7 +2,9 @@
 // --version on standard output with exit code 0, an unknown option refused
 // with the usage line and exit code 2, and none of them touches a file. The
 // programs' own wrong command lines keep their codes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,20 +84,40 @@ struct ProgramRun {
   std::vector<std::string> touched;  // files made in the run folder, HOME or XDG_DATA_HOME
 };
 
+// Standard output as a pipe whose reader has gone, in place of a file.
+const char* const kBrokenPipe = "a pipe without a reader";
+
+// The descriptor a broken pipe is handed to the program's shell on.
+constexpr int kBrokenPipeFd = 9;
+
 // The program with `arguments` in an empty current folder, with an empty
 // HOME and XDG_DATA_HOME (the launcher's run folder would be made below
-// it) and no display; standard output into `stdoutTo` unless it is empty.
+// it) and no display; standard output into `stdoutTo` unless it is empty
+// (kBrokenPipe: a pipe whose reading end is closed before the start).
 ProgramRun RunProgram(const Program& program, const std::string& arguments,
                       const std::string& stdoutTo = "") {
   TempDirectory root;
   for (const char* folder : {"run", "home", "xdg"}) fs::create_directory(root.path() / folder);
-  const std::string out = stdoutTo.empty() ? (root.path() / "out.txt").string() : stdoutTo;
+  const bool brokenPipe = stdoutTo == kBrokenPipe;
+  const std::string out =
+      stdoutTo.empty() || brokenPipe ? (root.path() / "out.txt").string() : stdoutTo;
+  int pipeEnds[2] = {-1, -1};
+  if (brokenPipe) {
+    EXPECT_EQ(fcntl(kBrokenPipeFd, F_GETFD), -1) << "descriptor 9 is free";
+    EXPECT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    EXPECT_EQ(dup2(pipeEnds[1], kBrokenPipeFd), kBrokenPipeFd);
+    close(pipeEnds[1]);
+  }
+  const std::string redirection =
+      brokenPipe ? ">&" + std::to_string(kBrokenPipeFd) : " >" + Quoted(out);
   const std::string command =
       "cd run && exec env -i HOME=" + Quoted((root.path() / "home").string()) +
       " XDG_DATA_HOME=" + Quoted((root.path() / "xdg").string()) + " PATH=/usr/bin:/bin " +
-      Quoted(program.path) + " " + arguments + " >" + Quoted(out) + " 2>../err.txt";
+      Quoted(program.path) + " " + arguments + " " + redirection + " 2>../err.txt";
   ProgramRun run;
   run.exitCode = RunCommand("sh -c " + Quoted(command), "", nullptr);
+  if (brokenPipe) close(kBrokenPipeFd);
   run.out = ReadFile(root.path() / "out.txt");
   run.err = ReadFile(root.path() / "err.txt");
   for (const char* folder : {"run", "home", "xdg"}) {
@@ -149,10 +171,15 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersionAndRefusesAnUnknownOption) {
     const ProgramRun help = RunProgram(program, "--help");
     EXPECT_NE(help.out.find("--help"), std::string::npos) << program.name;
     EXPECT_NE(help.out.find("--version"), std::string::npos) << program.name;
+    // An answer that cannot be written: a full disk, or a pipe whose
+    // reader has gone (which must not kill the program by SIGPIPE).
     for (const char* option : {"--help", "--version"}) {
-      const ProgramRun full = RunProgram(program, option, "/dev/full");
-      EXPECT_EQ(full.exitCode, program.writeFailure) << program.name << " " << option;
-      EXPECT_NE(full.err, "") << program.name << " " << option;
+      for (const char* output : {"/dev/full", kBrokenPipe}) {
+        const ProgramRun failed = RunProgram(program, option, output);
+        EXPECT_EQ(failed.exitCode, program.writeFailure)
+            << program.name << " " << option << " into " << output;
+        EXPECT_NE(failed.err, "") << program.name << " " << option << " into " << output;
+      }
     }
   }
 }

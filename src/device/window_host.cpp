@@ -179,8 +179,14 @@ class WindowHost : public Host {
     }
     int width = kDefaultWidth, height = kDefaultHeight;
     FitToDisplay(width, height);
+    // Hidden until its renderer is made: an accelerated renderer may need
+    // a window of another kind (OpenGL), and SDL then destroys the window
+    // and makes a new one. Shown only afterwards, the window the user (or
+    // a window manager, or a test) sees is the one that stays, and does
+    // not flash.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -190,6 +196,7 @@ class WindowHost : public Host {
       CloseWindow();
       return false;
     }
+    SDL_ShowWindow(window_);
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
     int refresh = 60;

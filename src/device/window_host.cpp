@@ -39,6 +39,13 @@ constexpr int kDisplayMarginRows = 64;
 constexpr size_t kKeyBufferCodes = 64;
 // While a wait has nothing to show, it still looks at the window this often.
 constexpr int kIdlePollMs = 50;
+// A wait looks for events this often (ms). It never blocks in SDL's own
+// wait: while that blocks, SDL (2.26) sends every event it queues a
+// wake-up message to the window on a second X connection, and when the
+// window is destroyed right after a key (a closing key, "9"), the X
+// server may see that message after the window has gone; the error then
+// ends the program.
+constexpr Uint32 kEventLookMs = 2;
 // The text screen's cursor: the two bottom pixel rows of its cell, shown
 // and hidden in turn every 16 frames of a 60 Hz display, as the PC's
 // text mode blinks it.
@@ -179,8 +186,14 @@ class WindowHost : public Host {
     }
     int width = kDefaultWidth, height = kDefaultHeight;
     FitToDisplay(width, height);
+    // Hidden until its renderer is made: an accelerated renderer may need
+    // a window of another kind (OpenGL), and SDL then destroys the window
+    // and makes a new one. Shown only afterwards, the window the user (or
+    // a window manager, or a test) sees is the one that stays, and does
+    // not flash.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -190,6 +203,7 @@ class WindowHost : public Host {
       CloseWindow();
       return false;
     }
+    SDL_ShowWindow(window_);
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
     int refresh = 60;
@@ -351,8 +365,14 @@ class WindowHost : public Host {
       waitMs = std::min(waitMs, std::max(0.0, lastFrameMs_ + frameMs_ - ElapsedMs()));
     }
     SDL_Event event;
-    int timeout = std::max(1, static_cast<int>(waitMs + 0.999));
-    if (SDL_WaitEventTimeout(&event, timeout) == 1) Handle(device, event);
+    const double until = ElapsedMs() + std::max(1.0, waitMs);
+    for (double left = until - ElapsedMs(); left > 0; left = until - ElapsedMs()) {
+      if (SDL_PollEvent(&event) == 1) {
+        Handle(device, event);
+        break;
+      }
+      SDL_Delay(std::min(kEventLookMs, static_cast<Uint32>(left + 0.999)));
+    }
     Pump(device);
     PresentIfDue(device);
   }

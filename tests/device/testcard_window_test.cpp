@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +30,9 @@ constexpr int kPageHeight = 350;
 // Rows of the card where the received keys are echoed.
 constexpr int kKeyRowsTop = 247;
 constexpr int kKeyRowsBottom = 325;
+// Smooth scaling blends colours at edges, so a pixel matches within a
+// tolerance and nearly all pixels must match.
+constexpr int kTolerance = 40;
 
 // Each key once as the key script writes it, as xdotool presses it, and
 // as the codes the program must receive.
@@ -56,6 +61,9 @@ const std::vector<KeyCase> kKeyCases = {
     // The keypad without Num Lock is the cursor block.
     {"{Home}", "KP_Home", {0, 71}},
 };
+// Pressed after the window's own keys (which the card never sees): once
+// the card has it, they were handled.
+const KeyCase kAfterWindowKeys = {"{Space}", "space", {32}};
 // Typed first; the capital needs Shift and so shows that characters come
 // from the keyboard layout.
 const char* const kTypedText = "ab1Z";
@@ -64,7 +72,7 @@ const std::vector<int> kTypedCodes = {97, 98, 49, 90};
 std::string KeyScript() {
   std::string script = std::string("{snap before}") + kTypedText;
   for (const KeyCase& key : kKeyCases) script += key.script;
-  return script + "{snap card}{Esc}";
+  return script + "{snap card}" + kAfterWindowKeys.script + "{snap toggled}{Esc}";
 }
 
 std::vector<std::string> PressedXKeys() {
@@ -84,6 +92,7 @@ std::vector<int> CodesBeforeEscape() {
 std::string ExpectedKeyLines() {
   std::string lines;
   for (int code : CodesBeforeEscape()) lines += "key " + std::to_string(code) + "\n";
+  for (int code : kAfterWindowKeys.codes) lines += "key " + std::to_string(code) + "\n";
   return lines + "key 27\n";
 }
 
@@ -114,6 +123,7 @@ class TestCardWindow : public ::testing::Test {
   }
   void TearDown() override {
     StopChild(card_);
+    watch_.reset();  // its connection closed while the server is still there
     StopXvfb(server_);
     if (!HasFailure()) {
       fs::remove_all(dir_);
@@ -123,7 +133,7 @@ class TestCardWindow : public ::testing::Test {
   }
 
   // Runs xdotool against the private display and returns its output.
-  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 10000) {
+  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = kWindowEventMs) {
     const std::string out = dir_ + "/xdotool.out";
     EXPECT_EQ(RunXDoTool(server_, args, out, timeoutMs), 0) << "xdotool " << args.front();
     return ReadTextFile(out);
@@ -139,11 +149,18 @@ class TestCardWindow : public ::testing::Test {
     return false;
   }
 
-  // Starts the card in a window on a private X server; its window id.
+  // Starts the card in a window on a private X server; its window id,
+  // waited for, with the keyboard's focus.
   std::string StartCardWindow() {
     std::string reason;
     if (!StartXvfb(server_, 1280, 1024, 15000, reason)) {
       ADD_FAILURE() << reason;
+      return "";
+    }
+    // Watched from before the card starts, so every window it shows is seen.
+    watch_ = std::make_unique<XWindowWatch>(server_);
+    if (!watch_->watching()) {
+      ADD_FAILURE() << "the display cannot be watched";
       return "";
     }
     if (!StartChild(card_, {VDOME_TESTCARD}, {"DISPLAY=" + server_.display}, windowOut_, windowErr_,
@@ -151,23 +168,45 @@ class TestCardWindow : public ::testing::Test {
       ADD_FAILURE() << "the card did not start";
       return "";
     }
-    std::string window =
-        XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
-    window = window.substr(0, window.find('\n'));
+    const std::string window = WaitForXWindow(server_, "^Vesper Dome$");
     if (window.empty()) {
       ADD_FAILURE() << "no window: " << ReadTextFile(windowErr_);
       return "";
     }
-    // No window manager runs: the keyboard follows the focus set here.
-    XDoTool({"mousemove", "--window", window, "200", "200"});
-    XDoTool({"windowfocus", window});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ExpectTheOneWindow(window);
+    if (!FocusXWindow(server_, window)) {
+      ADD_FAILURE() << "the window took no focus";
+      return "";
+    }
     return window;
+  }
+
+  // The window shown is the only one the card ever showed, and it is still
+  // there: no window was shown and then replaced by another.
+  void ExpectTheOneWindow(const std::string& window) {
+    EXPECT_EQ(watch_->Mapped(), std::set<std::string>{window}) << "the windows shown";
+    EXPECT_EQ(watch_->Destroyed(), std::set<std::string>{}) << "the windows shown and gone";
+  }
+
+  // Captures the window until its picture shows `expected`, the key rows
+  // included, in more than 99 % of the pixels; false if it never did. The
+  // last capture in `capture`.
+  bool WaitForCard(const std::string& window, const RgbImage& expected, const std::string& name,
+                   RgbImage& capture) {
+    return WaitForCapture(
+        server_, window, dir_ + "/" + name + ".ppm", kWindowEventMs,
+        [&](const RgbImage& shown) {
+          const RgbImage page = SamplePicture(shown, kPageWidth, kPageHeight);
+          return MatchingShare(page, expected, 0, kPageHeight - 1, kTolerance) > 0.99 &&
+                 MatchingShare(page, expected, kKeyRowsTop, kKeyRowsBottom, kTolerance) > 0.99;
+        },
+        &capture);
   }
 
   std::string dir_;
   std::string windowOut_, windowErr_;
   XvfbServer server_;
+  std::unique_ptr<XWindowWatch> watch_;
   ChildProcess card_;
 };
 
@@ -178,9 +217,10 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   const std::string headlessOut = dir_ + "/headless.out";
   ASSERT_EQ(RunChild({VDOME_TESTCARD, "--headless", script, dir_}, {}, headlessOut, 30000), 0);
   EXPECT_EQ(ReadTextFile(headlessOut), ExpectedKeyLines());
-  RgbImage before, card;
+  RgbImage before, card, toggledCard;
   ASSERT_TRUE(ReadPng(dir_ + "/before.png", before));
   ASSERT_TRUE(ReadPng(dir_ + "/card.png", card));
+  ASSERT_TRUE(ReadPng(dir_ + "/toggled.png", toggledCard));
   ASSERT_EQ(card.width, kPageWidth);
   ASSERT_EQ(card.height, kPageHeight);
 
@@ -193,24 +233,26 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   press.insert(press.end(), keys.begin(), keys.end());
   XDoTool(press);
   const int codes = static_cast<int>(CodesBeforeEscape().size());
-  ASSERT_TRUE(WaitForLines(windowOut_, codes, 10000)) << ReadTextFile(windowOut_);
-  // The card presents at its next key wait, within a frame.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
-  const std::string capturePath = dir_ + "/capture.ppm";
+  ASSERT_TRUE(WaitForLines(windowOut_, codes, kWindowEventMs)) << ReadTextFile(windowOut_);
+  // The card presents at its next key wait.
   RgbImage capture;
-  ASSERT_TRUE(CaptureWindow(server_, window, capturePath, capture));
+  EXPECT_TRUE(WaitForCard(window, card, "capture", capture)) << "the card with the keys";
+  ASSERT_GT(capture.width, 0) << "no capture of the window";
+
   // The window's own keys: a picture, full screen on and off; none of them
-  // reaches the program.
-  XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return"});
+  // reaches the program. The key after them shows they were handled.
+  XDoTool({"key", "--delay", "100", "Print", "alt+Return", "alt+Return", kAfterWindowKeys.xKey});
+  ASSERT_TRUE(WaitForLines(windowOut_, codes + 1, kWindowEventMs)) << ReadTextFile(windowOut_);
   // Back in its window, the picture is whole again (without a window
   // manager the full screen is never granted, and the window keeps its
   // size throughout).
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   RgbImage toggled;
-  ASSERT_TRUE(CaptureWindow(server_, window, dir_ + "/toggled.ppm", toggled));
+  EXPECT_TRUE(WaitForCard(window, toggledCard, "toggled", toggled))
+      << "the card after full screen on and off";
+  ASSERT_GT(toggled.width, 0) << "no capture of the window";
+  ExpectTheOneWindow(window);
   XDoTool({"key", "Escape"});
-  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
+  EXPECT_EQ(WaitChild(card_, kWindowEventMs), 0) << ReadTextFile(windowErr_);
   EXPECT_EQ(ReadTextFile(windowOut_), ExpectedKeyLines());
   // PrintScreen wrote the visible page, named by date and time, into the
   // program's current directory, at 4:3 with square pixels: sampled at the
@@ -229,9 +271,6 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
 
   EXPECT_EQ(capture.width * 3, capture.height * 4) << "the default window is 4:3";
   const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
-  // Smooth scaling blends colours at edges, so a pixel matches within a
-  // tolerance and nearly all pixels must match.
-  constexpr int kTolerance = 40;
   const double whole = MatchingShare(shown, card, 0, kPageHeight - 1, kTolerance);
   const double keysShown = MatchingShare(shown, card, kKeyRowsTop, kKeyRowsBottom, kTolerance);
   const double keysMissing = MatchingShare(shown, before, kKeyRowsTop, kKeyRowsBottom, kTolerance);
@@ -241,8 +280,8 @@ TEST_F(TestCardWindow, ShowsTheHeadlessPictureAndReceivesTheSameKeys) {
   EXPECT_GT(keysShown, 0.99);
   ASSERT_EQ(toggled.width, capture.width);
   ASSERT_EQ(toggled.height, capture.height);
-  const double afterToggles = MatchingShare(SamplePicture(toggled, kPageWidth, kPageHeight), card,
-                                            0, kPageHeight - 1, kTolerance);
+  const double afterToggles = MatchingShare(SamplePicture(toggled, kPageWidth, kPageHeight),
+                                            toggledCard, 0, kPageHeight - 1, kTolerance);
   std::printf("matching pixels after full screen on and off: %.4f\n", afterToggles);
   EXPECT_GT(afterToggles, 0.99);
   // The echo of the keys is visible: the picture from before the keys
@@ -260,29 +299,48 @@ TEST_F(TestCardWindow, AResizedWindowShowsThePictureAt4To3BetweenBlackBars) {
   const std::string window = StartCardWindow();
   ASSERT_FALSE(window.empty());
   // Wider than 4:3, and no whole multiple of the page in either direction.
-  XDoTool({"windowsize", window, "1000", "500"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  constexpr int kWidth = 1000, kHeight = 500;
+  XDoTool({"windowsize", window, std::to_string(kWidth), std::to_string(kHeight)});
   // A key makes the card wait again, so the new size is surely presented.
   XDoTool({"key", "x"});
-  ASSERT_TRUE(WaitForLines(windowOut_, 1, 10000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string capturePath = dir_ + "/capture.ppm";
-  RgbImage capture;
-  ASSERT_TRUE(CaptureWindow(server_, window, capturePath, capture));
-  ASSERT_EQ(capture.width, 1000);
-  ASSERT_EQ(capture.height, 500);
+  ASSERT_TRUE(WaitForLines(windowOut_, 1, kWindowEventMs));
   // The 4:3 picture is 666 wide, centred: bars of 167 columns each side.
-  for (int y = 0; y < 500; y += 7) {
-    for (int x : {0, 100, 165, 834, 900, 999}) {
+  const int barColumns[] = {0, 100, 165, 834, 900, 999};
+  auto barsBlack = [&](const RgbImage& capture) {
+    for (int y = 0; y < kHeight; y += 7) {
+      for (int x : barColumns) {
+        const uint8_t* p = capture.At(x, y);
+        if (p[0] + p[1] + p[2] != 0) return false;
+      }
+    }
+    return true;
+  };
+  // Above the echoed keys the picture is the card without keys, blended
+  // by the smooth scaling, once the new size is presented.
+  constexpr int kBlendTolerance = 24;
+  auto aboveKeys = [&](const RgbImage& capture, const RgbImage& card) {
+    return BlendMatchingShare(SamplePicture(capture, kPageWidth, kPageHeight), card, 0,
+                              kKeyRowsTop - 2, kBlendTolerance);
+  };
+  RgbImage capture;
+  WaitForCapture(
+      server_, window, dir_ + "/capture.ppm", kWindowEventMs,
+      [&](const RgbImage& shown) {
+        return shown.width == kWidth && shown.height == kHeight && barsBlack(shown) &&
+               aboveKeys(shown, before) > 0.99;
+      },
+      &capture);
+  ASSERT_EQ(capture.width, kWidth);
+  ASSERT_EQ(capture.height, kHeight);
+  for (int y = 0; y < kHeight; y += 7) {
+    for (int x : barColumns) {
       const uint8_t* p = capture.At(x, y);
       ASSERT_EQ(p[0] + p[1] + p[2], 0) << "bar pixel " << x << "," << y;
     }
   }
-  const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
-  // Above the echoed keys the picture is the card without keys, blended
-  // by the smooth scaling; a picture of another card does not match.
-  const double share = BlendMatchingShare(shown, before, 0, kKeyRowsTop - 2, 24);
-  const double shifted = BlendMatchingShare(shown, Shifted(before, 4), 0, kKeyRowsTop - 2, 24);
+  // A picture of another card does not match.
+  const double share = aboveKeys(capture, before);
+  const double shifted = aboveKeys(capture, Shifted(before, 4));
   std::printf("matching pixels above the keys: %.4f, of the card 4 pixels to the right: %.4f\n",
               share, shifted);
   EXPECT_GT(share, 0.99);
@@ -294,7 +352,7 @@ TEST_F(TestCardWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
   ASSERT_FALSE(window.empty());
   // The card is waiting for a key: the wait must notice the close.
   ASSERT_TRUE(CloseXWindow(server_.display, window));
-  EXPECT_EQ(WaitChild(card_, 10000), 0) << ReadTextFile(windowErr_);
+  EXPECT_EQ(WaitChild(card_, kWindowEventMs), 0) << ReadTextFile(windowErr_);
   EXPECT_EQ(ReadTextFile(windowOut_), "");
 }
 

@@ -107,7 +107,7 @@ class InstalledWindow : public ::testing::Test {
 
   void XDoTool(const std::vector<std::string>& args, std::string* output = nullptr) {
     const std::string out = (root_ / "xdotool.out").string();
-    EXPECT_EQ(RunXDoTool(server_, args, out, 20000), 0) << args.front();
+    EXPECT_EQ(RunXDoTool(server_, args, out), 0) << args.front();
     if (output) *output = ReadTextFile(out);
   }
 
@@ -168,22 +168,16 @@ class InstalledWindow : public ::testing::Test {
     StartLauncher({"script", "-qefc", command, "/dev/null"}, environment);
   }
 
-  // The first visible window whose name matches `pattern`, waited for.
+  // The first viewable window whose name matches `pattern`, waited for,
+  // with the keyboard's focus; "" when it did not come or took no focus.
   std::string FindWindow(const std::string& pattern) {
-    std::string found;
-    XDoTool({"search", "--sync", "--onlyvisible", "--name", pattern}, &found);
-    found = found.substr(0, found.find('\n'));
-    if (!found.empty()) {
-      XDoTool({"mousemove", "--window", found, "200", "200"});
-      XDoTool({"windowfocus", found});
+    const std::string found = WaitForXWindow(server_, pattern);
+    if (found.empty()) return "";
+    if (!FocusXWindow(server_, found)) {
+      ADD_FAILURE() << "the window " << found << " took no focus";
+      return "";
     }
     return found;
-  }
-
-  std::string WindowName(const std::string& window) {
-    std::string name;
-    XDoTool({"getwindowname", window}, &name);
-    return name.substr(0, name.find('\n'));
   }
 
   // The installed setup program run in a terminal's place (a pipe) in
@@ -202,23 +196,22 @@ class InstalledWindow : public ::testing::Test {
   }
 
   // Captures the window until its 4:3 picture shows the text screen of
-  // `rows` (cursor aside); the fewest differing pixels seen. Every cell
-  // counts, so one character missing or too many is seen.
-  int WaitForTextScreen(const std::string& window, const std::vector<std::string>& rows) {
+  // `rows` with at most `allowed` pixels differing (the cursor's, say);
+  // the fewest differing pixels seen. Every cell counts, so one character
+  // missing or too many is seen.
+  int WaitForTextScreen(const std::string& window, const std::vector<std::string>& rows,
+                        int allowed) {
     const RgbImage expected = TextScreen(rows);
     const int pixels = expected.width * expected.height;
     int fewest = pixels;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      RgbImage capture;
-      if (CaptureWindow(server_, window, (root_ / "text.ppm").string(), capture)) {
-        const RgbImage shown = SamplePicture(capture, expected.width, expected.height);
-        const double share = MatchingShare(shown, expected, 0, expected.height - 1, kTolerance);
-        fewest = std::min(fewest, static_cast<int>(std::lround((1 - share) * pixels)));
-        if (fewest <= kCursorPixels) break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    } while (std::chrono::steady_clock::now() < deadline);
+    WaitForCapture(server_, window, (root_ / "text.ppm").string(), kWindowEventMs,
+                   [&](const RgbImage& capture) {
+                     const RgbImage shown = SamplePicture(capture, expected.width, expected.height);
+                     const double share =
+                         MatchingShare(shown, expected, 0, expected.height - 1, kTolerance);
+                     fewest = std::min(fewest, static_cast<int>(std::lround((1 - share) * pixels)));
+                     return fewest <= allowed;
+                   });
     return fewest;
   }
 
@@ -282,10 +275,12 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
     XDoTool({"type", "--delay", "50", answer});
     XDoTool({"key", "Return"});
   }
-  EXPECT_GT(WaitForLitPicture(sky, 20000), 0.99) << "the window shows the headless runner's sky";
+  EXPECT_GT(WaitForLitPicture(sky, kWindowEventMs), 0.99)
+      << "the window shows the headless runner's sky";
 
   XDoTool({"key", "Print"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowEventMs);
   fs::path shot;
   while (shot.empty() && std::chrono::steady_clock::now() < deadline) {
     for (const auto& entry : fs::directory_iterator(runFolder)) {
@@ -296,7 +291,7 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
   ASSERT_FALSE(shot.empty()) << "PrintScreen saved no picture in the run folder";
 
   XDoTool({"type", "9"});
-  EXPECT_EQ(WaitChild(launcher_, 20000), 0) << ReadTextFile(out);
+  EXPECT_EQ(WaitChild(launcher_, kWindowEventMs), 0) << ReadTextFile(out);
   const fs::path moved = home_ / "Pictures" / shot.filename();
   RgbImage saved;
   ASSERT_TRUE(ReadPng(moved.string(), saved)) << ReadTextFile(out);
@@ -344,16 +339,17 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
     StartFromTheMenu(DesktopExec(group));
     const std::string setup = FindWindow("^Vesper Dome setup");
     ASSERT_FALSE(setup.empty()) << LauncherOutput();
-    EXPECT_NE(WindowName(setup).find(zoneHint), std::string::npos) << WindowName(setup);
+    EXPECT_NE(XWindowName(server_, setup).find(zoneHint), std::string::npos)
+        << XWindowName(server_, setup);
     for (size_t answer = 0; answer < kSetupKeys.size(); ++answer) {
       for (const std::string& key : kSetupKeys[answer]) XDoTool({"key", "--delay", "30", key});
       if (answer == 3) {
-        EXPECT_LE(WaitForTextScreen(setup, asking), kCursorPixels)
+        EXPECT_LE(WaitForTextScreen(setup, asking, kCursorPixels), kCursorPixels)
             << "the answers echoed where they were typed";
       }
       XDoTool({"key", "Return"});
     }
-    EXPECT_EQ(WaitForTextScreen(setup, summary), 0) << "the summary as the terminal shows it";
+    EXPECT_EQ(WaitForTextScreen(setup, summary, 0), 0) << "the summary as the terminal shows it";
     EXPECT_EQ(ReadTextFile((RunFolder() / "vdome86.clr").string()), record);
     EXPECT_EQ(std::string(LauncherOutput()).find("created"), std::string::npos)
         << "no defaults were made";
@@ -362,9 +358,10 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
     XDoTool({"key", "space"});
     window_ = FindWindow("^Vesper Dome$");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
-    EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), 20000), 0.99) << "the title screen";
+    EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), kWindowEventMs), 0.99)
+        << "the title screen";
     ASSERT_TRUE(CloseXWindow(server_.display, window_));
-    EXPECT_EQ(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+    EXPECT_EQ(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
   }
 }
 
@@ -394,7 +391,7 @@ TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium
     XDoTool({"key", "Return"});
     XDoTool({"type", "--delay", "30", "Half"});
     ASSERT_TRUE(CloseXWindow(server_.display, setup));
-    EXPECT_NE(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+    EXPECT_NE(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
     EXPECT_NE(LauncherOutput().find("the planetarium is not started"), std::string::npos)
         << LauncherOutput();
     EXPECT_EQ(fs::exists(config), c.settingsBefore);
@@ -405,7 +402,7 @@ TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium
       setup = FindWindow("^Vesper Dome setup");
       ASSERT_FALSE(setup.empty()) << "the next start asks again: " << LauncherOutput();
       ASSERT_TRUE(CloseXWindow(server_.display, setup));
-      EXPECT_NE(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+      EXPECT_NE(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
       EXPECT_FALSE(fs::exists(config));
     }
   }
@@ -468,7 +465,7 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
     const RgbImage expected = HeadlessPicture(RunFolder(), c.keys);
     RgbImage shown;
-    EXPECT_GT(WaitForLitPicture(expected, 20000, &shown), 0.99)
+    EXPECT_GT(WaitForLitPicture(expected, kWindowEventMs, &shown), 0.99)
         << "the window shows the headless runner's picture for " << c.keys;
     // The comparison tells a minute apart.
     EXPECT_LT(LitMatchingShare(shown, HeadlessPicture(RunFolder(), c.minuteLaterKeys), kTolerance),
@@ -476,7 +473,7 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
         << c.minuteLaterKeys;
     if (std::string(c.options).find("--keys") != std::string::npos) XDoTool({"key", "Escape"});
     XDoTool({"type", "9"});
-    EXPECT_EQ(WaitChild(launcher_, 20000), 0) << LauncherOutput();
+    EXPECT_EQ(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
     EXPECT_EQ(LauncherOutput().find("created") != std::string::npos, c.setupAnswers == nullptr)
         << "the defaults are made on the first start alone: " << LauncherOutput();
   }

@@ -72,26 +72,20 @@ TEST(ScreenshotWindow, TheKeysSaveTheTitleAt4To3WithEveryPagePixelInItsBlock) {
     ASSERT_TRUE(StartChild(program, {BinPath("vdome")},
                            {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, "",
                            folder.path() + "/vdome.err", folder.path()));
-    const std::string xdotoolOut = folder.path() + "/xdotool.out";
-    ASSERT_EQ(RunXDoTool(server, {"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"},
-                         xdotoolOut, 20000),
-              0);
-    std::string window = ReadTextFile(xdotoolOut);
-    window = window.substr(0, window.find('\n'));
+    const std::string window = WaitForXWindow(server, "^Vesper Dome$");
     ASSERT_FALSE(window.empty()) << ReadTextFile(folder.path() + "/vdome.err");
-    // No window manager runs: the keyboard follows the focus set here.
-    RunXDoTool(server, {"mousemove", "--window", window, "200", "200"}, "", 10000);
-    RunXDoTool(server, {"windowfocus", window}, "", 10000);
+    ASSERT_TRUE(FocusXWindow(server, window));
     ASSERT_GT(WaitForWindowPicture(server, window, title, folder.path() + "/capture.ppm",
-                                   kTolerance, 20000),
+                                   kTolerance, kWindowEventMs),
               0.99)
         << "the window does not show the title";
 
     // Two pictures, one after the other: the second one gets a name of
     // its own even within the same second.
-    ASSERT_EQ(RunXDoTool(server, {"key", "--delay", "100", shot.xKey, shot.xKey}, "", 10000), 0);
+    ASSERT_EQ(RunXDoTool(server, {"key", "--delay", "100", shot.xKey, shot.xKey}, ""), 0);
     std::vector<std::pair<std::string, RgbImage>> shots;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowEventMs);
     while (shots.size() < 2 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       shots = Screenshots(folder.path());

@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/rgb_image.h"
 #include "support/run_folder.h"
+#include "support/x_window.h"
 #include "support/xvfb_server.h"
 
 namespace fs = std::filesystem;
@@ -30,14 +31,6 @@ bool Have(const char* program) {
 
 std::string Shell(const std::string& command, const std::string& display) {
   return RunCommand("env DISPLAY=" + display + " " + command, "", nullptr) == 0 ? "ok" : "";
-}
-
-std::string Output(const std::string& command, const std::string& display) {
-  std::string out;
-  if (RunCommand("env DISPLAY=" + display + " " + command, "", &out) != 0) return "";
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  const size_t lastLine = out.rfind('\n');
-  return lastLine == std::string::npos ? out : out.substr(lastLine + 1);
 }
 
 // Mean difference per channel (0 … 255) of two images of one size, over
@@ -87,19 +80,19 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
 
   ASSERT_TRUE(StartChild(program, {BinPath("vdome")},
                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, "", ""));
-  const std::string window =
-      Output("timeout 20 xdotool search --sync --onlyvisible --name 'Vesper Dome'", display);
+  const std::string window = WaitForXWindow(server, "^Vesper Dome$");
   ASSERT_FALSE(window.empty()) << "no window appeared";
-  Shell("xdotool windowfocus --sync " + window, display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(FocusXWindow(server, window));
   ASSERT_FALSE(Shell(std::string("xdotool key --delay 60 ") + kTypedKeys, display).empty());
 
   // The picture inside the window's 4:3 area, brought to the page's size.
   const std::string shot = folder.path() + "/shot.png";
   const std::string small = folder.path() + "/small.png";
   double toSky = 255, toTitle = 0, barToSky = 255, barToNoBar = 0;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowEventMs);
+  for (bool first = true; std::chrono::steady_clock::now() < deadline; first = false) {
+    if (!first) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     if (Shell("import -window " + window + " " + shot, display).empty()) continue;
     RgbImage full;
     if (!ReadPng(shot, full)) continue;
@@ -133,7 +126,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
       << "the menu bar is not shown as the headless runner shows it";
 
   Shell("xdotool key 9", display);
-  EXPECT_EQ(WaitChild(program, 20000), 0);
+  EXPECT_EQ(WaitChild(program, kWindowEventMs), 0);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 // keys.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "common/config_record.h"
 #include "shell/sky_for_now.h"
@@ -58,7 +58,7 @@ class VdomeWindow : public ::testing::Test {
 
   void XDoTool(const std::vector<std::string>& args, std::string* output = nullptr) {
     const std::string out = dir_ + "/xdotool.out";
-    EXPECT_EQ(RunXDoTool(server_, args, out, 20000), 0) << args.front();
+    EXPECT_EQ(RunXDoTool(server_, args, out), 0) << args.front();
     if (output) *output = ReadTextFile(out);
   }
 
@@ -89,18 +89,17 @@ class VdomeWindow : public ::testing::Test {
     return picture;
   }
 
-  // vdome with `options` in the run folder, on the private X server.
-  void StartVdome(const std::string& options) {
+  // vdome with `options` in the run folder, on the private X server: its
+  // window, waited for, with the keyboard's focus.
+  void StartVdome(const std::string& options = "") {
     std::string reason;
     ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
     ASSERT_TRUE(StartChild(vdome_, {"sh", "-c", "cd " + dir_ + " && exec " + VDOME + " " + options},
                            {"DISPLAY=" + server_.display}, dir_ + "/vdome.out",
                            dir_ + "/vdome.err"));
-    XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, &window_);
-    window_ = window_.substr(0, window_.find('\n'));
+    window_ = WaitForXWindow(server_, "^Vesper Dome$");
     ASSERT_FALSE(window_.empty()) << ReadTextFile(dir_ + "/vdome.err");
-    XDoTool({"mousemove", "--window", window_, "200", "200"});
-    XDoTool({"windowfocus", window_});
+    ASSERT_TRUE(FocusXWindow(server_, window_));
   }
 
   std::string dir_;
@@ -120,19 +119,13 @@ TEST_F(VdomeWindow, TitleKeyStartUpAndNineAsInTheHeadlessRunner) {
   ASSERT_TRUE(ReadPng(dir_ + "/title.png", title));
   ASSERT_TRUE(ReadPng(dir_ + "/loading.png", loading));
 
-  std::string reason;
-  ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
-  ASSERT_TRUE(StartChild(vdome_, {"sh", "-c", "cd " + dir_ + " && exec " + VDOME},
-                         {"DISPLAY=" + server_.display}, dir_ + "/vdome.out", dir_ + "/vdome.err"));
-  XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, &window_);
-  window_ = window_.substr(0, window_.find('\n'));
-  ASSERT_FALSE(window_.empty()) << ReadTextFile(dir_ + "/vdome.err");
-  XDoTool({"mousemove", "--window", window_, "200", "200"});
-  XDoTool({"windowfocus", window_});
+  const std::string startUp = "1989{Enter}2{Enter}28{Enter}20.45{Enter}";
+  const RgbImage sky = HeadlessPicture("x111" + startUp, "sky");
 
-  EXPECT_GT(WaitForPicture(title, "title", 10000), 0.99) << "the title screen";
+  ASSERT_NO_FATAL_FAILURE(StartVdome());
+  EXPECT_GT(WaitForPicture(title, "title", kWindowEventMs), 0.99) << "the title screen";
   XDoTool({"type", "x"});
-  EXPECT_GT(WaitForPicture(loading, "loading", 10000), 0.99)
+  EXPECT_GT(WaitForPicture(loading, "loading", kWindowEventMs), 0.99)
       << "the loading notice and the first question";
   EXPECT_LT(WaitForPicture(title, "not-title", 0), 0.99) << "the key changed the picture";
 
@@ -142,9 +135,9 @@ TEST_F(VdomeWindow, TitleKeyStartUpAndNineAsInTheHeadlessRunner) {
     XDoTool({"type", "--delay", "50", answer});
     XDoTool({"key", "Return"});
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the sky and its tone
+  EXPECT_GT(WaitForLitPicture(sky, "sky", kWindowEventMs), 0.99) << "the sky of the answers";
   XDoTool({"type", "9"});
-  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+  EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
 }
 
 TEST_F(VdomeWindow, QueuedKeysAnswerTheStartUpThenTheKeyboardIsRead) {
@@ -152,14 +145,15 @@ TEST_F(VdomeWindow, QueuedKeysAnswerTheStartUpThenTheKeyboardIsRead) {
   const std::string startUp = "x1131989{Enter}2{Enter}28{Enter}20.45{Enter}";
   const RgbImage sky = HeadlessPicture(startUp, "sky");
   const RgbImage table = HeadlessPicture(startUp + "3", "table");
-  StartVdome("--keys '{snap a}" + startUp + "{idle 100}'");
-  EXPECT_GT(WaitForLitPicture(sky, "sky", 15000), 0.99) << "the sky of the queued answers";
+  ASSERT_NO_FATAL_FAILURE(StartVdome("--keys '{snap a}" + startUp + "{idle 100}'"));
+  EXPECT_GT(WaitForLitPicture(sky, "sky", kWindowEventMs), 0.99) << "the sky of the queued answers";
   EXPECT_LT(WaitForPicture(table, "not-table", 0), 0.99) << "the table is not the sky";
   XDoTool({"type", "3"});
-  EXPECT_GT(WaitForLitPicture(table, "table", 15000), 0.99) << "the keyboard's key after the queue";
+  EXPECT_GT(WaitForLitPicture(table, "table", kWindowEventMs), 0.99)
+      << "the keyboard's key after the queue";
   XDoTool({"key", "Escape"});
   XDoTool({"type", "9"});
-  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+  EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
   EXPECT_FALSE(fs::exists(dir_ + "/a.png"));
 }
 
@@ -167,16 +161,24 @@ TEST_F(VdomeWindow, NowShowsTheSkyOfThisMinuteFacingTheGivenWay) {
   // The answers of the minutes before and after the start; the window
   // shows the sky of one of them (zone 8 as configured, facing west).
   const std::time_t before = std::time(nullptr);
-  StartVdome("--now --facing west");
+  ASSERT_NO_FATAL_FAILURE(StartVdome("--now --facing west"));
   const std::time_t after = std::time(nullptr);
-  const RgbImage early = HeadlessPicture(SkyForNowKeys(8, before, '4'), "early");
-  double best = WaitForLitPicture(early, "early", 15000);
-  if (best <= 0.99 && SkyForNowKeys(8, after, '4') != SkyForNowKeys(8, before, '4')) {
-    best = WaitForLitPicture(HeadlessPicture(SkyForNowKeys(8, after, '4'), "late"), "late", 5000);
+  // Waited for at once, as the program may have started in either minute.
+  std::vector<RgbImage> skies = {HeadlessPicture(SkyForNowKeys(8, before, '4'), "early")};
+  if (SkyForNowKeys(8, after, '4') != SkyForNowKeys(8, before, '4')) {
+    skies.push_back(HeadlessPicture(SkyForNowKeys(8, after, '4'), "late"));
   }
+  double best = 0;
+  WaitForCapture(server_, window_, dir_ + "/now.ppm", kWindowEventMs, [&](const RgbImage& capture) {
+    for (const RgbImage& sky : skies) {
+      const RgbImage shown = SamplePicture(capture, sky.width, sky.height);
+      best = std::max(best, LitMatchingShare(shown, sky, kTolerance));
+    }
+    return best > 0.99;
+  });
   EXPECT_GT(best, 0.99) << "the sky of now, facing west";
   XDoTool({"type", "9"});
-  EXPECT_EQ(WaitChild(vdome_, 20000), 0) << ReadTextFile(dir_ + "/vdome.err");
+  EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -141,19 +139,10 @@ class WholeProgramWindow : public ::testing::Test {
     }
   }
 
-  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = 20000) {
+  std::string XDoTool(const std::vector<std::string>& args, int timeoutMs = kWindowEventMs) {
     const std::string out = folder_.path() + "/xdotool.out";
     EXPECT_EQ(RunXDoTool(server_, args, out, timeoutMs), 0) << "xdotool " << args.front();
     return ReadTextFile(out);
-  }
-
-  // What the window shows now, sampled to the page's size; empty when no
-  // capture could be taken.
-  RgbImage Shown(const std::string& window) {
-    const std::string path = folder_.path() + "/capture.ppm";
-    RgbImage capture;
-    if (!CaptureWindow(server_, window, path, capture)) return RgbImage();
-    return SamplePicture(capture, kPageWidth, kPageHeight);
   }
 
   // Types `steps` into the window and compares each screen with the
@@ -187,14 +176,9 @@ class WholeProgramWindow : public ::testing::Test {
     ASSERT_TRUE(StartChild(
         program_, {BinPath("vdome")}, {"DISPLAY=" + server_.display, "SDL_AUDIODRIVER=dummy"},
         folder_.path() + "/vdome.out", folder_.path() + "/vdome.err", folder_.path()));
-    std::string window =
-        XDoTool({"search", "--sync", "--onlyvisible", "--name", "Vesper Dome"}, 20000);
-    window = window.substr(0, window.find('\n'));
+    const std::string window = WaitForXWindow(server_, "^Vesper Dome$");
     ASSERT_FALSE(window.empty()) << ReadTextFile(folder_.path() + "/vdome.err");
-    // No window manager runs: the keyboard follows the focus set here.
-    XDoTool({"mousemove", "--window", window, "200", "200"});
-    XDoTool({"windowfocus", window});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(FocusXWindow(server_, window));
 
     for (size_t i = 0; i < steps.size(); ++i) {
       const Step& step = steps[i];
@@ -204,29 +188,32 @@ class WholeProgramWindow : public ::testing::Test {
         XDoTool(press);
       }
       // The screen is shown once the program waits for the next key; a
-      // picture of the screen before must match clearly worse.
+      // picture of the screen before must match clearly worse. A small
+      // change leaves nearly all of the screen before, so the wait is for
+      // both: the screen, and the change in its rows.
+      constexpr double kClearlyWorse = 0.001;
       double share = 0, before = 0, changed = 0;
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const RgbImage shown = Shown(window);
-        if (shown.width != kPageWidth) continue;
-        share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
-        changed = MatchingShare(shown, expected[i], step.changeTop, step.changeBottom, kTolerance);
-        before = i == 0 ? 0
-                        : MatchingShare(shown, expected[i - 1], step.changeTop, step.changeBottom,
-                                        kTolerance);
-        if (share > kMatching) break;
-      }
+      WaitForCapture(server_, window, folder_.path() + "/capture.ppm", kWindowEventMs,
+                     [&](const RgbImage& capture) {
+                       const RgbImage shown = SamplePicture(capture, kPageWidth, kPageHeight);
+                       share = MatchingShare(shown, expected[i], 0, kPageHeight - 1, kTolerance);
+                       changed = MatchingShare(shown, expected[i], step.changeTop,
+                                               step.changeBottom, kTolerance);
+                       before = i == 0 ? 0
+                                       : MatchingShare(shown, expected[i - 1], step.changeTop,
+                                                       step.changeBottom, kTolerance);
+                       return share > kMatching && (i == 0 || before < changed - kClearlyWorse);
+                     });
       std::printf("%-12s matching %.4f, the screen before %.4f\n", step.name, share, before);
       ASSERT_GT(share, kMatching) << "the window does not show " << step.name;
       if (i > 0) {
-        EXPECT_LT(before, changed - 0.001) << step.name << " looks like the screen before";
+        EXPECT_LT(before, changed - kClearlyWorse) << step.name << " looks like the screen before";
       }
     }
 
     XDoTool({"key", "9"});
-    EXPECT_EQ(WaitChild(program_, 20000), 0) << ReadTextFile(folder_.path() + "/vdome.err");
+    EXPECT_EQ(WaitChild(program_, kWindowEventMs), 0)
+        << ReadTextFile(folder_.path() + "/vdome.err");
   }
 
   RunFolder folder_;

@@ -45,8 +45,14 @@ bool StartChild(ChildProcess& child, const std::vector<std::string>& argv,
   const int outFlags = O_WRONLY | O_CREAT | O_TRUNC;
   posix_spawn_file_actions_addopen(&files, 1, stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str(),
                                    outFlags, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
-                                   outFlags, 0644);
+  // Both streams into one file share one opening (and so one offset):
+  // two openings would write over each other's lines.
+  if (!stderrPath.empty() && stderrPath == stdoutPath) {
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(
+        &files, 2, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(), outFlags, 0644);
+  }
   if (!workingDirectory.empty()) {
     posix_spawn_file_actions_addchdir_np(&files, workingDirectory.c_str());
   }

@@ -42,6 +42,17 @@ for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
   log="build-fuzz/findings/$t.log"
   result=ok
+  # What fails a run is a fault of the target's, never the machine's pace:
+  # -timeout=10 calls an input a hang after 10 s of wall-clock time, while
+  # the slowest input of any target (grown corpus, and inputs of the
+  # longest size of one byte over and over) takes under 10 ms with the
+  # sanitizers, 100 ms ten times slower, so only an input that would not
+  # end reaches it. -rss_limit_mb=1024 (and the malloc limit, the same) is
+  # about memory, which grows with the number of inputs run and not with
+  # load (peak 400-490 MB in 3 s of an idle machine, the sanitizers'
+  # shadow and quarantine mostly; fewer inputs under load). The time
+  # budget only ends the run: a slow machine runs fewer inputs and still
+  # passes.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "build-fuzz/bin/$t" "${budget[@]}" -timeout=10 -rss_limit_mb=1024 -max_len="${longest[$t]}" \
     -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/findings/$t/" \

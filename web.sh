@@ -34,6 +34,11 @@ case "${1:-}" in
   test)
     cmake --build --preset default -j "$jobs" --target vdome-headless vdomecfg
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    # The test files run side by side. A test's own waits are bounded
+    # (5 min each, tests/web/support.js); the runner's bound of 10 min a
+    # test stops only what those cannot, and exceeds a wait's bound so that
+    # a stuck wait is reported by name. The longest test takes about 6 s,
+    # a minute on a machine ten times slower.
     exec node --test --test-timeout=600000 tests/web/*_test.js
     ;;
   bench)

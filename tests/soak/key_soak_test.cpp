@@ -36,7 +36,10 @@ namespace {
 
 constexpr long kDefaultKeys = 200000;
 constexpr int kKeysPerRun = 2000;
-constexpr int kRunTimeoutMs = 300000;  // far beyond any run's need: a hang
+// A run of kKeysPerRun keys takes under half a second with the sanitizers
+// (time is the runner's own, so idle stretches cost nothing), some 5 s on
+// a machine ten times slower: one not ended in 5 min is a hang.
+constexpr int kRunTimeoutMs = 300000;
 
 long EnvironmentNumber(const char* name, long fallback) {
   const char* text = std::getenv(name);

@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, DEFAULT_ANSWERS, START_UP, scriptOf, launchBrowser, nativeRunFolder,
+  SITE, DEFAULT_ANSWERS, START_UP, scriptOf, launchBrowser, newPage, nativeRunFolder,
   headlessPicture: headlessPictureIn, waitFor: waitForOn, typeKeys: typeKeysOn,
   canvasPicture: canvasPictureOf, assertSamePicture,
 } = require('./support.js');
@@ -35,7 +35,7 @@ before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-web-'));
   server = await serve(SITE, 0);
   browser = await launchBrowser(path.join(workDir, 'profile'));
-  page = await browser.newPage();
+  page = await newPage(browser);
   // Only the site itself may be fetched.
   await page.setRequestInterception(true);
   page.on('request', (request) => {

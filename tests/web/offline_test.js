@@ -18,7 +18,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('./serve.js');
 const {
-  ROOT, SITE, START_UP, launchBrowser, headlessPicture, waitFor, waitForTitle, typeKeys,
+  ROOT, SITE, START_UP, launchBrowser, newPage, headlessPicture, waitFor, waitForTitle, typeKeys,
   canvasPicture, assertSamePicture,
 } = require('./support.js');
 
@@ -66,7 +66,7 @@ before(async () => {
   server = await serve(site, 0);
   port = server.address().port;
   browser = await launchBrowser(path.join(workDir, 'profile'));
-  page = await browser.newPage();
+  page = await newPage(browser);
   page.on('pageerror', (error) => console.error('page error:', error.message));
 });
 
@@ -171,17 +171,14 @@ test('a changed build reaches the page on the next visit, downloading only what 
 
   const answersBefore = server.answers.length;
   await page.goto(siteUrl());
-  // The visit starts with the old build, then reloads as the new one.
-  const deadline = Date.now() + 30000;
-  for (;;) {
-    const marked = await page.evaluate(() => !!document.querySelector('meta[name="vdome-test-build"]'))
-      .catch(() => false);  // the page was between two documents
-    if (marked) break;
-    assert.ok(Date.now() < deadline, 'the new build did not reach the page');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  // The visit starts with the old build, then reloads as the new one (the
+  // wait asks each document in turn).
+  await waitFor(page, () => !!document.querySelector('meta[name="vdome-test-build"]'), 'the new build to reach the page');
   await waitForTitle(page, 'the new build\'s title');
   assertSamePicture(await canvasPicture(page), headlessPicture(workDir, []), 'the new build\'s title');
+  // The new worker drops the old build's cache as it activates, which may
+  // end after the page has reloaded.
+  await workerActive();
   const cacheNames = await page.evaluate(() => caches.keys());
   assert.deepStrictEqual(cacheNames, ['vdome-' + newBuild]);
   const downloads = server.answers.slice(answersBefore).filter((a) => a.status === 200).map((a) => a.path);

@@ -12,14 +12,12 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
-const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
-const { readPng } = require('./png.js');
 const {
-  SITE, NATIVE_BIN, DEFAULT_ANSWERS, launchBrowser, nativeRunFolder: nativeRunFolderIn,
+  SITE, DEFAULT_ANSWERS, launchBrowser, newPage, nativeRunFolder: nativeRunFolderIn, runHeadless,
   waitFor, canvasPicture: pagePicture, assertSamePicture,
 } = require('./support.js');
 
@@ -44,12 +42,7 @@ function nativeRunFolder(answers) {
 
 // What the native headless runner shows at the end of `script`, as RGBA.
 function headlessPicture(script, answers = DEFAULT_ANSWERS) {
-  const folder = nativeRunFolder(answers);
-  const out = path.join(folder, 'out');
-  fs.mkdirSync(out);
-  fs.writeFileSync(path.join(folder, 'keys'), script);
-  spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], { cwd: folder, stdio: 'ignore' });
-  return readPng(path.join(out, 'final.png'));
+  return runHeadless(nativeRunFolder(answers), script);
 }
 
 // Only the site itself may be fetched.
@@ -66,7 +59,7 @@ async function guard(page) {
 // with `viewport`, fetching nothing but the site.
 async function openPage(query = '', viewport = DESKTOP, prepare = async () => {}) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newPage(context);
   await page.setViewport(viewport);
   await guard(page);
   await prepare(page);
@@ -121,7 +114,9 @@ test('?now answers the start-up for the fixed clock in the stored zone, not the 
     await p.evaluateOnNewDocument((ms) => {
       const realNow = Date.now.bind(Date);
       const start = realNow();
-      // The clock runs on from the fixed moment, as a real one does.
+      // The clock runs on from the fixed moment, as a real one does; the
+      // start-up reads it about a second after the document's start (ten
+      // seconds ten times slower), and the minute of its answers lasts sixty.
       Date.now = () => ms + (realNow() - start);
     }, fixedMs);
   });
@@ -145,10 +140,13 @@ test('the Share address opens the same picture: the start\'s keys and those type
   await page.click('#share');
   await waitFor(page, () => window.vdomePage.shareAddress, 'the Share address');
   const link = await page.evaluate(() => window.vdomePage.shareAddress);
+  // The status line says it once the clipboard has answered, later.
+  await waitFor(page, () => document.querySelector('#status').textContent.includes(window.vdomePage.shareAddress),
+    'the status line to give the Share address');
   assert.match(await page.$eval('#status', (e) => e.textContent), /address of this sky/);
   const keys = new URL(link).searchParams.get('keys');
   assert.strictEqual(keys, START_UP + '3{Esc}6{Left}{Up}');
-  const replay = await page.browserContext().newPage();
+  const replay = await newPage(page.browserContext());
   await guard(replay);
   await replay.goto(link);
   await waitForKeyWait(replay);

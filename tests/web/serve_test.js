@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, WAIT_MS, launchBrowser, headlessPicture, waitForTitle, canvasPicture, assertSamePicture,
+  SITE, WAIT_MS, launchBrowser, newPage, headlessPicture, waitForTitle, canvasPicture, assertSamePicture,
 } = require('./support.js');
 
 let server;
@@ -89,7 +89,7 @@ test('odd requests are answered, and the page loads afterwards from the same ser
 
   const browser = await launchBrowser(path.join(workDir, 'profile'));
   try {
-    const page = await browser.newPage();
+    const page = await newPage(browser);
     const origin = 'http://127.0.0.1:' + server.address().port + '/';
     // Only the site itself may be fetched.
     await page.setRequestInterception(true);

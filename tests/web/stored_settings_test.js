@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, DEFAULT_ANSWERS, START_UP, launchBrowser, nativeRunFolder, headlessPicture,
+  SITE, DEFAULT_ANSWERS, START_UP, launchBrowser, newPage: newTab, nativeRunFolder, headlessPicture,
   waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 } = require('./support.js');
 
@@ -49,7 +49,7 @@ after(async () => {
 // A page of a browser context of its own, fetching nothing but the site.
 async function newPage() {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newTab(context);
   await page.setRequestInterception(true);
   page.on('request', (request) => {
     if (request.url().startsWith(origin)) request.continue();

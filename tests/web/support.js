@@ -14,8 +14,16 @@ const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
 const NATIVE_BIN = process.env.VDOME_NATIVE_BIN || path.join(ROOT, 'build/bin');
 const DATA = path.join(ROOT, 'data');
 const DEFAULT_ANSWERS = fs.readFileSync(path.join(ROOT, 'scripts/default-setup-answers'), 'utf8');
-// Every wait for the page is bounded; a stuck page fails the test.
-const WAIT_MS = 30000;
+// Every wait for the page or a native program is bounded; a stuck page
+// fails the test. The bound is for a machine ten times slower than a
+// developer's: there the longest single wait (a changed build reaching
+// the page: its worker installs, the page reloads and runs to its title)
+// takes under 3.5 s, some 35 s ten times slower, and a long bound costs
+// nothing when the event comes early.
+const WAIT_MS = 300000;
+// Each protocol call to the browser must outlast a wait, for a wait's
+// answer comes back as one call (puppeteer's own bound is 180 s).
+const PROTOCOL_MS = 2 * WAIT_MS;
 
 // A key sequence both as the headless runner's script and as key presses.
 // Each item is a string of characters typed as they are, or a named key.
@@ -50,7 +58,20 @@ function launchBrowser(profileDir) {
     args,
     userDataDir: profileDir,
     defaultViewport: { width: 1024, height: 900 },
+    // Chromium's start, and every call to it, get the waits' bounds in
+    // place of puppeteer's own (30 s to start, 180 s a call).
+    timeout: WAIT_MS,
+    protocolTimeout: PROTOCOL_MS,
   });
+}
+
+// A new page of `owner` (a browser or a browser context) whose
+// navigations and waits are bounded as the tests' own waits are, in place
+// of puppeteer's 30 s.
+async function newPage(owner) {
+  const page = await owner.newPage();
+  page.setDefaultTimeout(WAIT_MS);
+  return page;
 }
 
 // A run folder for the native programs in `workDir`: the data files and
@@ -62,25 +83,43 @@ function nativeRunFolder(workDir, name, answers) {
     const from = path.join(DATA, file);
     if (file !== 'README' && fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(folder, file));
   }
-  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], { cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'] });
+  execFileSync(path.join(NATIVE_BIN, 'vdomecfg'), [], {
+    cwd: folder, input: answers, stdio: ['pipe', 'ignore', 'inherit'], timeout: WAIT_MS,
+  });
   return folder;
+}
+
+// Runs the native headless runner on the key script `script` in the run
+// folder `folder`, its pictures in `folder`/out; gives the final picture
+// as RGBA. A runner that does not end within the waits' bound is stopped
+// and fails the test (the tests' process waits for it, and nothing else
+// would end the wait).
+function runHeadless(folder, script) {
+  const out = path.join(folder, 'out');
+  fs.mkdirSync(out);
+  fs.writeFileSync(path.join(folder, 'keys'), script);
+  const run = spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], {
+    cwd: folder, stdio: 'ignore', timeout: WAIT_MS,
+  });
+  if (run.error) throw new Error('vdome-headless in ' + folder + ': ' + run.error.message);
+  return readPng(path.join(out, 'final.png'));
 }
 
 // What the native headless runner shows after `keys`, as RGBA.
 function headlessPicture(workDir, keys) {
   const folder = nativeRunFolder(workDir, 'headless-' + Math.random().toString(36).slice(2), DEFAULT_ANSWERS);
-  const out = path.join(folder, 'out');
-  fs.mkdirSync(out);
-  fs.writeFileSync(path.join(folder, 'keys'), scriptOf(keys));
-  spawnSync(path.join(NATIVE_BIN, 'vdome-headless'), ['keys', out], { cwd: folder, stdio: 'ignore' });
-  return readPng(path.join(out, 'final.png'));
+  return runHeadless(folder, scriptOf(keys));
 }
 
+// Waits until `fn(...args)`, run in the page, is true. The page is asked
+// again every 20 ms and, when it navigates, again in its new document, so
+// a state that holds once reached cannot be missed.
 async function waitFor(page, fn, what, ...args) {
   try {
     await page.waitForFunction(fn, { timeout: WAIT_MS, polling: 20 }, ...args);
   } catch (e) {
-    throw new Error('timed out waiting for ' + what);
+    if (e instanceof puppeteer.TimeoutError) throw new Error('timed out waiting for ' + what);
+    throw new Error('waiting for ' + what + ': ' + e.message + (e.cause ? ' (' + e.cause.message + ')' : ''));
   }
 }
 
@@ -127,6 +166,6 @@ function assertSamePicture(shown, expected, what) {
 
 module.exports = {
   ROOT, SITE, NATIVE_BIN, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
-  scriptOf, chromiumPath, launchBrowser, nativeRunFolder, headlessPicture,
+  scriptOf, chromiumPath, launchBrowser, newPage, nativeRunFolder, runHeadless, headlessPicture,
   waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 };

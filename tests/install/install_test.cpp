@@ -988,7 +988,6 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     EXPECT_EQ(again.exitCode, 0) << when << ": " << again.output;
     EXPECT_EQ(ReadFile(record), settings) << when;
     ExpectTheDataFilesAsInstalled(RunFolder(), when);
-    return !HasFailure();
   };
 
   // The moments follow the machine: each is drawn over a length of the
@@ -1097,7 +1096,9 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     return during;
   });
   install(false);
-  ASSERT_TRUE(startAgain(defaults, "the installed files back"));
+  // Once a round has failed, the setup's rounds would only add to it.
+  startAgain(defaults, "the installed files back");
+  if (HasFailure()) return;
 
   // The setup writing the other of two records. Its new record is a file
   // without a name until it is complete (and a name beside vdome86.clr

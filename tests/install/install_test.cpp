@@ -970,7 +970,7 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
                             ? static_cast<unsigned>(std::strtoul(seedText, &seedEnd, 10))
                             : std::random_device{}();
   ASSERT_TRUE(seedEnd == nullptr || *seedEnd == '\0') << "VDOME_KILL_SEED is not a number";
-  std::printf("seed %u (VDOME_KILL_SEED=%u draws the same moments again)\n", seed, seed);
+  std::printf("seed %u (VDOME_KILL_SEED=%u replays these draws)\n", seed, seed);
   std::fflush(stdout);
   SCOPED_TRACE("VDOME_KILL_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);

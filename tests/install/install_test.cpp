@@ -3,12 +3,16 @@
 // XDG_DATA_HOME. The installed vdome is swapped for a script that runs
 // the same program on the headless device (keys from a key script), so
 // the launcher, vdomecfg and the data files are the installed ones.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,9 +21,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -793,10 +799,99 @@ TEST_F(InstalledLauncher, PathsAreUsedAndSaidAsTheyAre) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
-// The launcher started in a process group of its own, and that whole
-// group (the launcher, vdomecfg, a copy) killed with SIGKILL after `delay`
-// unless it has ended by then. True when the kill ended it.
-bool KilledAfter(const std::string& command, std::chrono::microseconds delay) {
+// A process of a process group as /proc shows it: its name (comm) and its
+// state ('R' running, 'T' stopped, 'Z' ended but not yet waited for, ...).
+struct GroupMember {
+  std::string name;
+  char state;
+};
+
+std::vector<GroupMember> GroupMembers(pid_t group) {
+  std::vector<GroupMember> members;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "pid (comm) state ppid pgrp ...": the name may hold blanks and
+    // parentheses, so the fields are read from after its last ")". A
+    // process that ended meanwhile leaves nothing to read.
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const size_t nameStart = stat.find('('), nameEnd = stat.rfind(')');
+    if (nameStart == std::string::npos || nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    char state = '?';
+    long parent = 0, processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group) {
+      members.push_back({stat.substr(nameStart + 1, nameEnd - nameStart - 1), state});
+    }
+  }
+  return members;
+}
+
+// A process named `name` of `group` that has not ended.
+bool GroupRuns(pid_t group, const std::string& name) {
+  for (const GroupMember& member : GroupMembers(group)) {
+    if (member.name == name && member.state != 'Z' && member.state != 'X') return true;
+  }
+  return false;
+}
+
+// A process stops when it next runs; a machine ten times slower than any
+// seen takes far less than this to let each one run. Past it the group is
+// looked at as it is.
+constexpr auto kStopBound = std::chrono::seconds(5);
+constexpr auto kStopPoll = std::chrono::microseconds(100);
+
+// Stops every process of `group` and waits until each has stopped, ended
+// or is held in the kernel ('D': a shell waiting for the child it forked
+// with vfork, which may be stopped itself, or a disk's write), so that
+// what the test then sees of their work stays as it is until the kill: a
+// held process at most completes the call it is in.
+void StopGroup(pid_t group) {
+  kill(-group, SIGSTOP);
+  auto settled = [group] {
+    for (const GroupMember& member : GroupMembers(group)) {
+      if (std::string("TtZXD").find(member.state) == std::string::npos) return false;
+    }
+    return true;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + kStopBound;
+  while (!settled() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kStopPoll);
+}
+
+// Whether another open file holds the lock on `path`: the test's own try
+// for it fails at once. A try that gets it gives it back at once.
+bool LockHeld(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;  // not made yet: no start has taken it
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);  // gives back what the try got
+  return held;
+}
+
+// The folder an unfinished copy of the launcher's works in.
+bool CopyFolderPresent(const fs::path& runFolder) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(runFolder, ignored)) {
+    if (entry.path().filename().string().rfind(".copying.", 0) == 0) return true;
+  }
+  return false;
+}
+
+// What one kill met.
+struct Kill {
+  bool ended = false;                   // the start ended before the moment came,
+  std::chrono::microseconds length{0};  // after this long
+  bool duringWork = false;              // what the look at the stopped group saw
+};
+
+// The launcher started in a process group of its own; unless it has ended
+// by `moment` after its start, that whole group (the launcher, vdomecfg, a
+// copy) is then stopped, looked at by `atWork(group)`, and killed with
+// SIGKILL.
+template <typename Look>
+Kill KillAt(const std::string& command, std::chrono::microseconds moment, Look atWork) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -804,18 +899,42 @@ bool KilledAfter(const std::string& command, std::chrono::microseconds delay) {
   const std::string line = command + " </dev/null >/dev/null 2>&1";
   const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
   pid_t pid = -1;
+  const auto started = std::chrono::steady_clock::now();
   const int spawned =
       posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
   posix_spawnattr_destroy(&attributes);
+  Kill met;
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << command;
-    return false;
+    return met;
   }
-  std::this_thread::sleep_for(delay);
+  // The start's end, or the moment, whichever comes first.
+  const int ending = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (ending < 0) ADD_FAILURE() << "pidfd_open: " << std::strerror(errno);
+  while (ending >= 0) {
+    const auto left = std::max(started + moment - std::chrono::steady_clock::now(),
+                               std::chrono::steady_clock::duration::zero());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec wait = {static_cast<time_t>(seconds.count()),
+                           static_cast<long>((left - seconds) / std::chrono::nanoseconds(1))};
+    pollfd end = {ending, POLLIN, 0};
+    const int ready = ppoll(&end, 1, &wait, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    met.ended = ready == 1;
+    break;
+  }
+  if (met.ended) {
+    met.length = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - started);
+  } else {
+    StopGroup(pid);
+    met.duringWork = atWork(pid);
+  }
   kill(-pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (ending >= 0) close(ending);
+  return met;
 }
 
 // How long `command` takes to its end.
@@ -829,15 +948,31 @@ std::chrono::microseconds Duration(const std::string& command) {
 // A kill at any moment of a first start (the copy), of the first start
 // after an upgrade (the refresh) or of the setup's write loses nothing:
 // the next start succeeds, the copies are the installed files, and the
-// settings are the old record or the new one, byte for byte. Each kind of
-// start is killed VDOME_KILL_ROUNDS times (100 unless set) at moments
-// spread over its length.
+// settings are the old record or the new one, byte for byte. Each phase
+// has VDOME_KILL_ROUNDS rounds (100 unless set), and more while fewer than
+// a quarter of them killed the start during its work, as the stopped group
+// shows it. The moments are drawn from VDOME_KILL_SEED (a random seed
+// unless set; the test says which) and scaled to the lengths of the starts
+// on this machine at this time.
 TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
   VdomeEndsAtOnce();
   const char* rounds = std::getenv("VDOME_KILL_ROUNDS");
   const int kRounds = rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 100;
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  // The kills during the work each phase goes on for; a machine ten times
+  // slower than one that finds them in kRounds rounds finds them in the
+  // bound. A phase ends without them only there, and fails only when not
+  // one of its kills met the work.
+  const int kWanted = std::max(1, kRounds / 4);
+  const int kMaxRounds = std::max(kRounds, 20 * kWanted);
+  const char* seedText = std::getenv("VDOME_KILL_SEED");
+  char* seedEnd = nullptr;
+  const unsigned seed = seedText != nullptr && *seedText != '\0'
+                            ? static_cast<unsigned>(std::strtoul(seedText, &seedEnd, 10))
+                            : std::random_device{}();
+  ASSERT_TRUE(seedEnd == nullptr || *seedEnd == '\0') << "VDOME_KILL_SEED is not a number";
+  std::printf("seed %u (VDOME_KILL_SEED=%u replays these draws)\n", seed, seed);
+  std::fflush(stdout);
+  SCOPED_TRACE("VDOME_KILL_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   const auto began = std::chrono::steady_clock::now();
 
@@ -853,14 +988,72 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     EXPECT_EQ(again.exitCode, 0) << when << ": " << again.output;
     EXPECT_EQ(ReadFile(record), settings) << when;
     ExpectTheDataFilesAsInstalled(RunFolder(), when);
-    return !HasFailure();
   };
-  // A moment within the first `share` of a start that lasts `length`.
-  auto moment = [&](std::chrono::microseconds length) {
-    return std::chrono::microseconds(
-        std::uniform_int_distribution<long>(0, static_cast<long>(length.count() * 1.2))(random));
+
+  // The moments follow the machine: each is drawn over a length of the
+  // starts of its kind, and a fifth beyond, so that the end is reached
+  // too. A start still running past that length (a machine slower now
+  // than then) lengthens it to a quarter beyond the moment; one that
+  // ended before its moment came shortens it, by a tenth at most: on a
+  // loaded machine some starts take twice as long as others, and only
+  // the short ones end before a moment, so the length would otherwise
+  // shrink to theirs and the moments miss the work of the long ones.
+  // Once a kill has met the work, the moments begin at half the earliest
+  // share of the length at which one did: the start has not come to its
+  // work before (the setup's comes last, in its last quarter).
+  constexpr double kBeyondTheEnd = 1.2, kLonger = 1.25, kShorter = 0.9, kBeforeTheWork = 0.5;
+  struct Spread {
+    std::chrono::microseconds length;
+    std::optional<double> workFrom;  // the earliest share of `length` a kill met the work at
   };
-  std::map<std::string, int> kills;
+  std::map<std::string, Spread> spreads;
+  // One kill of a start of `kind`, the stopped group looked at by
+  // `atWork`. True when the kill came during the work.
+  auto killOnce = [&](const std::string& kind, const std::string& command, auto atWork) {
+    Spread& spread = spreads.at(kind);
+    const double length = static_cast<double>(spread.length.count());
+    const auto moment = std::chrono::microseconds(std::uniform_int_distribution<long>(
+        static_cast<long>(length * kBeforeTheWork * spread.workFrom.value_or(0)),
+        static_cast<long>(length * kBeyondTheEnd))(random));
+    const Kill met = KillAt(command, moment, atWork);
+    if (met.ended) {
+      spread.length =
+          std::max(met.length,
+                   std::chrono::microseconds(static_cast<long>(spread.length.count() * kShorter)));
+    } else if (moment > spread.length) {
+      spread.length = std::chrono::microseconds(static_cast<long>(moment.count() * kLonger));
+    }
+    if (met.duringWork) {
+      const double share = static_cast<double>(moment.count()) / length;
+      spread.workFrom = std::min(spread.workFrom.value_or(share), share);
+    }
+    return met.duringWork;
+  };
+  // Each phase's kills during the work, and its rounds.
+  std::map<std::string, int> caught, roundsRun;
+  // The rounds of `phase`, each `round(n)`, true when its kill came during
+  // the work (`work` says what shows it).
+  auto killRounds = [&](const std::string& phase, const std::string& work, auto round) {
+    int& n = roundsRun[phase];
+    int& during = caught[phase];
+    for (; n < kMaxRounds && !HasFailure() && (n < kRounds || during < kWanted); ++n) {
+      SCOPED_TRACE(phase + ", round " + std::to_string(n));
+      during += round(n);
+    }
+    if (during == 0 && !HasFailure()) {
+      ADD_FAILURE() << "not one of " << n << " kills in the " << phase << " came during its work ("
+                    << work
+                    << "): the work could never be caught, so the test no longer sees what it "
+                       "looks for";
+    }
+  };
+
+  // The copy and the refresh work while the launcher holds the run
+  // folder's lock (the checksums, the copy, the default settings all
+  // come under it) or while the folder of its copy is there.
+  const fs::path lock = RunFolder() / ".lock";
+  const std::string preparingShows = "the lock " + lock.string() + " held, or a .copying. folder";
+  auto preparing = [&](pid_t) { return LockHeld(lock) || CopyFolderPresent(RunFolder()); };
 
   // The copy: at a first start (the run folder made, every file copied,
   // the defaults written), and at a start after the data files' copies
@@ -870,20 +1063,21 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
   auto loseCopies = [&] {
     for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
   };
-  const auto firstStart = Duration(launch);
+  spreads["first start"].length = Duration(launch);
   loseCopies();
-  const auto copyStart = Duration(launch);
-  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+  spreads["lost copies"].length = Duration(launch);
+  killRounds("copy", preparingShows, [&](int round) {
     if (round % 2 == 0) {
       fs::remove_all(home_ / "xdg");
     } else {
       loseCopies();
     }
-    kills["copy"] += KilledAfter(launch, moment(round % 2 == 0 ? firstStart : copyStart));
+    const bool during = killOnce(round % 2 == 0 ? "first start" : "lost copies", launch, preparing);
     const std::string after = fs::exists(record) ? ReadFile(record) : "";
     EXPECT_TRUE(after.empty() || after == defaults) << "copy, round " << round;
     startAgain(defaults, "copy, round " + std::to_string(round));
-  }
+    return during;
+  });
 
   // The first start after an upgrade: each installed data file changed
   // (one more byte), and back at the next round.
@@ -893,31 +1087,39 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
       WriteFile(data_ / name, bytes + (upgraded ? "+" : ""));
   };
   install(true);
-  const auto refresh = Duration(launch);
-  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+  spreads["refresh"].length = Duration(launch);
+  killRounds("refresh", preparingShows, [&](int round) {
     install(round % 2 == 0);
-    kills["refresh"] += KilledAfter(launch, moment(refresh));
+    const bool during = killOnce("refresh", launch, preparing);
     EXPECT_EQ(ReadFile(record), defaults) << "refresh, round " << round;
     startAgain(defaults, "refresh, round " + std::to_string(round));
-  }
+    return during;
+  });
   install(false);
-  ASSERT_TRUE(startAgain(defaults, "the installed files back"));
+  // Once a round has failed, the setup's rounds would only add to it.
+  startAgain(defaults, "the installed files back");
+  if (HasFailure()) return;
 
-  // The setup writing the other of two records.
+  // The setup writing the other of two records. Its new record is a file
+  // without a name until it is complete (and a name beside vdome86.clr
+  // only for the moment before the rename), so what shows the setup at
+  // work is vdomecfg itself among the killed processes.
+  auto setupWith = [&](const std::string& answers) {
+    return "printf %s " + Quoted(answers) + " | " + LaunchCommand("--setup", "xdg");
+  };
   WriteFile(record, answersFor.begin()->first);
-  const auto setup =
-      Duration("printf %s " + Quoted(answersB) + " | " + LaunchCommand("--setup", "xdg"));
-  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+  spreads["setup"].length = Duration(setupWith(answersB));
+  killRounds("setup", "vdomecfg running in the killed process group", [&](int round) {
     const std::string before = ReadFile(record);
     auto other = answersFor.begin();
     if (other->first == before) ++other;
-    kills["setup"] +=
-        KilledAfter("printf %s " + Quoted(other->second) + " | " + LaunchCommand("--setup", "xdg"),
-                    moment(setup));
+    const bool during = killOnce("setup", setupWith(other->second),
+                                 [](pid_t group) { return GroupRuns(group, "vdomecfg"); });
     const std::string after = ReadFile(record);
     EXPECT_TRUE(after == before || after == other->first) << "setup, round " << round;
     startAgain(after, "setup, round " + std::to_string(round));
-  }
+    return during;
+  });
 
   // An interrupted copy's folder is gone once a start has ended; a name
   // the setup linked its new record under before renaming it is counted.
@@ -930,15 +1132,10 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf(
-      "killed during the copy %d, the refresh %d, the setup %d of %d rounds each, in %.1f s; "
-      "records left beside vdome86.clr: %d\n",
-      kills["copy"], kills["refresh"], kills["setup"], kRounds, seconds, besideRecords);
-  // Many moments fall inside the start, or nothing was tried. The moments
-  // are spread over a start of the same kind measured before the rounds,
-  // and a loaded machine (the suite runs its tests side by side) makes a
-  // start shorter or longer than that one: a quarter is what every kind
-  // reaches with room to spare.
-  for (const auto& [kind, count] : kills) EXPECT_GT(count, kRounds / 4) << kind;
+      "killed during the work: the copy %d of %d rounds, the refresh %d of %d, the setup %d of "
+      "%d, in %.1f s; records left beside vdome86.clr: %d\n",
+      caught["copy"], roundsRun["copy"], caught["refresh"], roundsRun["refresh"], caught["setup"],
+      roundsRun["setup"], seconds, besideRecords);
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

@@ -8,6 +8,7 @@
 
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "screens/constellation_files.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"

@@ -9,6 +9,7 @@
 
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "support/xvfb_server.h"
 
 namespace {

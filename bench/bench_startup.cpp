@@ -13,6 +13,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "screens/moon_face.h"
 #include "shell/configuration.h"
 #include "shell/graphics_start.h"

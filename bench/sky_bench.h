@@ -10,6 +10,7 @@
 #include "astro/body_tables.h"
 #include "common/real48.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
 #include "shell/graphics_start.h"

@@ -8,8 +8,9 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
-#include "device/key_script.h"
 #include "fuzz_folder.h"
+#include "hosts/hosts.h"
+#include "hosts/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterFuzzFolder();

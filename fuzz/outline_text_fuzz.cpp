@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "device/graph.h"
 #include "fuzz_folder.h"
+#include "hosts/hosts.h"
 #include "screens/outline_file.h"
 #include "screens/outline_mapping.h"
 #include "state/observing_state.h"

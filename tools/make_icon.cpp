@@ -34,6 +34,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "programs/scene.h"
 #include "screens/moon_seas.h"
 #include "screens/outline_file.h"

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "device/device_internal.h"
-#include "device/key_script.h"
 #include "device/raster.h"
-#include "device/terminal.h"
 
 namespace {
 
@@ -130,11 +128,7 @@ std::string OneLine(std::string text) {
 // --- Keyboard: one code of look-ahead lets KeyPressed test without losing
 // the key it saw (lookAheadKey holds it, a scan code or a character).
 
-void QueueKeys(Device& device, const std::string& keyScript) {
-  std::vector<int> keys;
-  for (const ScriptItem& item : ParseKeyScript(keyScript)) {
-    if (item.kind == ScriptItem::kKey) keys.push_back(item.code);
-  }
+void QueueKeys(Device& device, const std::vector<int>& keys) {
   device.queuedKeys.insert(device.queuedKeys.end(), keys.begin(), keys.end());
 }
 

@@ -1,7 +1,9 @@
 // Keyboard, speaker, clock, pseudo-random numbers and the text screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 struct Device;
 
@@ -24,13 +26,16 @@ constexpr int kScanPgDn = 81;
 constexpr int kScanIns = 82;
 constexpr int kScanDel = 83;
 
-// Keys given to the program before any the keyboard gives: the keys of a
-// key script (the headless runner's syntax, device/device.h), queued on any
-// host. {snap NAME} and {idle MS}, which only the headless runner can carry
-// out, are skipped; an unknown {name} or an unclosed "{" throws
-// ProgramStop{kExitBadKeyScript, ...} and queues nothing. ReadKey,
-// KeyPressed and ReadLine take queued keys first.
-void QueueKeys(Device& device, const std::string& keyScript);
+// The key code a host's key source gives once the input has ended (a
+// closed window): no key will ever come.
+constexpr int kInputEnded = -2;
+
+// Keys given to the program before any the keyboard gives, queued on any
+// host: key codes as ReadKey gives them (a key without a character is 0
+// and its scan code). A key script is made into such codes by the hosts'
+// parser (KeyScriptKeys, hosts/key_script.h). ReadKey, KeyPressed and
+// ReadLine take queued keys first.
+void QueueKeys(Device& device, const std::vector<int>& keys);
 
 int ReadKey(Device& device);      // waits; 0..255
 bool KeyPressed(Device& device);  // does not wait
@@ -59,6 +64,11 @@ void GotoXY(Device& device, int column, int row);
 void TextWindow(Device& device, int left, int top, int right, int bottom);
 void WriteText(Device& device, const std::string& text);
 void WriteLine(Device& device, const std::string& text);
+// A line read from the terminal or typed on the text screen keeps this many
+// characters (the platform's longest string); the rest of a longer line is
+// read and dropped, so no line holds memory.
+constexpr size_t kTerminalLineLength = 255;
+
 // Reads one line (without its end); false at the end of input. Queued keys
 // begin the line, echoed as typed; keys without a character add nothing,
 // Backspace takes back the last character.

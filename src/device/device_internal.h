@@ -1,5 +1,5 @@
 // Inside the device: the state shared by the rasteriser and the hosts.
-// Only files in device/ include this.
+// Only the device and the hosts (and the tests of both) include this.
 #pragma once
 
 #include <cstdint>
@@ -132,8 +132,6 @@ void LogEvent(Device& device, const std::string& what);
 // the host's reason when it has no screen to show it on.
 bool StartTextScreen(Device& device, std::string& reason);
 
-// The value nextKey gives once the input has ended (a closed window).
-constexpr int kInputEnded = -2;
 // Reads one line typed key by key while the text screen is on the page,
 // echoed at the text cursor as a terminal echoes it: characters appear as
 // typed, Backspace takes back the last one (over a row's start too),

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "device/device.h"
-
 // The size of a screenshot: twice the page's width, and the height that
 // makes it 4:3.
 constexpr int kPictureWidth = 1280;
@@ -21,15 +19,3 @@ constexpr int kPictureHeight = 960;
 // the source in either direction, or source pixels would be lost.
 std::vector<unsigned> ScalePicture(const std::vector<unsigned>& colours, int width, int height,
                                    int outWidth, int outHeight);
-
-// Writes the visible page, palette and background colour applied, as a
-// kPictureWidth × kPictureHeight RGB PNG; false when it cannot be written.
-bool WriteScreenshotPng(const Device& device, const std::string& path);
-
-// Writes the screenshot into a new file: `stem` + ".png", or when that name
-// is taken, the first free one of `stem` + "-2.png", "-3.png" and so on.
-// A name is taken by any file or link there, even a link to no file: the
-// file is created afresh, never opened through a link someone left under
-// a coming name. Returns the name written, or "" when none could be (the
-// file begun is then removed).
-std::string WriteNewScreenshotPng(const Device& device, const std::string& stem);

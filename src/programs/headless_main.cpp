@@ -12,6 +12,8 @@
 #include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 #include "shell/main_program.h"
 #include "state/observing_state.h"
 

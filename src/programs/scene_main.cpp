@@ -14,6 +14,8 @@
 #include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
 #include "shell/graphics_start.h"

@@ -17,6 +17,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/command_line.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
-#include "device/key_script.h"
+#include "hosts/hosts.h"
+#include "hosts/key_script.h"
 #include "shell/configuration.h"
 #include "shell/main_program.h"
 #include "shell/sky_for_now.h"
@@ -100,10 +102,10 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options, reason)) return RefuseCommandLine(kCommandLine, reason);
   try {
     // A wrong script stops the program before anything is opened.
-    ParseKeyScript(options.keys);
+    const std::vector<int> typed = KeyScriptKeys(options.keys);
     DevicePtr device = CreateWindowDevice();
     ObservingState state;
-    std::string script = options.keys;
+    std::vector<int> keys;
     ConfigurationSource configuration = ConfigurationSource::kReadAtStart;
     if (options.now) {
       // The keys need the configured zone; the program goes on with the
@@ -111,9 +113,10 @@ int main(int argc, char** argv) {
       ReadConfiguration(state);
       configuration = ConfigurationSource::kAlreadyInState;
       const char facing = HorizonChoiceOf(options.facing.empty() ? "east" : options.facing);
-      script = SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing) + script;
+      keys = KeyScriptKeys(SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing));
     }
-    QueueKeys(*device, script);
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    QueueKeys(*device, keys);
     return RunVdomeProgram(state, *device, configuration);
   } catch (const ProgramStop& stop) {  // e.g. the window closed
     if (!stop.message.empty()) std::cerr << stop.message << "\n";

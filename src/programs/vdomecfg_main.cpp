@@ -18,6 +18,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
 #include "setup/setup_program.h"
 #include "setup/zone_hint.h"
 

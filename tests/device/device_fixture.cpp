@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "hosts/hosts.h"
 #include "support/pixel_count.h"
 
 std::string MakeTempDir(const std::string& name) {

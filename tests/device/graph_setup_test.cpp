@@ -5,6 +5,7 @@
 #include "common/program_stop.h"
 #include "device/device_internal.h"
 #include "device_fixture.h"
+#include "hosts/hosts.h"
 
 using GraphSetupTest = DeviceTest;
 

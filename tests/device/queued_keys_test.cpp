@@ -1,6 +1,7 @@
 // Keys queued before the keyboard's: taken first by ReadKey, KeyPressed
-// and ReadLine on any host, then the host's own keys; the headless-only
-// directives skipped, a wrong script refused whole.
+// and ReadLine on any host, then the host's own keys. The keys are a
+// script's as the hosts' parser gives them (as vdome queues them): the
+// headless-only directives skipped, a wrong script refused whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,9 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
-#include "device/key_script.h"
 #include "device_fixture.h"
+#include "hosts/hosts.h"
+#include "hosts/key_script.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST_F(QueuedKeysTest, QueuedKeysComeBeforeTheKeyboardsInOrder) {
   };
   for (const Case& c : cases) {
     Make(c.keyboard);
-    QueueKeys(*device, c.queued);
+    QueueKeys(*device, KeyScriptKeys(c.queued));
     EXPECT_EQ(AllKeys(), c.codes) << c.queued;
     EXPECT_FALSE(std::filesystem::exists(outDir + "/first.png")) << c.queued;
     EXPECT_LT(DeviceTimeMs(*device), 5000) << c.queued;
@@ -66,7 +68,7 @@ TEST_F(QueuedKeysTest, QueuedKeysComeBeforeTheKeyboardsInOrder) {
 
 TEST_F(QueuedKeysTest, KeyPressedSeesAQueuedKeyWithoutTakingIt) {
   Make("");
-  QueueKeys(*device, "q");
+  QueueKeys(*device, KeyScriptKeys("q"));
   EXPECT_TRUE(KeyPressed(*device));
   EXPECT_TRUE(KeyPressed(*device));
   EXPECT_EQ(ReadKey(*device), 'q');
@@ -77,7 +79,7 @@ TEST_F(QueuedKeysTest, AWrongScriptIsRefusedAndQueuesNothing) {
   for (const char* script : {"ab{Foo}", "12{Enter", "{snap ../x}"}) {
     Make("k");
     try {
-      QueueKeys(*device, script);
+      QueueKeys(*device, KeyScriptKeys(script));
       ADD_FAILURE() << script;
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exitCode, kExitBadKeyScript) << script;
@@ -102,7 +104,7 @@ TEST_F(QueuedKeysTest, ALineTakesQueuedKeysFirstEchoedAsTyped) {
   };
   for (const Case& c : cases) {
     Make("");
-    QueueKeys(*device, c.queued);
+    QueueKeys(*device, KeyScriptKeys(c.queued));
     for (const std::string& expected : c.lines) {
       std::string line = "old";
       EXPECT_TRUE(ReadLine(*device, line)) << c.queued;
@@ -113,7 +115,7 @@ TEST_F(QueuedKeysTest, ALineTakesQueuedKeysFirstEchoedAsTyped) {
   }
   // The echo is on the text screen as the keyboard's typing would be.
   Make("");
-  QueueKeys(*device, "Home{Enter}");
+  QueueKeys(*device, KeyScriptKeys("Home{Enter}"));
   std::string line;
   ReadLine(*device, line);
   const std::vector<std::string>& events = DeviceEvents(*device);

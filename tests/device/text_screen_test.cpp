@@ -11,8 +11,8 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/device_internal.h"
-#include "device/terminal.h"
 #include "device_fixture.h"
+#include "hosts/hosts.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 # Fails when a file of src/ includes a header of an area above its own,
-# when an area's library links other areas than those its files include, or
+# when a file of an area but the programs includes a host's header, when
+# an area's library links other areas than those its files include, or
 # when a file of the screens names the engine's working values.
 #   cmake -DSOURCE_DIR=<the source tree> [-DAREA_LINKS=...] -P include_direction.cmake
 # AREA_LINKS, "astro=state,common sky=device,state,common ...", are the
@@ -9,12 +10,15 @@
 # The layers, bottom up. A file may include headers of its own area and of
 # lower layers; areas on one layer (the shell and the setup program) do
 # not include each other.
-# Nothing outside the device includes SDL. The screens leave the engine's
+# The hosts stand directly above the device, whose Host they implement for
+# each platform; of the areas above them only the programs include them
+# (the others draw on a device they are given). Nothing but the hosts
+# includes SDL. The screens leave the engine's
 # working values (the state's member `engine`) alone: what they show they
 # take from the results the engine publishes in the state.
 cmake_minimum_required(VERSION 3.25)
 
-set(layers common device state astro sky screens "shell setup" programs)
+set(layers common device hosts state astro sky screens "shell setup" programs)
 
 set(rank 0)
 foreach(layer IN LISTS layers)
@@ -49,8 +53,8 @@ foreach(file IN LISTS files)
   endif()
   file(STRINGS ${SOURCE_DIR}/src/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
-    if(line MATCHES "<SDL" AND NOT from STREQUAL "device")
-      string(APPEND faults "src/${file}: ${from} includes SDL (${line}); only the device may\n")
+    if(line MATCHES "<SDL" AND NOT from STREQUAL "hosts")
+      string(APPEND faults "src/${file}: ${from} includes SDL (${line}); only the hosts may\n")
     endif()
     if(NOT line MATCHES "\"([^\"]+)\"")
       continue()
@@ -71,6 +75,9 @@ foreach(file IN LISTS files)
     elseif(rank_of_${to} EQUAL rank_of_${from} AND NOT to STREQUAL from)
       string(APPEND faults
         "src/${file}: ${from} includes ${header} of ${to}, an area beside it\n")
+    elseif(to STREQUAL "hosts" AND NOT from MATCHES "^(hosts|programs)$")
+      string(APPEND faults
+        "src/${file}: ${from} includes ${header}; only the programs make a device of a host\n")
     endif()
   endforeach()
 endforeach()
@@ -99,7 +106,7 @@ endif()
 
 if(faults)
   message(NOTICE "Includes and links against the layer order:\n${faults}")
-  message(FATAL_ERROR "the layers are common, device, state, astro, sky, screens, shell and setup, programs")
+  message(FATAL_ERROR "the layers are common, device, hosts, state, astro, sky, screens, shell and setup, programs")
 endif()
 list(LENGTH files count)
 message(STATUS "${count} files of src/ include only downwards")

@@ -14,6 +14,8 @@
 #include "constellation_maker.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 #include "support/temp_directory.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "screens/constellation_files.h"
 #include "shell/menu_bar.h"
 #include "support/case_name.h"

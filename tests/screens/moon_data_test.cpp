@@ -10,6 +10,8 @@
 
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 #include "moon_outline_maker.h"
 #include "screens/moon_face.h"
 #include "screens/moon_seas.h"

@@ -9,6 +9,7 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "screens/moon_face.h"
 #include "screens/moon_seas.h"
 #include "screens/outline_mapping.h"

@@ -6,6 +6,7 @@
 
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 
 namespace {
 

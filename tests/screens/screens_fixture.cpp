@@ -4,6 +4,7 @@
 
 #include "astro/body_tables.h"
 #include "device/graph.h"
+#include "hosts/png_writer.h"
 #include "shell/menu_bar.h"
 
 void ShowPatternSky(Screen& screen) {

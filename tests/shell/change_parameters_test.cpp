@@ -15,6 +15,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "program_run.h"
 #include "support/screen_fixture.h"
 

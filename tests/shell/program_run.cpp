@@ -2,6 +2,7 @@
 
 #include "common/program_stop.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "shell/main_program.h"
 #include "support/event_count.h"
 #include "support/pixel_count.h"

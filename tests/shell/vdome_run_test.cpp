@@ -10,6 +10,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "program_run.h"
 #include "shell/main_program.h"
 #include "shell/periodic_mode.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "device/graph.h"
+#include "hosts/png_writer.h"
 #include "programs/scene.h"
 #include "shell/compute_positions.h"
 #include "sky/projection.h"

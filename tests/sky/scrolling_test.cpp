@@ -12,6 +12,7 @@
 
 #include "device/console.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "shell/menu_bar.h"
 #include "support/sky_run.h"
 #include "support/sky_scene.h"

@@ -9,6 +9,7 @@
 #include "astro/body_tables.h"
 #include "device/device.h"
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "programs/scene.h"
 #include "shell/graphics_start.h"
 #include "state/observing_state.h"

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "device/graph.h"
+#include "hosts/hosts.h"
 #include "shell/graphics_start.h"
 #include "shell/menu_layout.h"
 #include "support/event_count.h"

@@ -15,6 +15,7 @@
 
 #include "device/console.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
 
 namespace {
 

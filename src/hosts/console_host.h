@@ -1,15 +1,15 @@
 // The console host: the text screen, keys and lines on the terminal (or
 // standard input and output), real waits and the speaker, no graphics.
 // The setup program runs on it, and the window host is it until its window
-// opens. Only files in device/ include this.
+// opens. Only files in hosts/ include this.
 #pragma once
 
 #include <chrono>
 #include <string>
 
 #include "device/device_internal.h"
-#include "device/sdl_audio.h"
-#include "device/terminal.h"
+#include "hosts/sdl_audio.h"
+#include "hosts/terminal.h"
 
 class ConsoleHost : public Host {
  public:

@@ -1,4 +1,4 @@
-// The headless device's key script (syntax in device/device.h): what the
+// The headless device's key script (syntax in hosts/hosts.h): what the
 // program will be given when it reads keys, in order.
 #pragma once
 
@@ -32,3 +32,9 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 // and moves `at` past it. A run takes its items one by one this way, so
 // a long script holds no more memory than its text; errors as above.
 void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out);
+
+// The key codes of a script, in order, as QueueKeys (device/console.h)
+// takes them: {snap NAME} and {idle MS}, which only the headless runner
+// can carry out, are skipped. Errors as above: a wrong script gives no
+// keys at all.
+std::vector<int> KeyScriptKeys(const std::string& script);

@@ -22,6 +22,8 @@
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "device/device_internal.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 
 namespace {
 

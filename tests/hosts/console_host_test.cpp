@@ -16,6 +16,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
+#include "hosts/hosts.h"
 
 namespace {
 

@@ -30,10 +30,6 @@ struct Terminal {
   int writeError = 0;  // errno of the first failed write to standard output
 };
 
-// A line read keeps this many characters (the platform's longest string);
-// the rest of a longer line is read and dropped, so no line holds memory.
-constexpr size_t kTerminalLineLength = 255;
-
 // Looks at standard input and output; writes nothing.
 Terminal OpenTerminal();
 // Puts the keyboard back into line mode if single keys were being read.

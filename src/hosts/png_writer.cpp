@@ -1,6 +1,8 @@
 // Pages as RGB PNG files, with the palette and background colour applied:
 // at the page's own size for the headless snapshots, and at 4:3 for the
 // window's screenshots.
+#include "hosts/png_writer.h"
+
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "device/sdl_audio.h"
+#include "hosts/sdl_audio.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "device/console_host.h"
+#include "hosts/console_host.h"
 
 #include <cstring>
 #include <memory>
@@ -6,6 +6,7 @@
 
 #include "common/io_error.h"
 #include "common/program_stop.h"
+#include "hosts/hosts.h"
 
 ConsoleHost::ConsoleHost() : terminal_(OpenTerminal()), start_(std::chrono::steady_clock::now()) {}
 

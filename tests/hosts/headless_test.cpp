@@ -6,8 +6,9 @@
 
 #include "common/program_stop.h"
 #include "device/console.h"
-#include "device/key_script.h"
 #include "device_fixture.h"
+#include "hosts/hosts.h"
+#include "hosts/key_script.h"
 #include "support/rgb_image.h"
 
 using HeadlessTest = DeviceTest;

@@ -23,7 +23,9 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/device_internal.h"
-#include "device/key_script.h"
+#include "hosts/hosts.h"
+#include "hosts/key_script.h"
+#include "hosts/png_writer.h"
 
 namespace {
 

@@ -23,9 +23,11 @@
 
 #include "common/program_stop.h"
 #include "device/console.h"
-#include "device/console_host.h"
 #include "device/device_internal.h"
 #include "device/picture.h"
+#include "hosts/console_host.h"
+#include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 
 namespace {
 

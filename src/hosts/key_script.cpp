@@ -1,5 +1,5 @@
 // The key-script parser.
-#include "device/key_script.h"
+#include "hosts/key_script.h"
 
 #include <cctype>
 #include <cerrno>
@@ -129,4 +129,12 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& script) {
   size_t at = 0;
   while (at < script.size()) ParseNextScriptItems(script, at, items);
   return std::vector<ScriptItem>(items.begin(), items.end());
+}
+
+std::vector<int> KeyScriptKeys(const std::string& script) {
+  std::vector<int> keys;
+  for (const ScriptItem& item : ParseKeyScript(script)) {
+    if (item.kind == ScriptItem::kKey) keys.push_back(item.code);
+  }
+  return keys;
 }

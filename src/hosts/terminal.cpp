@@ -1,4 +1,4 @@
-#include "device/terminal.h"
+#include "hosts/terminal.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

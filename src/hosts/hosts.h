@@ -1,0 +1,44 @@
+// The hosts: how a program gets its device. Each makes a Device whose
+// rasteriser is the device's own and whose Host (device/device_internal.h)
+// is the platform's: on the desktop the SDL2 window (window_host.cpp), the
+// terminal (console_host.cpp) and the headless twin (headless_host.cpp);
+// in the browser the page (browser_host.cpp) and the headless twin.
+// Only the programs, and whatever else must make a device (the tests, the
+// benchmarks, the tools), include this.
+#pragma once
+
+#include <string>
+
+#include "device/device.h"
+
+// The real window (opened by InitGraph; the title is "Vesper Dome").
+DevicePtr CreateWindowDevice();
+
+// The headless twin. `keyScript` uses the key-script syntax (below);
+// snapshots named in it are written into `outDir` (which must exist).
+//
+// Key script: characters as typed; {Enter} {Esc} {Backspace} {Tab} {Space}
+// {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}
+// {Del}; {{} and {}} the braces themselves; {snap NAME} writes NAME.png of
+// the visible page; {idle MS} makes the key test report no key until MS of
+// virtual time have passed (at most kMaxIdleMs, 24 hours, hosts/key_script.h);
+// line breaks are ignored. Directives take effect in order, each after the
+// one before it ({idle 400}{snap a} takes the picture once the 400 ms have
+// passed). A "{" without its "}" is refused.
+// When the script is used up while the program reads a key, the device
+// writes final.png into outDir and throws ProgramStop{kExitScriptExhausted,
+// ...}; a snapshot that cannot be written throws
+// ProgramStop{kExitOutputNotWritten, ...}.
+DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir);
+
+// Text screen, keyboard lines and timing on the terminal, no graphics.
+DevicePtr CreateConsoleDevice();
+
+// The text screen alone in a window of its own, for the setup program
+// where there is no terminal: the PC's 80 × 25 text mode (8 × 8 font,
+// light grey on black, shown at 4:3), keys from the window, lines echoed
+// and edited at a blinking cursor. The window, titled `title`, opens at
+// once; when it cannot, ProgramStop{kExitBgiError, reason} is thrown.
+// Closing the window ends the input: a line being read reports the end of
+// input, a key being waited for stops the program (exit code 0).
+DevicePtr CreateTextWindowDevice(const std::string& title);

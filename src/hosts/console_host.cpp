@@ -6,6 +6,7 @@
 
 #include "common/io_error.h"
 #include "common/program_stop.h"
+#include "device/console.h"
 #include "hosts/hosts.h"
 
 ConsoleHost::ConsoleHost() : terminal_(OpenTerminal()), start_(std::chrono::steady_clock::now()) {}
@@ -24,7 +25,7 @@ int ConsoleHost::NextKey(Device&, bool wait) {
   CheckWrites();
   // At the end of input nobody is left to press a key: the program ends
   // as when its window is closed.
-  if (key == -2) {
+  if (key == kInputEnded) {
     if (!wait) return -1;
     throw ProgramStop{kExitNormal, ""};
   }

@@ -69,9 +69,9 @@ void SetKeyboardRaw(Terminal& t, bool raw) {
 }
 
 // One byte of standard input: 0..255, -1 when none came within
-// `timeoutMs` (negative waits for ever), -2 at the end of input. Bytes are
-// taken from the block last read; a new block is whatever is ready, so a
-// line typed or piped alone is handed on at once.
+// `timeoutMs` (negative waits for ever), kInputEnded at the end of input.
+// Bytes are taken from the block last read; a new block is whatever is
+// ready, so a line typed or piped alone is handed on at once.
 int ReadByte(Terminal& t, int timeoutMs) {
   if (t.inputStart < t.inputEnd) return t.input[t.inputStart++];
   struct pollfd fd {
@@ -81,7 +81,7 @@ int ReadByte(Terminal& t, int timeoutMs) {
     int ready = poll(&fd, 1, timeoutMs);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      return -2;
+      return kInputEnded;
     }
     if (ready == 0) return -1;
     ssize_t got = read(STDIN_FILENO, t.input, sizeof t.input);
@@ -91,7 +91,7 @@ int ReadByte(Terminal& t, int timeoutMs) {
       return t.input[0];
     }
     if (got < 0 && errno == EINTR) continue;
-    return -2;
+    return kInputEnded;
   }
 }
 
@@ -337,7 +337,7 @@ bool TerminalReadLine(Terminal& t, std::string& line) {
   }
   while (!ended) {
     int byte = ReadByte(t, -1);
-    if (byte == -2) {
+    if (byte == kInputEnded) {
       if (!any) return false;
       break;
     }

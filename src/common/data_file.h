@@ -3,10 +3,12 @@
 // opened, and the reason in words when one cannot be used (the stop itself
 // is StopForFileError, io_error.h).
 //
-// Only a regular file is a data file. A folder, a pipe or a device in its
-// place is refused at the open, with one code and one reason for every
-// file: a pipe would hold the program at its first read and a device such
-// as /dev/zero would never end.
+// Only a regular file is a data file. A symbolic link is followed (the
+// launcher's run folder links to the installed files) and what it leads
+// to is judged. A folder, a pipe or a device in its place is refused at
+// the open, with one code and one reason for every file: a pipe would hold
+// the program at its first read and a device such as /dev/zero would
+// never end.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,6 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,15 +171,22 @@ class InstalledLauncher : public ::testing::Test {
   // the setup's work matters.
   void VdomeEndsAtOnce() { WriteFile(programs_ / "vdome", "#!/bin/sh\nexit 0\n"); }
 
-  // The run folder holds every installed data file as installed.
-  void ExpectTheDataFilesAsInstalled(const fs::path& runFolder, const std::string& when) {
-    const auto installed = FolderFiles(data_);
-    auto copied = FolderFiles(runFolder);
-    for (auto it = copied.begin(); it != copied.end();) {
-      it = installed.count(it->first) ? std::next(it) : copied.erase(it);
+  // The run folder holds, under each installed data file's name but those
+  // `kept`, a link to that file by the installed data folder's absolute
+  // path.
+  void ExpectTheDataFilesLinked(const fs::path& runFolder, const std::string& when,
+                                const std::set<std::string>& kept = {}) {
+    const fs::path installed = fs::canonical(data_);
+    for (const auto& entry : fs::directory_iterator(data_)) {
+      const std::string name = entry.path().filename();
+      if (kept.count(name)) continue;
+      const fs::path link = runFolder / name;
+      if (!fs::is_symlink(link)) {
+        ADD_FAILURE() << when << ": " << name << " is no link";
+        continue;
+      }
+      EXPECT_EQ(fs::read_symlink(link), installed / name) << when;
     }
-    EXPECT_EQ(copied.size(), installed.size()) << when;
-    EXPECT_TRUE(copied == installed) << when;
   }
 
   std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
@@ -222,16 +228,19 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   // The program ran to its end in the run folder: the final picture.
   EXPECT_TRUE(fs::exists(out_ / "final.png"));
 
-  // Every data file is there, as installed; nothing of the sources' own.
+  // Every data file is there as a link to the installed one (nothing of
+  // the sources' own), and besides them only the settings and the lock.
   const auto installed = FolderFiles(data_);
   EXPECT_GT(installed.size(), 90u);
   EXPECT_EQ(installed.count("README"), 0u);
-  auto copied = FolderFiles(RunFolder());
-  const std::string config = copied[kConfigFileName];
-  copied.erase(kConfigFileName);
-  copied.erase(".installed-data");
-  copied.erase(".lock");
-  EXPECT_EQ(copied, installed);
+  ExpectTheDataFilesLinked(RunFolder(), "the first start");
+  std::set<std::string> others;
+  for (const auto& entry : fs::directory_iterator(RunFolder())) {
+    if (!installed.count(entry.path().filename())) others.insert(entry.path().filename());
+  }
+  EXPECT_EQ(others, (std::set<std::string>{kConfigFileName, ".lock"}));
+  EXPECT_FALSE(fs::is_symlink(RunFolder() / kConfigFileName));
+  const std::string config = ReadFile(RunFolder() / kConfigFileName);
 
   // The configuration: byte for byte vdomecfg's for the default answers,
   // and those answers are EGA, Greenwich 51.48, zone 0, crickets.
@@ -280,9 +289,24 @@ TEST_F(InstalledLauncher, TheUsersOwnConfigurationIsKeptAtEveryStart) {
   }
 }
 
-// An upgrade that changes an installed data file reaches the run folder;
-// the configuration written by `vesper-dome --setup` survives it.
-TEST_F(InstalledLauncher, AnUpgradedDataFileReachesTheRunFolderAndTheSetupSurvives) {
+// The identity of each link in `folder`, by name: the same after a start
+// that left it alone, another when it was made again.
+std::map<std::string, ino_t> LinkInodes(const fs::path& folder) {
+  std::map<std::string, ino_t> links;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat status;
+    if (lstat(entry.path().c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+      links[entry.path().filename()] = status.st_ino;
+  }
+  return links;
+}
+
+// An upgrade reaches the run folder with nothing copied: a data file the
+// package manager replaces (a new file renamed over the old) shows
+// through its link, a file the new version adds gets its link at the next
+// start, the links that were there stay as they were, and the
+// configuration written by `vesper-dome --setup` survives it.
+TEST_F(InstalledLauncher, AnUpgradedDataFileReachesTheRunFolderThroughItsLink) {
   ASSERT_EQ(Launch().exitCode, 0);
   const std::string answers = "2\nHome\n34.05\n8\nn\n";
   const Result setup = Launch("--setup", answers);
@@ -291,21 +315,25 @@ TEST_F(InstalledLauncher, AnUpgradedDataFileReachesTheRunFolderAndTheSetupSurviv
   const std::string configured = ReadFile(RunFolder() / kConfigFileName);
   EXPECT_EQ(configured, ConfigWrittenBySetup(answers));
 
+  const auto links = LinkInodes(RunFolder());
+  ASSERT_GT(links.size(), 90u);
+
   // The new version's outline of Vela, and a file it adds.
   const std::string newVela = ReadFile(data_ / "Volans");
   ASSERT_NE(newVela, ReadFile(RunFolder() / "Vela"));
-  WriteFile(data_ / "Vela", newVela);
+  WriteFile(data_ / "Vela.dpkg-new", newVela);
+  fs::rename(data_ / "Vela.dpkg-new", data_ / "Vela");
   WriteFile(data_ / "added.dat", "1\n2\n");
   const Result upgraded = Launch();
   EXPECT_EQ(upgraded.exitCode, 0) << upgraded.output;
   EXPECT_EQ(ReadFile(RunFolder() / "Vela"), newVela);
   EXPECT_EQ(ReadFile(RunFolder() / "added.dat"), "1\n2\n");
+  ExpectTheDataFilesLinked(RunFolder(), "after the upgrade");
+  const auto after = LinkInodes(RunFolder());
+  for (const auto& [name, inode] : links) {
+    EXPECT_EQ(after.count(name) ? after.at(name) : 0, inode) << name << " was made again";
+  }
   EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), configured);
-
-  // A data file the user lost comes back at the next start.
-  fs::remove(RunFolder() / "mface.dat");
-  EXPECT_EQ(Launch().exitCode, 0);
-  EXPECT_EQ(ReadFile(RunFolder() / "mface.dat"), ReadFile(data_ / "mface.dat"));
 }
 
 // A setup that ends early (here its input ends) leaves the settings from
@@ -451,15 +479,20 @@ TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
       << run.output;
 }
 
-// The installed tree finds its data relative to itself, wherever it is.
+// The installed tree finds its data relative to itself, wherever it is,
+// and the run folder follows it there.
 TEST_F(InstalledLauncher, AMovedInstallationStillRuns) {
   const fs::path moved = root_ / "moved";
+  ASSERT_EQ(Launch().exitCode, 0);
   fs::rename(prefix_, moved);
   games_ = moved / PackageSetting("VDOME_INSTALL_GAMESDIR");
   programs_ = moved / PackageSetting("VDOME_INSTALL_PROGRAMDIR");
+  data_ = moved / PackageSetting("VDOME_INSTALL_DATADIR");
+  // The links to where it was lead nowhere now, and are made again.
   const Result run = Launch();
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(fs::exists(RunFolder() / "vdome.xyz"));
+  ExpectTheDataFilesLinked(RunFolder(), "after the move");
+  EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
 // The unprivileged user that plays the other user of a shared folder.
@@ -499,14 +532,14 @@ class SharedDataHome : public InstalledLauncher {
 // the launcher writes, gets nothing of ours written: the launcher stops
 // at the folder, and the user's files stay as they were.
 TEST_F(SharedDataHome, LinksPlantedByAnotherUserAreNotWrittenThrough) {
-  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+  for (const char* name : {"vdome.xyz", ".lock", kConfigFileName}) {
     WriteFile(victim_ / name, "mine\n");
   }
   const fs::path planted = shared_ / "vesper-dome";
   const Result plant =
       RunAsNobody("mkdir " + Quoted(planted.string()) + " && cd " + Quoted(planted.string()) +
                   " && ln -s " + Quoted((victim_ / "vdome.xyz").string()) + " vdome.xyz && ln -s " +
-                  Quoted((victim_ / ".installed-data").string()) + " .installed-data && ln -s " +
+                  Quoted((victim_ / ".lock").string()) + " .lock && ln -s " +
                   Quoted((victim_ / kConfigFileName).string()) + " " + kConfigFileName);
   ASSERT_EQ(plant.exitCode, 0) << plant.output;
   const Result run = LaunchShared();
@@ -515,7 +548,7 @@ TEST_F(SharedDataHome, LinksPlantedByAnotherUserAreNotWrittenThrough) {
                             " belongs to another user; it is not used\n"),
             std::string::npos)
       << run.output;
-  for (const char* name : {"vdome.xyz", ".installed-data", kConfigFileName}) {
+  for (const char* name : {"vdome.xyz", ".lock", kConfigFileName}) {
     EXPECT_EQ(ReadFile(victim_ / name), "mine\n") << name;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(planted), fs::directory_iterator()), 3);
@@ -585,25 +618,106 @@ TEST_F(InstalledLauncher, TheFoldersItMakesOnlyTheUserMayWrite) {
   }
 }
 
-// In the user's own run folder a link under a data file's name or the
-// stamp's is replaced by the copy; the file it named is left alone.
-TEST_F(InstalledLauncher, TheCopiesReplaceLinksInsteadOfWritingThroughThem) {
+// A data file's name that is missing, or a link under it that leads
+// elsewhere or nowhere, gets the link to the installed file at the next
+// start; what a wrong link led to is left as it was, never written
+// through or into.
+TEST_F(InstalledLauncher, AMissingOrWrongLinkIsRepairedAtTheNextStart) {
   VdomeEndsAtOnce();
-  fs::create_directories(RunFolder());
-  fs::create_directories(root_ / "kept");
-  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
-    WriteFile(root_ / "kept" / name, "mine\n");
-    fs::create_symlink(root_ / "kept" / name, RunFolder() / name);
+  ASSERT_EQ(Launch().exitCode, 0);
+  const fs::path mine = root_ / "mine", folder = root_ / "folder";
+  WriteFile(mine, "mine\n");
+  fs::create_directories(folder);
+  struct Case {
+    std::string what, name;
+    fs::path leadsTo;  // empty: the name is missing
+  };
+  const std::vector<Case> cases = {
+      {"missing", "mface.dat", ""},
+      {"a link to a file of the user's", "vdome.xyz", mine},
+      {"a link to a folder", "Vela", folder},
+      {"a link to nothing", "moon.dat", root_ / "gone"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(RunFolder() / c.name);
+    if (!c.leadsTo.empty()) fs::create_symlink(c.leadsTo, RunFolder() / c.name);
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
+    ExpectTheDataFilesLinked(RunFolder(), c.what);
+    EXPECT_EQ(ReadFile(mine), "mine\n") << c.what;
+    EXPECT_TRUE(fs::is_empty(folder)) << c.what;
+    EXPECT_FALSE(fs::exists(RunFolder() / ".linking")) << c.what;
   }
-  const Result run = Launch();
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* name : {"vdome.xyz", "Vela", ".installed-data"}) {
-    EXPECT_EQ(ReadFile(root_ / "kept" / name), "mine\n") << name;
+}
+
+// A regular file of the user's own under a data file's name is kept as it
+// is at every start, and vdome reads it: here a catalogue of no stars, the
+// two records of the Sun's and the Moon's slots alone, draws another sky
+// than the installed one, until it is removed and the link comes back.
+TEST_F(InstalledLauncher, AUsersOwnDataFileIsKeptAndUsed) {
+  ASSERT_EQ(Launch().exitCode, 0);
+  const std::string installedSky = ReadFile(out_ / "final.png");
+  ASSERT_FALSE(installedSky.empty());
+  const std::string catalogue = ReadFile(data_ / "vdome.xyz");
+  constexpr size_t kRecordBytes = 8;
+  const std::string own = catalogue.substr(catalogue.size() - 2 * kRecordBytes);
+  const fs::path file = RunFolder() / "vdome.xyz";
+  fs::remove(file);
+  WriteFile(file, own);
+  for (int start = 0; start < 2; ++start) {
+    fs::remove(out_ / "final.png");
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::is_symlink(file)) << "start " << start;
+    EXPECT_EQ(ReadFile(file), own) << "start " << start;
+    const std::string sky = ReadFile(out_ / "final.png");
+    EXPECT_FALSE(sky.empty()) << "start " << start;
+    EXPECT_NE(sky, installedSky) << "start " << start << ": the installed stars were drawn";
   }
-  for (const char* name : {"vdome.xyz", "Vela"}) {
-    EXPECT_FALSE(fs::is_symlink(RunFolder() / name)) << name;
+  fs::remove(file);
+  EXPECT_EQ(Launch().exitCode, 0);
+  ExpectTheDataFilesLinked(RunFolder(), "the user's file removed");
+  EXPECT_EQ(ReadFile(out_ / "final.png"), installedSky);
+}
+
+// The run folder the copying launchers of earlier versions left: a copy
+// byte for byte the installed file becomes its link (so that upgrades
+// reach it); one that differs may be the user's change and is kept as it
+// is, however it came to differ; the folder of an unfinished copy and the
+// stamp of the installed files are removed.
+TEST_F(InstalledLauncher, AnOldRunFoldersIdenticalCopiesBecomeLinksAndTheOthersAreKept) {
+  VdomeEndsAtOnce();
+  fs::create_directories(RunFolder() / ".copying.a1B2c3");
+  for (const auto& [name, bytes] : FolderFiles(data_)) WriteFile(RunFolder() / name, bytes);
+  WriteFile(RunFolder() / ".copying.a1B2c3" / "vdome.xyz", "part");
+  WriteFile(RunFolder() / ".installed-data", "4052 1 vdome.xyz\n");
+  std::string moon = ReadFile(data_ / "moon.dat");
+  moon[moon.size() / 2] ^= 1;
+  const std::string orion = ReadFile(data_ / "Orion");
+  struct Case {
+    std::string what, name, bytes;
+  };
+  const std::vector<Case> differing = {
+      {"one byte changed", "moon.dat", moon},
+      {"cut short", "Orion", orion.substr(0, orion.size() / 2)},
+      {"emptied", "Crux", ""},
+  };
+  std::set<std::string> kept;
+  for (const Case& c : differing) {
+    WriteFile(RunFolder() / c.name, c.bytes);
+    kept.insert(c.name);
   }
-  ExpectTheDataFilesAsInstalled(RunFolder(), "after the links");
+  for (int start = 0; start < 2; ++start) {
+    const Result run = Launch();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectTheDataFilesLinked(RunFolder(), "start " + std::to_string(start), kept);
+    for (const Case& c : differing) {
+      EXPECT_FALSE(fs::is_symlink(RunFolder() / c.name)) << c.what;
+      EXPECT_EQ(ReadFile(RunFolder() / c.name), c.bytes) << c.what;
+    }
+  }
+  EXPECT_FALSE(fs::exists(RunFolder() / ".copying.a1B2c3"));
+  EXPECT_FALSE(fs::exists(RunFolder() / ".installed-data"));
 }
 
 // The setup writes the record through a link to a file of the user's own
@@ -685,46 +799,21 @@ TEST_F(InstalledLauncher, StartsAtOnceOnANewRunFolderAllSucceed) {
       break;
     }
     EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), expected) << "round " << round;
-    ExpectTheDataFilesAsInstalled(RunFolder(), "round " + std::to_string(round));
+    ExpectTheDataFilesLinked(RunFolder(), "round " + std::to_string(round));
   }
 }
 
-// A copy that is wrong however it came to be (cut short, changed, emptied)
-// is put right at the next start.
-TEST_F(InstalledLauncher, AWrongCopyIsRepairedAtTheNextStart) {
-  VdomeEndsAtOnce();
-  ASSERT_EQ(Launch().exitCode, 0);
-  struct Case {
-    std::string what, name;
-    void (*spoil)(const fs::path&);
-  };
-  const std::vector<Case> cases = {
-      {"cut short", "vdome.xyz", [](const fs::path& p) { fs::resize_file(p, 8192); }},
-      {"one byte changed", "moon.dat",
-       [](const fs::path& p) {
-         std::string bytes = ReadFile(p);
-         bytes[bytes.size() / 2] ^= 1;
-         WriteFile(p, bytes);
-       }},
-      {"emptied", "Orion", [](const fs::path& p) { WriteFile(p, ""); }},
-  };
-  for (const Case& c : cases) {
-    c.spoil(RunFolder() / c.name);
-    ASSERT_NE(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
-    const Result run = Launch();
-    EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
-    EXPECT_EQ(ReadFile(RunFolder() / c.name), ReadFile(data_ / c.name)) << c.what;
-  }
-}
-
-// A disk that fills during a copy: that start fails with a line saying
-// so, and the first start with room again puts the whole file there.
-TEST_F(InstalledLauncher, ACopyCutShortByAFullDiskIsRepairedWhenThereIsRoom) {
+// A disk with no room for one more link (a file system out of inodes):
+// that start fails with a line saying so and leaves the name as it was,
+// and the first start with room again makes the link.
+TEST_F(InstalledLauncher, ALinkTheFullDiskHadNoRoomForIsMadeWhenThereIsRoom) {
   VdomeEndsAtOnce();
   const fs::path small = root_ / "small";
   fs::create_directories(small);
+  // Room for the run folder's hundred-odd entries, and some to fill.
   if (geteuid() != 0 ||
-      RunShell("mount -t tmpfs -o size=1m vdome-test " + Quoted(small.string())).exitCode != 0) {
+      RunShell("mount -t tmpfs -o size=1m,nr_inodes=400 vdome-test " + Quoted(small.string()))
+              .exitCode != 0) {
     GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount)";
   }
   struct Unmount {
@@ -733,28 +822,26 @@ TEST_F(InstalledLauncher, ACopyCutShortByAFullDiskIsRepairedWhenThereIsRoom) {
   } unmount{small};
   const fs::path runFolder = small / "vesper-dome";
   ASSERT_EQ(Launch("", "", small.string()).exitCode, 0);
-  // The disk full but for 8 KiB, then the copy of vdome.xyz lost.
+  // The link to vdome.xyz lost, then every inode taken.
   fs::remove(runFolder / "vdome.xyz");
-  struct statvfs disk;
-  ASSERT_EQ(statvfs(small.c_str(), &disk), 0);
-  const unsigned long long room = static_cast<unsigned long long>(disk.f_bavail) * disk.f_bsize;
-  ASSERT_GT(room, 8192u);
-  ASSERT_EQ(RunShell("head -c " + std::to_string(room - 8192) + " /dev/zero >" +
-                     Quoted((small / "filler").string()))
+  const fs::path filler = small / "filler";
+  ASSERT_EQ(RunShell("mkdir " + Quoted(filler.string()) + " && cd " + Quoted(filler.string()) +
+                     " && i=0 && while true 2>/dev/null >$i; do i=$((i + 1)); done")
                 .exitCode,
             0);
   const Result full = Launch("", "", small.string());
   EXPECT_EQ(full.exitCode, 1) << full.output;
   EXPECT_NE(
-      full.output.find("vesper-dome: cannot copy the data files into " + runFolder.string() + "\n"),
+      full.output.find("vesper-dome: cannot link the data files into " + runFolder.string() + "\n"),
       std::string::npos)
       << full.output;
+  EXPECT_FALSE(fs::exists(runFolder / "vdome.xyz"));
+  EXPECT_FALSE(fs::exists(runFolder / ".linking"));
 
-  fs::remove(small / "filler");
+  fs::remove_all(filler);
   const Result roomy = Launch("", "", small.string());
   EXPECT_EQ(roomy.exitCode, 0) << roomy.output;
-  EXPECT_EQ(ReadFile(runFolder / "vdome.xyz"), ReadFile(data_ / "vdome.xyz"));
-  ExpectTheDataFilesAsInstalled(runFolder, "with room again");
+  ExpectTheDataFilesLinked(runFolder, "with room again");
 }
 
 // Paths are said as they are; HOME and XDG_DATA_HOME are used only when
@@ -870,15 +957,6 @@ bool LockHeld(const fs::path& path) {
   return held;
 }
 
-// The folder an unfinished copy of the launcher's works in.
-bool CopyFolderPresent(const fs::path& runFolder) {
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(runFolder, ignored)) {
-    if (entry.path().filename().string().rfind(".copying.", 0) == 0) return true;
-  }
-  return false;
-}
-
 // What one kill met.
 struct Kill {
   bool ended = false;                   // the start ended before the moment came,
@@ -888,7 +966,7 @@ struct Kill {
 
 // The launcher started in a process group of its own; unless it has ended
 // by `moment` after its start, that whole group (the launcher, vdomecfg, a
-// copy) is then stopped, looked at by `atWork(group)`, and killed with
+// link being made) is then stopped, looked at by `atWork(group)`, and killed with
 // SIGKILL.
 template <typename Look>
 Kill KillAt(const std::string& command, std::chrono::microseconds moment, Look atWork) {
@@ -945,9 +1023,9 @@ std::chrono::microseconds Duration(const std::string& command) {
                                                                start);
 }
 
-// A kill at any moment of a first start (the copy), of the first start
-// after an upgrade (the refresh) or of the setup's write loses nothing:
-// the next start succeeds, the copies are the installed files, and the
+// A kill at any moment of a start that makes the links (a first start, or
+// one after the links were lost) or of the setup's write loses nothing:
+// the next start succeeds, every data file's name is its link, and the
 // settings are the old record or the new one, byte for byte. Each phase
 // has VDOME_KILL_ROUNDS rounds (100 unless set), and more while fewer than
 // a quarter of them killed the start during its work, as the stopped group
@@ -987,7 +1065,7 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     const Result again = RunShell(launch);
     EXPECT_EQ(again.exitCode, 0) << when << ": " << again.output;
     EXPECT_EQ(ReadFile(record), settings) << when;
-    ExpectTheDataFilesAsInstalled(RunFolder(), when);
+    ExpectTheDataFilesLinked(RunFolder(), when);
   };
 
   // The moments follow the machine: each is drawn over a length of the
@@ -1048,56 +1126,36 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     }
   };
 
-  // The copy and the refresh work while the launcher holds the run
-  // folder's lock (the checksums, the copy, the default settings all
-  // come under it) or while the folder of its copy is there.
+  // The linking works while the launcher holds the run folder's lock (the
+  // links and the default settings are made under it).
   const fs::path lock = RunFolder() / ".lock";
-  const std::string preparingShows = "the lock " + lock.string() + " held, or a .copying. folder";
-  auto preparing = [&](pid_t) { return LockHeld(lock) || CopyFolderPresent(RunFolder()); };
+  const std::string preparingShows = "the lock " + lock.string() + " held";
+  auto preparing = [&](pid_t) { return LockHeld(lock); };
 
-  // The copy: at a first start (the run folder made, every file copied,
-  // the defaults written), and at a start after the data files' copies
-  // were lost (every round but the even ones). The second kind does less,
-  // so each has its own length to spread the moments over.
+  // The linking: at a first start (the run folder made, every link made,
+  // the defaults written), and at a start after the links were lost
+  // (every round but the even ones). The second kind does less, so each
+  // has its own length to spread the moments over.
   const auto installedNames = FolderFiles(data_);
-  auto loseCopies = [&] {
+  auto loseLinks = [&] {
     for (const auto& file : installedNames) fs::remove(RunFolder() / file.first);
   };
   spreads["first start"].length = Duration(launch);
-  loseCopies();
-  spreads["lost copies"].length = Duration(launch);
-  killRounds("copy", preparingShows, [&](int round) {
+  loseLinks();
+  spreads["lost links"].length = Duration(launch);
+  killRounds("linking", preparingShows, [&](int round) {
     if (round % 2 == 0) {
       fs::remove_all(home_ / "xdg");
     } else {
-      loseCopies();
+      loseLinks();
     }
-    const bool during = killOnce(round % 2 == 0 ? "first start" : "lost copies", launch, preparing);
+    const bool during = killOnce(round % 2 == 0 ? "first start" : "lost links", launch, preparing);
     const std::string after = fs::exists(record) ? ReadFile(record) : "";
-    EXPECT_TRUE(after.empty() || after == defaults) << "copy, round " << round;
-    startAgain(defaults, "copy, round " + std::to_string(round));
+    EXPECT_TRUE(after.empty() || after == defaults) << "linking, round " << round;
+    startAgain(defaults, "linking, round " + std::to_string(round));
     return during;
   });
-
-  // The first start after an upgrade: each installed data file changed
-  // (one more byte), and back at the next round.
-  const auto& installed = installedNames;
-  auto install = [&](bool upgraded) {
-    for (const auto& [name, bytes] : installed)
-      WriteFile(data_ / name, bytes + (upgraded ? "+" : ""));
-  };
-  install(true);
-  spreads["refresh"].length = Duration(launch);
-  killRounds("refresh", preparingShows, [&](int round) {
-    install(round % 2 == 0);
-    const bool during = killOnce("refresh", launch, preparing);
-    EXPECT_EQ(ReadFile(record), defaults) << "refresh, round " << round;
-    startAgain(defaults, "refresh, round " + std::to_string(round));
-    return during;
-  });
-  install(false);
   // Once a round has failed, the setup's rounds would only add to it.
-  startAgain(defaults, "the installed files back");
   if (HasFailure()) return;
 
   // The setup writing the other of two records. Its new record is a file
@@ -1121,21 +1179,22 @@ TEST_F(InstalledLauncher, AKillAtAnyMomentLosesNothing) {
     return during;
   });
 
-  // An interrupted copy's folder is gone once a start has ended; a name
-  // the setup linked its new record under before renaming it is counted.
+  // A link an interrupted start was making is gone once a start has ended;
+  // a name the setup linked its new record under before renaming it is
+  // counted.
   int besideRecords = 0;
   for (const auto& entry : fs::directory_iterator(RunFolder())) {
     const std::string name = entry.path().filename();
-    EXPECT_NE(name.rfind(".copying.", 0), 0u) << name;
+    EXPECT_NE(name, ".linking");
     besideRecords += name.rfind(std::string(kConfigFileName) + ".", 0) == 0;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf(
-      "killed during the work: the copy %d of %d rounds, the refresh %d of %d, the setup %d of "
-      "%d, in %.1f s; records left beside vdome86.clr: %d\n",
-      caught["copy"], roundsRun["copy"], caught["refresh"], roundsRun["refresh"], caught["setup"],
-      roundsRun["setup"], seconds, besideRecords);
+      "killed during the work: the linking %d of %d rounds, the setup %d of %d, in %.1f s; "
+      "records left beside vdome86.clr: %d\n",
+      caught["linking"], roundsRun["linking"], caught["setup"], roundsRun["setup"], seconds,
+      besideRecords);
 }
 
 // The codes a man page's EXIT STATUS gives as its tagged paragraphs'

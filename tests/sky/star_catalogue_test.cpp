@@ -60,6 +60,19 @@ TEST(LoadStarCatalogue, StoresThousandthsWithTheirSign) {
   EXPECT_EQ(state.starX[5], 0_r);  // untouched
 }
 
+// The launcher's run folder holds a link to the installed catalogue: a
+// link to a regular file is read as the file itself.
+TEST(LoadStarCatalogue, ReadsTheCatalogueThroughALink) {
+  TempDirectory dir;
+  std::filesystem::create_directory("installed");
+  TempDirectory::Write("installed/vdome.xyz", ManyRecords(5));
+  std::filesystem::create_symlink(std::filesystem::absolute("installed/vdome.xyz"), "vdome.xyz");
+  ObservingState state;
+  LoadStarCatalogue(state);
+  EXPECT_EQ(state.starCount, 3);
+  EXPECT_EQ(state.starMagnitude[3], 0.002_r);
+}
+
 TEST(LoadStarCatalogue, AcceptsTheSmallestAndTheLargestFile) {
   for (int records : {2, kMaxStarRecords}) {
     TempDirectory dir;
@@ -117,6 +130,12 @@ TEST(LoadStarCatalogue, EachStopNamesTheFileAndTheReason) {
       {"a pipe", [] { mkfifo("vdome.xyz", 0644); },
        "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
       {"a device", [] { std::filesystem::create_symlink("/dev/zero", "vdome.xyz"); },
+       "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
+      {"a link to a folder",
+       [] {
+         std::filesystem::create_directory("installed");
+         std::filesystem::create_symlink(std::filesystem::absolute("installed"), "vdome.xyz");
+       },
        "Runtime error 5: vdome.xyz: not a regular file (a folder, a pipe or a device)"},
       {"partial last record",
        [] {

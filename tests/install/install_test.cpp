@@ -238,7 +238,7 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
   for (const auto& entry : fs::directory_iterator(RunFolder())) {
     if (!installed.count(entry.path().filename())) others.insert(entry.path().filename());
   }
-  EXPECT_EQ(others, (std::set<std::string>{kConfigFileName, ".lock"}));
+  EXPECT_EQ(others, (std::set<std::string>{kConfigFileName, ".lock", ".data-links"}));
   EXPECT_FALSE(fs::is_symlink(RunFolder() / kConfigFileName));
   const std::string config = ReadFile(RunFolder() / kConfigFileName);
 
@@ -680,17 +680,21 @@ TEST_F(InstalledLauncher, AUsersOwnDataFileIsKeptAndUsed) {
   EXPECT_EQ(ReadFile(out_ / "final.png"), installedSky);
 }
 
-// The run folder the copying launchers of earlier versions left: a copy
-// byte for byte the installed file becomes its link (so that upgrades
-// reach it); one that differs may be the user's change and is kept as it
-// is, however it came to differ; the folder of an unfinished copy and the
-// stamp of the installed files are removed.
-TEST_F(InstalledLauncher, AnOldRunFoldersIdenticalCopiesBecomeLinksAndTheOthersAreKept) {
+// The run folder the copying launchers of earlier versions left: those put
+// back every copy that differed at each start, so no file there is the
+// user's own, and every copy becomes its link, a stale or spoilt one too
+// (so that upgrades reach it); the folder of an unfinished copy and the
+// stamp of the installed files are removed. The folder is marked as
+// linked, and a file the user puts under a data file's name after that
+// is kept.
+TEST_F(InstalledLauncher, AnOldRunFoldersCopiesAllBecomeLinksThenTheUsersOwnFilesAreKept) {
   VdomeEndsAtOnce();
   fs::create_directories(RunFolder() / ".copying.a1B2c3");
   for (const auto& [name, bytes] : FolderFiles(data_)) WriteFile(RunFolder() / name, bytes);
   WriteFile(RunFolder() / ".copying.a1B2c3" / "vdome.xyz", "part");
   WriteFile(RunFolder() / ".installed-data", "4052 1 vdome.xyz\n");
+  // Copies as the copying launchers left them: most the installed files,
+  // some stale (an upgrade's data a start has not put back yet) or spoilt.
   std::string moon = ReadFile(data_ / "moon.dat");
   moon[moon.size() / 2] ^= 1;
   const std::string orion = ReadFile(data_ / "Orion");
@@ -702,22 +706,28 @@ TEST_F(InstalledLauncher, AnOldRunFoldersIdenticalCopiesBecomeLinksAndTheOthersA
       {"cut short", "Orion", orion.substr(0, orion.size() / 2)},
       {"emptied", "Crux", ""},
   };
-  std::set<std::string> kept;
-  for (const Case& c : differing) {
-    WriteFile(RunFolder() / c.name, c.bytes);
-    kept.insert(c.name);
-  }
-  for (int start = 0; start < 2; ++start) {
-    const Result run = Launch();
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    ExpectTheDataFilesLinked(RunFolder(), "start " + std::to_string(start), kept);
-    for (const Case& c : differing) {
-      EXPECT_FALSE(fs::is_symlink(RunFolder() / c.name)) << c.what;
-      EXPECT_EQ(ReadFile(RunFolder() / c.name), c.bytes) << c.what;
-    }
-  }
+  for (const Case& c : differing) WriteFile(RunFolder() / c.name, c.bytes);
+  const Result first = Launch();
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  ExpectTheDataFilesLinked(RunFolder(), "the first start of the linking launcher");
   EXPECT_FALSE(fs::exists(RunFolder() / ".copying.a1B2c3"));
   EXPECT_FALSE(fs::exists(RunFolder() / ".installed-data"));
+  EXPECT_TRUE(fs::exists(RunFolder() / ".data-links"));
+
+  // From then on a regular file under a data file's name is the user's.
+  for (const Case& c : differing) {
+    fs::remove(RunFolder() / c.name);
+    WriteFile(RunFolder() / c.name, c.bytes);
+  }
+  const Result later = Launch();
+  EXPECT_EQ(later.exitCode, 0) << later.output;
+  std::set<std::string> kept;
+  for (const Case& c : differing) {
+    EXPECT_FALSE(fs::is_symlink(RunFolder() / c.name)) << c.what;
+    EXPECT_EQ(ReadFile(RunFolder() / c.name), c.bytes) << c.what;
+    kept.insert(c.name);
+  }
+  ExpectTheDataFilesLinked(RunFolder(), "a later start", kept);
 }
 
 // The setup writes the record through a link to a file of the user's own

@@ -6,6 +6,7 @@
 // "name value …", one per line, to 12 significant digits.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/body_tables.h"
@@ -17,23 +18,22 @@
 
 namespace {
 
-const ProgramUsage kCommandLine = {
-    "vdome-ephem",
-    "usage: vdome-ephem YEAR MONTH DAY CLOCK ZONE LATITUDE\n"
-    "       vdome-ephem --help | --version\n",
-    "\n"
-    "Runs the engine once for the answers of the start-up questions and\n"
-    "prints every result as \"name value ...\", one a line.\n"
-    "  YEAR      integer, -32768 .. 32767\n"
-    "  MONTH     1 .. 12 (a fraction is kept, as typed)\n"
-    "  DAY       above 0, at most 31 (a fraction is kept)\n"
-    "  CLOCK     local standard time hh.mm, 0 .. below 24\n"
-    "  ZONE      hours west of Greenwich, -12 .. 12\n"
-    "  LATITUDE  degrees, -90 .. 90, north positive\n"
-    "example: vdome-ephem 1989 2 28 20.45 8 34\n"
-    "\n"
-    "Exit code: 0; 2 for a wrong command line; the program's run-time error\n"
-    "number when the computation stops.\n"};
+const ProgramUsage kCommandLine = DescribeProgram(
+    {.name = "vdome-ephem",
+     .synopsis = "YEAR MONTH DAY CLOCK ZONE LATITUDE",
+     .help = "\n"
+             "Runs the engine once for the answers of the start-up questions and\n"
+             "prints every result as \"name value ...\", one a line.\n"
+             "  YEAR      integer, -32768 .. 32767\n"
+             "  MONTH     1 .. 12 (a fraction is kept, as typed)\n"
+             "  DAY       above 0, at most 31 (a fraction is kept)\n"
+             "  CLOCK     local standard time hh.mm, 0 .. below 24\n"
+             "  ZONE      hours west of Greenwich, -12 .. 12\n"
+             "  LATITUDE  degrees, -90 .. 90, north positive\n"
+             "example: vdome-ephem 1989 2 28 20.45 8 34\n"
+             "\n"
+             "Exit code: 0; 2 for a wrong command line; the program's run-time error\n"
+             "number when the computation stops.\n"});
 
 int Usage(const char* why) {
   return RefuseCommandLine(kCommandLine, why);
@@ -50,19 +50,19 @@ void Print(const char* name, Real48 value) {
 
 // Sets the state as the year, month, day, time, zone and latitude
 // questions do for these answers; returns false for an answer they reject.
-bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
+bool SetAnswers(ObservingState& s, const std::vector<std::string>& answers, std::string& why) {
   int16_t year;
   Real48 month, day, clock, zone, latitude;
-  if (!ParseInt16(argv[1], year)) return why = "YEAR is not an integer", false;
-  if (!ParseReal48(argv[2], month) || month < 1_r || month > 12_r)
+  if (!ParseInt16(answers[0].c_str(), year)) return why = "YEAR is not an integer", false;
+  if (!ParseReal48(answers[1].c_str(), month) || month < 1_r || month > 12_r)
     return why = "MONTH must be a number from 1 to 12", false;
-  if (!ParseReal48(argv[3], day) || day <= 0_r || day > 31_r)
+  if (!ParseReal48(answers[2].c_str(), day) || day <= 0_r || day > 31_r)
     return why = "DAY must be a number above 0 and at most 31", false;
-  if (!ParseReal48(argv[4], clock) || clock < 0_r || clock >= 24_r)
+  if (!ParseReal48(answers[3].c_str(), clock) || clock < 0_r || clock >= 24_r)
     return why = "CLOCK must be hh.mm from 0 to below 24", false;
-  if (!ParseReal48(argv[5], zone) || zone < -12_r || zone > 12_r)
+  if (!ParseReal48(answers[4].c_str(), zone) || zone < -12_r || zone > 12_r)
     return why = "ZONE must be a number from -12 to 12", false;
-  if (!ParseReal48(argv[6], latitude) || latitude < -90_r || latitude > 90_r)
+  if (!ParseReal48(answers[5].c_str(), latitude) || latitude < -90_r || latitude > 90_r)
     return why = "LATITUDE must be a number from -90 to 90", false;
   EnterMoment(s, year, month, day, clock, zone);
   s.latitude = latitude;
@@ -72,13 +72,14 @@ bool SetAnswers(ObservingState& s, char** argv, std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  std::vector<std::string> arguments;
+  const int answered = ParseCommandLine(argc, argv, kCommandLine, arguments);
   if (answered != kProgramGoesOn) return answered;
-  if (argc != 7) return Usage("six arguments are needed");
+  if (arguments.size() != 6) return Usage("six arguments are needed");
   ObservingState state;
   FillBodyTables(state);
   std::string why;
-  if (!SetAnswers(state, argv, why)) return Usage(why.c_str());
+  if (!SetAnswers(state, arguments, why)) return Usage(why.c_str());
   try {
     ComputeSiderealTime(state);
     ComputeEphemeris(state);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/command_line.h"
 #include "common/program_stop.h"
@@ -19,34 +20,33 @@
 
 namespace {
 
-const ProgramUsage kCommandLine = {
-    "vdome-headless",
-    "usage: vdome-headless SCRIPT OUTDIR\n"
-    "       vdome-headless --help | --version\n",
-    "\n"
-    "Runs vdome in the current directory on the headless device: keys come\n"
-    "from the key script in the file SCRIPT (\"-\" reads it from standard\n"
-    "input), time is virtual, and OUTDIR receives the snapshots, final.png\n"
-    "(the visible page at the end) and events.log (sounds, waits and\n"
-    "text-screen output, each with its virtual time in ms).\n"
-    "\n"
-    "Key script: characters stand for themselves; line breaks are ignored;\n"
-    "named keys in braces:\n"
-    "  {Enter} {Esc} {Backspace} {Tab} {Space}\n"
-    "  {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End}\n"
-    "  {PgUp} {PgDn} {Ins} {Del}\n"
-    "  {{} {}}      the braces themselves\n"
-    "  {snap NAME}  write OUTDIR/NAME.png of the visible page\n"
-    "  {idle MS}    the key test reports no key until MS ms have passed\n"
-    "               (at most 86400000, 24 hours)\n"
-    "Directives take effect in order, each after the one before it: the\n"
-    "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
-    "\n"
-    "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
-    "when the script is used up while vdome waits for a key; 64 for another\n"
-    "number of arguments than two or an unreadable script, 65 for an error\n"
-    "in the script, 73 when OUTDIR or a snapshot in it cannot be written; 2\n"
-    "for an unknown option.\n"};
+const ProgramUsage kCommandLine = DescribeProgram(
+    {.name = "vdome-headless",
+     .synopsis = "SCRIPT OUTDIR",
+     .help = "\n"
+             "Runs vdome in the current directory on the headless device: keys come\n"
+             "from the key script in the file SCRIPT (\"-\" reads it from standard\n"
+             "input), time is virtual, and OUTDIR receives the snapshots, final.png\n"
+             "(the visible page at the end) and events.log (sounds, waits and\n"
+             "text-screen output, each with its virtual time in ms).\n"
+             "\n"
+             "Key script: characters stand for themselves; line breaks are ignored;\n"
+             "named keys in braces:\n"
+             "  {Enter} {Esc} {Backspace} {Tab} {Space}\n"
+             "  {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End}\n"
+             "  {PgUp} {PgDn} {Ins} {Del}\n"
+             "  {{} {}}      the braces themselves\n"
+             "  {snap NAME}  write OUTDIR/NAME.png of the visible page\n"
+             "  {idle MS}    the key test reports no key until MS ms have passed\n"
+             "               (at most 86400000, 24 hours)\n"
+             "Directives take effect in order, each after the one before it: the\n"
+             "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
+             "\n"
+             "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
+             "when the script is used up while vdome waits for a key; 64 for another\n"
+             "number of arguments than two or an unreadable script, 65 for an error\n"
+             "in the script, 73 when OUTDIR or a snapshot in it cannot be written; 2\n"
+             "for an unknown option.\n"});
 
 // The whole of a stream as text, read in blocks.
 bool ReadAll(std::FILE* file, std::string& text) {
@@ -76,28 +76,30 @@ bool CheckOutputFolder(const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  std::vector<std::string> arguments;
+  const int answered = ParseCommandLine(argc, argv, kCommandLine, arguments);
   if (answered != kProgramGoesOn) return answered;
-  if (argc != 3) {
+  if (arguments.size() != 2) {
     std::cerr << kCommandLine.usage << kCommandLine.help;
     return kExitUsage;
   }
+  const std::string& scriptPath = arguments[0];
   std::string script;
-  if (std::strcmp(argv[1], "-") == 0) {
+  if (scriptPath == "-") {
     if (!ReadAll(stdin, script)) {
       std::cerr << "vdome-headless: cannot read the key script from standard input\n";
       return kExitUsage;
     }
   } else {
-    std::FILE* file = std::fopen(argv[1], "rb");
+    std::FILE* file = std::fopen(scriptPath.c_str(), "rb");
     const bool read = file != nullptr && ReadAll(file, script);
     if (file != nullptr) std::fclose(file);
     if (!read) {
-      std::cerr << "vdome-headless: cannot read the key script " << argv[1] << "\n";
+      std::cerr << "vdome-headless: cannot read the key script " << scriptPath << "\n";
       return kExitUsage;
     }
   }
-  const std::string outDir = argv[2];
+  const std::string outDir = arguments[1];
   if (!CheckOutputFolder(outDir)) return kExitOutputNotWritten;
   try {
     DevicePtr device = CreateHeadlessDevice(std::move(script), outDir);

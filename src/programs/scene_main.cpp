@@ -24,38 +24,41 @@
 
 namespace {
 
-const ProgramUsage kCommandLine = {
-    "vdome-scene",
-    "usage: vdome-scene ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION OUT.png "
-    "[DATADIR]\n"
-    "       vdome-scene --help | --version\n",
-    "\n"
-    "Draws one sky through the program's computation and drawing, without\n"
-    "the dialogs, and writes it as the PNG file OUT.png.\n"
-    "  ADAPTER    ega, cga or vga (or 1, 2, 3)\n"
-    "  LAT        latitude in degrees, -90 .. 90, north positive\n"
-    "  YEAR MONTH DAY  the date as typed (a fraction of MONTH or DAY is kept)\n"
-    "  CLOCK      local standard time hh.mm, 0 .. 23.59\n"
-    "  ZONE       hours west of Greenwich, -12 .. 12\n"
-    "  FACING     north, south, east or west (or n s e w, or 1 .. 4)\n"
-    "  ELEVATION  of the view's centre: 0, 22.5, 45, 67.5 or 90\n"
-    "  DATADIR    the folder of vdome.xyz (default: the current directory)\n"
-    "example: vdome-scene ega 34 1989 1 15 20.00 8 east 0 orion.png data\n"
-    "\n"
-    "Exit code: 0 when the picture was written; 1 when it could not be; 2\n"
-    "for a wrong command line or a DATADIR that cannot be entered; the\n"
-    "program's run-time error number when vdome.xyz cannot be read.\n"};
+// The words of the scene itself, ADAPTER to ELEVATION; OUT.png and
+// DATADIR follow them.
+constexpr size_t kSceneWords = 9;
+
+const ProgramUsage kCommandLine = DescribeProgram(
+    {.name = "vdome-scene",
+     .synopsis = "ADAPTER LAT YEAR MONTH DAY CLOCK ZONE FACING ELEVATION OUT.png [DATADIR]",
+     .help = "\n"
+             "Draws one sky through the program's computation and drawing, without\n"
+             "the dialogs, and writes it as the PNG file OUT.png.\n"
+             "  ADAPTER    ega, cga or vga (or 1, 2, 3)\n"
+             "  LAT        latitude in degrees, -90 .. 90, north positive\n"
+             "  YEAR MONTH DAY  the date as typed (a fraction of MONTH or DAY is kept)\n"
+             "  CLOCK      local standard time hh.mm, 0 .. 23.59\n"
+             "  ZONE       hours west of Greenwich, -12 .. 12\n"
+             "  FACING     north, south, east or west (or n s e w, or 1 .. 4)\n"
+             "  ELEVATION  of the view's centre: 0, 22.5, 45, 67.5 or 90\n"
+             "  DATADIR    the folder of vdome.xyz (default: the current directory)\n"
+             "example: vdome-scene ega 34 1989 1 15 20.00 8 east 0 orion.png data\n"
+             "\n"
+             "Exit code: 0 when the picture was written; 1 when it could not be; 2\n"
+             "for a wrong command line or a DATADIR that cannot be entered; the\n"
+             "program's run-time error number when vdome.xyz cannot be read.\n"});
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommonOptions(argc, argv, kCommandLine);
+  std::vector<std::string> arguments;
+  const int answered = ParseCommandLine(argc, argv, kCommandLine, arguments);
   if (answered != kProgramGoesOn) return answered;
-  if (argc != 11 && argc != 12) {
+  if (arguments.size() != kSceneWords + 1 && arguments.size() != kSceneWords + 2) {
     std::cerr << kCommandLine.usage;
     return kExitWrongCommandLine;
   }
-  std::vector<std::string> words(argv + 1, argv + 10);
+  const std::vector<std::string> words(arguments.begin(), arguments.begin() + kSceneWords);
   SkyScene scene;
   std::string error;
   if (!ParseSkyScene(words, scene, error)) {
@@ -63,9 +66,9 @@ int main(int argc, char** argv) {
     return kExitWrongCommandLine;
   }
   namespace fs = std::filesystem;
-  const fs::path out = fs::absolute(argv[10]);
+  const fs::path out = fs::absolute(arguments[kSceneWords]);
   try {
-    if (argc == 12) fs::current_path(argv[11]);
+    if (arguments.size() == kSceneWords + 2) fs::current_path(arguments[kSceneWords + 1]);
     DevicePtr device = CreateHeadlessDevice("", out.parent_path().string());
     ObservingState state;
     state.graphicsChoice = scene.graphicsChoice;

@@ -160,21 +160,47 @@ int RunTestCard(Device& device) {
   return kExitNormal;
 }
 
-const ProgramUsage kCommandLine = {
-    "vdome-testcard",
-    "usage: vdome-testcard [--headless SCRIPT OUTDIR]\n"
-    "       vdome-testcard --help | --version\n",
-    "\n"
-    "Shows the graphics device's test card in the window: every colour, the\n"
-    "three fonts, the drawing primitives, and the keys received (on the card\n"
-    "and as \"key CODE\" lines on standard output). Escape ends it.\n"
-    "  --headless SCRIPT OUTDIR  on the headless device instead, with the keys\n"
-    "                            of the key-script file SCRIPT, its snapshots\n"
-    "                            written into OUTDIR\n"
-    "\n"
-    "Exit code: 0 after Escape or when the window was closed; 1 without a\n"
-    "display; 2 when SCRIPT cannot be read, or for an unknown option; 64\n"
-    "for another wrong command line; 65, 73 and 86 as vdome-headless.\n"};
+struct TestCardOptions {
+  int headlessGiven = 0;  // the card takes one --headless at most
+  std::string script, outDir;
+};
+
+void SetHeadless(TestCardOptions& options, const char* const* values) {
+  ++options.headlessGiven;
+  options.script = values[0];
+  options.outDir = values[1];
+}
+
+// clang-format off
+constexpr CommandLineOption<TestCardOptions> kOptions[] = {
+    {"--headless", 2, "SCRIPT OUTDIR", "", SetHeadless,
+     "on the headless device instead, with the keys\n"
+     "of the key-script file SCRIPT, its snapshots\n"
+     "written into OUTDIR\n"},
+};
+// clang-format on
+
+// Any wrong use of the card's own command line: the usage alone, and the
+// headless runner's code for it.
+int RefuseWithUsage(const ProgramUsage& usage, const std::string&) {
+  std::fputs(usage.usage.c_str(), stderr);
+  return kExitUsage;
+}
+
+const ProgramUsage kCommandLine = DescribeProgram(
+    {.name = "vdome-testcard",
+     .synopsis = nullptr,
+     .help = "\n"
+             "Shows the graphics device's test card in the window: every colour, the\n"
+             "three fonts, the drawing primitives, and the keys received (on the card\n"
+             "and as \"key CODE\" lines on standard output). Escape ends it.\n",
+     .helpAfterOptions = "\n"
+                         "Exit code: 0 after Escape or when the window was closed; 1 without a\n"
+                         "display; 2 when SCRIPT cannot be read, or for an unknown option; 64\n"
+                         "for another wrong command line; 65, 73 and 86 as vdome-headless.\n",
+     .optionColumn = 28,
+     .refuse = RefuseWithUsage},
+    kOptions);
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -186,19 +212,21 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommonOptions(argc, argv, kCommandLine, {{"--headless", 2}});
+  TestCardOptions options;
+  std::vector<std::string> arguments;
+  const int answered = ParseCommandLine(argc, argv, kCommandLine, kOptions, options, &arguments);
   if (answered != kProgramGoesOn) return answered;
+  if (!arguments.empty() || options.headlessGiven > 1) return RefuseWithUsage(kCommandLine, "");
   try {
     DevicePtr device;
-    if (argc == 4 && std::string(argv[1]) == "--headless") {
+    if (options.headlessGiven == 1) {
       std::string script;
-      if (!ReadWholeFile(argv[2], script)) StopWithRuntimeError(kIoFileNotFound, argv[2]);
-      device = CreateHeadlessDevice(script, argv[3]);
-    } else if (argc == 1) {
-      device = CreateWindowDevice();
+      if (!ReadWholeFile(options.script, script)) {
+        StopWithRuntimeError(kIoFileNotFound, options.script);
+      }
+      device = CreateHeadlessDevice(script, options.outDir);
     } else {
-      std::fputs(kCommandLine.usage, stderr);
-      return kExitUsage;
+      device = CreateWindowDevice();
     }
     return RunTestCard(*device);
   } catch (const ProgramStop& stop) {

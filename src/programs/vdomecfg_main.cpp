@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/command_line.h"
 #include "common/io_error.h"
@@ -40,40 +41,45 @@ void HoldClosedStandardStreams() {
   }
 }
 
-const ProgramUsage kCommandLine = {
-    "vdomecfg",
-    "usage: vdomecfg [--window | --zone-hint]\n"
-    "       vdomecfg --help | --version\n",
-    "\n"
-    "Asks on the terminal for the defaults of the installation (the graphics\n"
-    "card, the default place's name, latitude and time zone, cricket sounds)\n"
-    "and writes them to vdome86.clr in the current directory, which vdome\n"
-    "reads at every start. The file is replaced only once every answer is in.\n"
-    "\n"
-    "  --window    asks in a window of its own, the PC's 80x25 text screen,\n"
-    "              instead of the terminal; closing the window before the\n"
-    "              last answer writes nothing\n"
-    "  --zone-hint prints this computer's answer to the time-zone question\n"
-    "              (its standard time, hours west of Greenwich) and exits\n"
-    "  --help      shows this help and exits\n"
-    "  --version   shows the version and exits\n"
-    "\n"
-    "Exit code: 0 when the file was written; 100 when the input ended before\n"
-    "the last answer; 2, 3, 4, 5, 100 or 101 after a failed file operation\n"
-    "or write; 2 for an unknown option. vdomecfg(6) tells each.\n"};
-
 enum class Run { kTerminal, kWindow, kZoneHint };
 
-// The one place the command line is read.
-Run RunAsked(int argc, char** argv) {
-  Run run = Run::kTerminal;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--window") run = Run::kWindow;
-    if (option == "--zone-hint") run = Run::kZoneHint;
-  }
-  return run;
+// One of the two ways at most; when both are given, the last counts.
+void SetWindow(Run& run, const char* const*) {
+  run = Run::kWindow;
 }
+void SetZoneHint(Run& run, const char* const*) {
+  run = Run::kZoneHint;
+}
+
+// clang-format off
+constexpr CommandLineOption<Run> kOptions[] = {
+    {"--window",    0, "", "", SetWindow,
+     "asks in a window of its own, the PC's 80x25 text screen,\n"
+     "instead of the terminal; closing the window before the\n"
+     "last answer writes nothing\n"},
+    {"--zone-hint", 0, "", "", SetZoneHint,
+     "prints this computer's answer to the time-zone question\n"
+     "(its standard time, hours west of Greenwich) and exits\n"},
+};
+// clang-format on
+
+const ProgramUsage kCommandLine = DescribeProgram(
+    {.name = "vdomecfg",
+     // The two are alternatives, which the table does not tell.
+     .synopsis = "[--window | --zone-hint]",
+     .help = "\n"
+             "Asks on the terminal for the defaults of the installation (the graphics\n"
+             "card, the default place's name, latitude and time zone, cricket sounds)\n"
+             "and writes them to vdome86.clr in the current directory, which vdome\n"
+             "reads at every start. The file is replaced only once every answer is in.\n"
+             "\n",
+     .helpAfterOptions = "\n"
+                         "Exit code: 0 when the file was written; 100 when the input ended before\n"
+                         "the last answer; 2, 3, 4, 5, 100 or 101 after a failed file operation\n"
+                         "or write; 2 for an unknown option. vdomecfg(6) tells each.\n",
+     .optionColumn = 14,
+     .listsStandardOptions = true},
+    kOptions);
 
 // The setup in its window. Once the record is written the summary stays
 // in view until a key is pressed or the window is closed: the window
@@ -91,12 +97,14 @@ int RunSetupInWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int answered =
-      AnswerCommonOptions(argc, argv, kCommandLine, {{"--window", 0}, {"--zone-hint", 0}});
+  Run run = Run::kTerminal;
+  // Words that are no options have always been passed over.
+  std::vector<std::string> ignored;
+  const int answered = ParseCommandLine(argc, argv, kCommandLine, kOptions, run, &ignored);
   if (answered != kProgramGoesOn) return answered;
   HoldClosedStandardStreams();
   try {
-    switch (RunAsked(argc, argv)) {
+    switch (run) {
       case Run::kZoneHint:
         std::cout << ThisComputersZoneHint() << std::endl;
         return std::cout ? kExitNormal : ExitCodeForHostError(EIO, FileAccess::kWrite);

@@ -222,6 +222,10 @@ TEST(CommandLine, TheProgramsOwnWrongCommandLinesKeepTheirCodes) {
       {4, "1989 13 28 20.45 8 34", 2},  // a month out of range
       {5, "extra", 64},                 // vdome-testcard
       {6, "--setup --help", 2},         // the launcher: one option at a time
+      // vdome-testcard: a value missing at the end, one --headless at most
+      {5, "--headless script.txt", 64},
+      {5, "--headless a b --headless c d", 64},
+      {5, "--headless a b extra", 64},
   };
   for (const Case& c : cases) {
     const Program& program = programs[c.program];

@@ -31,6 +31,11 @@ TEST(VdomeOptionsTest, AWrongCommandLineIsRefusedWithTheUsage) {
       {"--now --facing", "--facing needs a value"},
       {"--now --facing up", "--facing takes north, south, east or west, not up"},
       {"--facing west", "--facing goes with --now"},
+      // The first wrong word counts, and a missing value is one only at
+      // the end; the facing's value is looked at once --now is there.
+      {"now --keys", "unknown option now"},
+      {"--facing up", "--facing goes with --now"},
+      {"--now --facing west --facing up", "--facing takes north, south, east or west, not up"},
   };
   for (const Case& c : cases) {
     std::string errors;
@@ -49,6 +54,18 @@ TEST(VdomeOptionsTest, AWrongKeyScriptStopsBeforeTheConfigurationIsRead) {
     std::string errors;
     EXPECT_EQ(RunVdome(std::string("--now --keys ") + script, errors), 65) << script;
     EXPECT_NE(errors.find("Key script"), std::string::npos) << script << ": " << errors;
+  }
+}
+
+// An option given again counts as it was given last: here the last
+// script, a wrong one, and the last facing, a right one.
+TEST(VdomeOptionsTest, TheLastOfAnOptionGivenTwiceCounts) {
+  RunFolder folder(kNoDataFiles);
+  for (const char* arguments :
+       {"--keys 1 --keys '{Foo}'", "--now --facing up --facing west --keys '{Foo}'"}) {
+    std::string errors;
+    EXPECT_EQ(RunVdome(arguments, errors), 65) << arguments;
+    EXPECT_NE(errors.find("Key script"), std::string::npos) << arguments << ": " << errors;
   }
 }
 

@@ -6,11 +6,10 @@
 import { typed } from './keyboard.js';
 import { shareAddress } from './links.js';
 import { announce } from './page-events.js';
-import { startVdome } from './planetarium.js';
+import { startVdome } from './programs.js';
 import { drawScreen, drawScreenshot, pageIsShown } from './screen.js';
-import { session } from './session.js';
+import { session, showStatus } from './session.js';
 import { setupPressed } from './setup-console.js';
-import { showStatus } from './status-line.js';
 
 const $ = (id) => document.getElementById(id);
 const display = $('display');

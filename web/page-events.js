@@ -1,6 +1,5 @@
 // The page's events: what the page's modules tell each other, and what
-// the offline and update logic (offline.js) and the test hooks (hooks.js)
-// follow instead of looking at the page's state from time to time. All go
+// the offline and update logic (offline.js) follows instead of looking at the page's state from time to time. All go
 // through one EventTarget, `pageEvents`, as CustomEvents whose `detail`
 // carries the facts:
 //

@@ -1,8 +1,10 @@
-// The screen: the programs' page (RGBA at its own size, 640 × 350 for
+// The screens: the programs' page (RGBA at its own size, 640 × 350 for
 // EGA) shown in the display canvas at 4:3 with sharp pixels and black
-// bars, the Screenshot button's picture, and the pictures the tests read.
-// The planetarium's text (text screen, #textscreen) shows until its first
-// page.
+// bars, the Screenshot button's picture and the pictures the tests read;
+// and the text screens, <pre> elements that show a text grid
+// (text-grid.js): the planetarium's (#textscreen, shown until its first
+// page) and the setup console's.
+import { TextGrid } from './text-grid.js';
 
 const display = document.getElementById('display');
 const screenBox = document.getElementById('screen');
@@ -113,4 +115,47 @@ export function screenshotPixels() {
   if (!pageShown) return null;
   const data = drawScreenshot().getContext('2d').getImageData(0, 0, SHOT_WIDTH, SHOT_HEIGHT);
   return { width: SHOT_WIDTH, height: SHOT_HEIGHT, rgba: Array.from(data.data) };
+}
+
+// --- The text screens ------------------------------------------------------
+
+// A text screen: shows its grid whenever the grid changes, with the cell
+// under the cursor in a span of its own (class "cursor") while the cursor
+// is shown.
+export class TextScreen {
+  constructor(element) {
+    this.element = element;
+    // Whether the cursor is drawn (where typing appears).
+    this.showCursor = false;
+    this.grid = new TextGrid((cursorOnly) => {
+      if (!cursorOnly || this.showCursor) this.render();
+    });
+    this.render();
+  }
+
+  clear() {
+    this.grid.clear();
+  }
+  moveTo(column, row) {
+    this.grid.moveTo(column, row);
+  }
+  write(text) {
+    this.grid.write(text);
+  }
+  text() {
+    return this.grid.text();
+  }
+
+  render() {
+    if (!this.showCursor) {
+      this.element.textContent = this.grid.text();
+      return;
+    }
+    // All 25 rows, the cell under the cursor in a span of its own.
+    const { before, under, after } = this.grid.splitAtCursor();
+    const cursor = document.createElement('span');
+    cursor.className = 'cursor';
+    cursor.textContent = under;
+    this.element.replaceChildren(before, cursor, after);
+  }
 }

@@ -1,6 +1,8 @@
 // What runs on the page and what the runs left: the one state that the
-// planetarium's runs, the setup console, the status line and the buttons
-// share (and that the test hooks read).
+// planetarium's runs, the setup console and the buttons share (and that
+// the test hooks read); and the status line under the picture, which says
+// what the page says last or, while the planetarium runs, whether the
+// keyboard is the planetarium's or the page's (it follows the focus).
 export const session = {
   // 'vdome', 'setup', 'reset' (the stored settings being removed) or null.
   running: null,
@@ -22,3 +24,25 @@ export const session = {
   // The address the Share button gave last.
   shareAddress: undefined,
 };
+
+// --- The status line -------------------------------------------------------
+
+const statusLine = document.getElementById('status');
+const display = document.getElementById('display');
+
+// Shows `text`; without one, the keyboard's owner while the planetarium runs.
+export function showStatus(text) {
+  if (text) {
+    statusLine.textContent = text;
+    return;
+  }
+  if (session.running !== 'vdome') return;
+  statusLine.textContent = document.activeElement === display
+    ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
+    : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
+      'click the picture to give it the keyboard.';
+}
+
+display.addEventListener('focus', () => showStatus());
+display.addEventListener('blur', () => showStatus());
+document.addEventListener('focusin', () => showStatus());

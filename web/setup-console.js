@@ -4,13 +4,11 @@
 // key pad); Cancel; and Setup while the planetarium runs, which asks first
 // since it ends the program as "9" would.
 import { announce } from './page-events.js';
-import { endVdome, showRecordFault } from './planetarium.js';
-import { runProgram, setupFactory } from './programs.js';
-import { session } from './session.js';
+import { endVdome, runProgram, setupFactory, showRecordFault } from './programs.js';
+import { TextScreen } from './screen.js';
+import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
-import { showStatus } from './status-line.js';
 import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
-import { TextScreen } from './text-screen.js';
 
 const $ = (id) => document.getElementById(id);
 const display = $('display');

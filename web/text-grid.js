@@ -1,7 +1,7 @@
 // The text grid: the 80 × 25 cells of a PC's text mode, written as the
 // programs write their text (the planetarium's stops before its picture is
 // up, the setup program's whole dialog). It holds the characters and the
-// cursor only; text-screen.js shows a grid on the page. No DOM here, so
+// cursor only; screen.js shows a grid on the page (TextScreen). No DOM here, so
 // that node's tests import it as the page does.
 //
 // Rows and columns count from 1, as the programs' textGoto gives them.

@@ -3,30 +3,36 @@
 // one part and says so in its header:
 //
 //   page-events.js   the page's events, which the parts follow
-//   session.js       what runs on the page now, and what the runs left
-//   text-grid.js     the 80 × 25 text grid (no DOM); text-screen.js shows one
+//   session.js       what runs on the page now, what the runs left, the
+//                    status line
+//   text-grid.js     the 80 × 25 text grid (no DOM)
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
 //   key-codes.js, setup-defaults.js   made by the build
-//   speaker.js, screen.js, keyboard.js, key-pad.js, status-line.js
+//   speaker.js       the PC's beeper
+//   screen.js        the picture at 4:3, screenshots, the text screens
+//   keyboard.js      the key buffer, the key waits, the key pad
 //   links.js         ?keys=, ?now, &facing= and the Share address
 //   storage.js       vdome86.clr in the browser's storage
-//   programs.js      a program's run as one asynchronous call
-//   planetarium.js   the planetarium's runs, a stored record's fault
+//   programs.js      a program's run; the planetarium's runs, a stored
+//                    record's fault
 //   setup-console.js the setup program's questions on the page
 //   buttons.js       the page's buttons
 //   offline.js       the service worker and a new build's arrival
 //   hooks.js         window.vdomePage, which the tests read
+//
+// Parts that work together share a module: every file costs the page's
+// start time of its own, also when the service worker's cache answers it
+// (seventeen more small files took some 30 ms longer on a busy machine).
 //
 // The programs are two WebAssembly modules: VdomeProgram (the planetarium,
 // vdome.js, loaded as a classic script before this module) and VdomeSetup
 // (the setup program). Each run is a fresh instance.
 import './buttons.js';
 import { installHooks } from './hooks.js';
-import { typeCodes } from './keyboard.js';
+import { setUpKeyPad, typeCodes } from './keyboard.js';
 import { keyCodesOfName } from './key-map.js';
-import { setUpKeyPad } from './key-pad.js';
 import { followNewBuilds } from './offline.js';
-import { startVdome } from './planetarium.js';
+import { startVdome } from './programs.js';
 import { session } from './session.js';
 import { pressSetupKey } from './setup-console.js';
 import { speaker } from './speaker.js';

@@ -84,11 +84,11 @@ screenBox.addEventListener('pointerdown', () => {
 
 // --- The key pad -------------------------------------------------------------
 
-// Buttons for the keys the planetarium's screens and the
-// setup's questions read, for a screen without a keyboard, and when it is
-// shown. Each button stands for one key press, named as a keyboard event
-// names its key ("7", "Enter", "ArrowLeft", "F1"); the page turns the name
-// into the PC key codes exactly as it does for the keyboard's events
+// Buttons for the keys the planetarium's screens and the setup's
+// questions read, for a screen without a keyboard, and when it is shown.
+// Each button stands for one key press, named as a keyboard event names
+// its key ("7", "Enter", "ArrowLeft", "F1"); the page turns the name into
+// the PC key codes exactly as it does for the keyboard's events
 // (key-map.js).
 //
 // The scrolling screen's letters K, M, H and P are the arrows' own codes,

@@ -19,7 +19,9 @@ import { DEFAULT_RECORD } from './setup-defaults.js';
 import { speaker } from './speaker.js';
 import { PERSIST, RECORD, mountPersist, removeStoredRecord, storeFiles, storedRecord } from './storage.js';
 
-
+// The command line in the module's memory: the strings in UTF-8, each
+// ended by 0, and the array of their addresses ended by a null pointer.
+// It lives as long as the module.
 const POINTER_BYTES = 4;
 function commandLine(module, words) {
   const encoder = new TextEncoder();
@@ -77,6 +79,8 @@ export function setupFactory() {
 
 // --- The planetarium's runs -------------------------------------------------
 
+// The folder the planetarium runs in, where its data files are packed,
+// with a copy of the stored record beside them.
 const RUN_FOLDER = '/vdome';
 // What nextKey gives to end the program as "9" would (device/browser_host.cpp).
 const PAGE_ENDS_PROGRAM = -2;

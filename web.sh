@@ -6,7 +6,8 @@
 # copies of the files for servers that send them).
 #   ./web.sh          install what is missing, build the site
 #   ./web.sh serve    build, then serve it on http://127.0.0.1:8086/
-#   ./web.sh test     build, then run the browser tests (headless Chromium)
+#   ./web.sh test     build, then run the page's unit tests (node) and the
+#                     browser tests (headless Chromium)
 #   ./web.sh bench    build, then measure the site's size, start times and
 #                     speed, each beside its target (the sky picture beside
 #                     the desktop's BM_SkyPicture, measured by turns)
@@ -39,6 +40,9 @@ case "${1:-}" in
     # test stops only what those cannot, and exceeds a wait's bound so that
     # a stuck wait is reported by name. The longest test takes about 6 s,
     # a minute on a machine ten times slower.
+    # First the unit tests of the page's modules that need no browser
+    # (the text grid, the key mapping, the site's list of modules).
+    node --test tests/web/unit/*.test.mjs
     exec node --test --test-timeout=600000 tests/web/*_test.js
     ;;
   bench)

@@ -50,7 +50,9 @@ for file in "${scripts[@]}"; do
   fi
 done
 
-mapfile -t js < <(files '*.js' | grep -v '/node_modules/')
+# The page's modules (web/, whose package.json makes its .js modules for
+# node) and the unit tests' .mjs are checked as the modules they are.
+mapfile -t js < <(files '*.js' '*.mjs' | grep -v '/node_modules/')
 for file in "${js[@]}"; do
   if ! out=$(node --check "$file" 2>&1); then
     # node names the file and line on the first line of its message.

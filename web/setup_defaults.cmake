@@ -2,8 +2,8 @@
 # RECORD_HEADER (its line "constexpr int kConfigRecordSize = number;"), and
 # the record that the desktop's setup program SETUP writes for the answers
 # of the file ANSWERS (run in an empty folder, as the desktop's first run
-# runs it), as the page's script OUT:
-# window.VDOME_RECORD_BYTES = number; window.VDOME_DEFAULT_RECORD = [byte, …];
+# runs it), as the page's module OUT:
+# export const RECORD_BYTES = number; export const DEFAULT_RECORD = [byte, …];
 file(STRINGS ${RECORD_HEADER} size_line REGEX "^constexpr int kConfigRecordSize = [0-9]+;")
 if(NOT size_line)
   message(FATAL_ERROR "No kConfigRecordSize found in ${RECORD_HEADER}")
@@ -35,5 +35,6 @@ foreach(pair IN LISTS pairs)
   list(APPEND bytes ${byte})
 endforeach()
 list(JOIN bytes ", " record)
-file(WRITE ${OUT} "window.VDOME_RECORD_BYTES = ${record_bytes};\n"
-                  "window.VDOME_DEFAULT_RECORD = [${record}];\n")
+file(WRITE ${OUT} "// One configuration record's size, and the record of a first visit, made by the build.\n"
+                  "export const RECORD_BYTES = ${record_bytes};\n"
+                  "export const DEFAULT_RECORD = Object.freeze([${record}]);\n")

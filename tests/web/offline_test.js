@@ -160,20 +160,30 @@ test('a repeat visit of an unchanged site transfers under 10 KB', async () => {
   console.log('# repeat visit: ' + sent + ' bytes from the server');
 });
 
-test('a changed build reaches the page on the next visit, downloading only what changed', async () => {
+// Makes the site a new build whose page is marked `label`, and gives
+// the build's name.
+function changeBuild(label) {
   const oldBuild = buildOf(site);
   const indexFile = path.join(site, 'index.html');
-  fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8')
-    .replace('</head>', '<meta name="vdome-test-build" content="second">\n</head>'));
+  const page = fs.readFileSync(indexFile, 'utf8').replace(/<meta name="vdome-test-build"[^>]*>\n/, '');
+  fs.writeFileSync(indexFile, page.replace('</head>', '<meta name="vdome-test-build" content="' + label + '">\n</head>'));
   finishSite(site);
   const newBuild = buildOf(site);
   assert.notStrictEqual(newBuild, oldBuild);
+  return newBuild;
+}
+
+// Whether the page's document is of the build marked `label`.
+const pageOfBuild = (label) => !!document.querySelector('meta[name="vdome-test-build"][content="' + label + '"]');
+
+test('a changed build reaches the page on the next visit, downloading only what changed', async () => {
+  const newBuild = changeBuild('second');
 
   const answersBefore = server.answers.length;
   await page.goto(siteUrl());
   // The visit starts with the old build, then reloads as the new one (the
   // wait asks each document in turn).
-  await waitFor(page, () => !!document.querySelector('meta[name="vdome-test-build"]'), 'the new build to reach the page');
+  await waitFor(page, pageOfBuild, 'the new build to reach the page', 'second');
   await waitForTitle(page, 'the new build\'s title');
   assertSamePicture(await canvasPicture(page), headlessPicture(workDir, []), 'the new build\'s title');
   // The new worker drops the old build's cache as it activates, which may
@@ -183,4 +193,27 @@ test('a changed build reaches the page on the next visit, downloading only what 
   assert.deepStrictEqual(cacheNames, ['vdome-' + newBuild]);
   const downloads = server.answers.slice(answersBefore).filter((a) => a.status === 200).map((a) => a.path);
   assert.deepStrictEqual([...new Set(downloads)].sort(), ['/index.html', '/vdome-sw.js']);
+});
+
+test('a build that arrives after the first key waits for Start again, which reloads the page as it', async () => {
+  await page.goto(siteUrl());
+  await waitForTitle(page);
+  await workerActive();
+  await typeKeys(page, START_UP);
+  const newBuild = changeBuild('third');
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await waitFor(page, async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!registration.waiting;
+  }, 'the new build\'s worker to wait');
+  // The page keeps its build while its planetarium has keys: "9" still
+  // reaches the same run, which ends.
+  await page.keyboard.type('9');
+  await waitFor(page, () => window.vdomePage.exitCode !== null, 'the planetarium to end');
+  assert.ok(await page.evaluate(pageOfBuild, 'second'), 'the page is still of the build before');
+  await page.click('#restart');
+  await waitFor(page, pageOfBuild, 'Start again to reload the page as the new build', 'third');
+  await waitForTitle(page, 'the new build\'s title');
+  await workerActive();
+  assert.deepStrictEqual(await page.evaluate(() => caches.keys()), ['vdome-' + newBuild]);
 });

@@ -1,0 +1,90 @@
+// The page's buttons: Full screen, Screenshot, Share, Setup, Start again
+// and Keys. Start again and Setup, pressed while no program runs, start
+// one anew; before they do they announce it ("vdome:start-anew", see
+// page-events.js), and a listener may take the start over: offline.js
+// reloads the page instead when a new build of the site waits or serves.
+import { typed } from './keyboard.js';
+import { shareAddress } from './links.js';
+import { announce } from './page-events.js';
+import { startVdome } from './programs.js';
+import { drawScreen, drawScreenshot, pageIsShown } from './screen.js';
+import { session, showStatus } from './session.js';
+import { setupPressed } from './setup-console.js';
+
+const $ = (id) => document.getElementById(id);
+const display = $('display');
+const screenBox = $('screen');
+
+// Whether a start by `button` ('restart' or 'setup') may go on: false when
+// a listener of "vdome:start-anew" took it over.
+function mayStartAnew(button) {
+  if (session.running !== null) return true;
+  return announce('vdome:start-anew', { button }, { cancelable: true });
+}
+
+$('fullscreen').addEventListener('click', async () => {
+  try {
+    await screenBox.requestFullscreen();
+    // Escape belongs to the program: while the keyboard is locked the
+    // browser leaves full screen only when Escape is held down.
+    if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock(['Escape']);
+  } catch (e) {
+    console.warn('Vesper Dome: no full screen', e);
+  }
+  display.focus();
+});
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  drawScreen();
+});
+
+// The screenshot's file name, of this moment: vdome-YYYYMMDD-HHMMSS.png.
+function pictureName() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return 'vdome-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+    two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
+}
+// How long the picture's object address is kept for the download, in ms.
+const SHOT_LINK_MS = 1000;
+$('screenshot').addEventListener('click', () => {
+  if (!pageIsShown()) return;
+  drawScreenshot().toBlob((blob) => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = pictureName();
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), SHOT_LINK_MS);
+  }, 'image/png');
+  display.focus();
+});
+
+$('share').addEventListener('click', () => {
+  const link = shareAddress(typed);
+  session.shareAddress = link;
+  const said = (text) => showStatus(text + link);
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(link).then(
+      () => said('Copied the address of this sky: '),
+      () => said('The address of this sky (copy it): '));
+  } else {
+    said('The address of this sky (copy it): ');
+  }
+});
+
+$('setup').addEventListener('click', () => {
+  if (mayStartAnew('setup')) setupPressed();
+});
+
+$('keys-toggle').addEventListener('click', () => {
+  const help = $('keys-help');
+  help.hidden = !help.hidden;
+  $('keys-toggle').setAttribute('aria-expanded', String(!help.hidden));
+  if (!help.hidden) help.scrollIntoView({ block: 'nearest' });
+});
+
+$('restart').addEventListener('click', () => {
+  if (!mayStartAnew('restart')) return;
+  $('console').hidden = true;
+  startVdome();
+});

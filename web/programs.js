@@ -1,0 +1,234 @@
+// The program runner: a run of either program, and the planetarium's
+// runs. The programs are the planetarium (VdomeProgram, of vdome.js, a
+// classic script the page loads before its modules) and the setup program
+// (VdomeSetup, of vdomecfg.js, loaded when it is first wanted), each run a
+// fresh instance of its WebAssembly module whose main is called as one
+// asynchronous call: its waits unwind to the browser and resume.
+//
+// The planetarium's runs: its host (the functions the program's browser
+// host calls: the screen, the keys, the speaker, the text screen), its
+// start with the stored record (or, on a first visit, the default one
+// stored first), its end, and the notice for a stored record that cannot
+// be used, with its Reset settings.
+import { startKeys, takeKey } from './keyboard.js';
+import { programArguments } from './links.js';
+import { announce } from './page-events.js';
+import { TextScreen, forgetPage, pageIsShown, presentPage } from './screen.js';
+import { session, showStatus } from './session.js';
+import { DEFAULT_RECORD } from './setup-defaults.js';
+import { speaker } from './speaker.js';
+import { PERSIST, RECORD, mountPersist, removeStoredRecord, storeFiles, storedRecord } from './storage.js';
+
+// The command line in the module's memory: the strings in UTF-8, each
+// ended by 0, and the array of their addresses ended by a null pointer.
+// It lives as long as the module.
+const POINTER_BYTES = 4;
+function commandLine(module, words) {
+  const encoder = new TextEncoder();
+  const addresses = words.map((word) => {
+    const bytes = encoder.encode(word);
+    const at = module._malloc(bytes.length + 1);
+    module.HEAPU8.set(bytes, at);
+    module.HEAPU8[at + bytes.length] = 0;
+    return at;
+  });
+  const argv = module._malloc((addresses.length + 1) * POINTER_BYTES);
+  addresses.forEach((at, i) => { module.HEAPU32[argv / POINTER_BYTES + i] = at; });
+  module.HEAPU32[argv / POINTER_BYTES + addresses.length] = 0;
+  return argv;
+}
+
+// Instantiates a program's module and runs its main; resolves with the
+// module and the exit code once main has returned. When the stored record
+// cannot be used (storage.js), main is not run: the code is null and
+// `fault` says what is wrong with the record.
+export async function runProgram(factory, options, args = [], name = 'vdome') {
+  const module = await factory(Object.assign({ noInitialRun: true }, options));
+  if (module.storedRecordFault) return { module, code: null, fault: module.storedRecordFault };
+  let code;
+  try {
+    const argv = commandLine(module, [name, ...args]);
+    code = await module.ccall('main', 'number', ['number', 'number'], [args.length + 1, argv], { async: true });
+  } catch (e) {
+    if (!(e && e.name === 'ExitStatus')) throw e;
+    code = e.status;
+  }
+  return { module, code };
+}
+
+// The planetarium's module factory.
+export function planetariumFactory() {
+  return window.VdomeProgram;
+}
+
+// The setup program's module factory, loaded when it is first wanted: most
+// visits find a stored configuration and never run it.
+let setupScript = null;
+export function setupFactory() {
+  if (!setupScript) {
+    setupScript = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'vdomecfg.js';
+      script.onload = () => resolve(window.VdomeSetup);
+      script.onerror = () => reject(new Error('vdomecfg.js could not be loaded'));
+      document.head.appendChild(script);
+    });
+  }
+  return setupScript;
+}
+
+// --- The planetarium's runs -------------------------------------------------
+
+// The folder the planetarium runs in, where its data files are packed,
+// with a copy of the stored record beside them.
+const RUN_FOLDER = '/vdome';
+// What nextKey gives to end the program as "9" would (device/browser_host.cpp).
+const PAGE_ENDS_PROGRAM = -2;
+
+const $ = (id) => document.getElementById(id);
+const display = $('display');
+const textScreen = $('textscreen');
+
+const graphicsText = new TextScreen(textScreen);
+const graphicsHost = {
+  present: presentPage,
+  // Set by the page to end the program (Setup while it runs).
+  ending: false,
+  nextKey(wait) {
+    if (this.ending) return PAGE_ENDS_PROGRAM;
+    return takeKey(wait);
+  },
+  sound: (hertz) => speaker.sound(hertz),
+  noSound: () => speaker.noSound(),
+  text(text) {
+    textScreen.hidden = pageIsShown();
+    graphicsText.write(text);
+  },
+  textClear: () => graphicsText.clear(),
+  textGoto: (column, row) => graphicsText.moveTo(column, row),
+  readLine: () => false,
+};
+
+// The stored record goes beside the data files; a first visit has none,
+// and the default settings are stored before the program starts, as the
+// setup program would store them.
+function useStoredRecord(m) {
+  mountPersist(m, () => {
+    const useRecord = (record) => {
+      if (record !== null) {
+        session.lastRecord = record;
+        m.FS.writeFile(RUN_FOLDER + '/' + RECORD, record);
+      }
+      m.FS.chdir(RUN_FOLDER);
+    };
+    const record = storedRecord(m);
+    if (record !== null) {
+      useRecord(record);
+      return;
+    }
+    const defaults = Uint8Array.from(DEFAULT_RECORD);
+    session.wroteDefaults = true;
+    m.FS.writeFile(PERSIST + '/' + RECORD, defaults);
+    useRecord(defaults);
+    m.addRunDependency('defaults');
+    storeFiles(m).then(() => m.removeRunDependency('defaults'));
+  });
+}
+
+// Starts the planetarium anew, with the page's address's options.
+export function startVdome() {
+  session.running = 'vdome';
+  session.exitCode = null;
+  forgetPage();
+  startKeys();
+  graphicsText.clear();
+  textScreen.hidden = false;
+  $('restart').hidden = true;
+  $('console').hidden = true;
+  graphicsHost.ending = false;
+  showStatus();
+  announce('vdome:started', { program: 'vdome' });
+  const ended = (code, text) => {
+    session.running = null;
+    session.exitCode = code;
+    // The page's own controls come back: out of full screen, the
+    // keyboard the browser's again.
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    $('restart').hidden = false;
+    showStatus(text);
+    announce('vdome:ended', { program: 'vdome', code });
+  };
+  session.vdomeRun = runProgram(planetariumFactory(), {
+    vdomeHost: graphicsHost,
+    print: (t) => graphicsHost.text(t + '\n'),
+    printErr: (t) => {
+      session.errors.push(t);
+      console.warn(t);
+      textScreen.hidden = false;
+      graphicsText.write(t + '\n');
+    },
+    preRun: [useStoredRecord],
+  }, programArguments()).then(
+    ({ module, code, fault }) => {
+      if (fault) showRecordFault(fault, module, 'vdome');
+      else ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.');
+    },
+    (error) => ended(-1, 'Vesper Dome stopped: ' + error));
+  display.focus();
+}
+
+// Ends the running planetarium as "9" would; resolves once it has ended.
+export async function endVdome() {
+  graphicsHost.ending = true;
+  await session.vdomeRun;
+}
+
+// --- A stored record that cannot be used -----------------------------------
+
+// The programs would stop on it at every visit (the planetarium finds no
+// record or too short a one, the setup program cannot replace a folder),
+// and only removing it helps; the page says so and offers to do it.
+// `module` is the one that found it (of `program`), whose storage the
+// reset uses.
+let faultModule = null;
+export function showRecordFault(fault, module, program) {
+  session.running = null;
+  faultModule = module;
+  session.recordFault = fault;
+  $('restart').hidden = true;
+  $('console').hidden = true;
+  textScreen.hidden = true;
+  $('record-fault-text').textContent = 'The settings this browser keeps for Vesper Dome cannot be used: ' +
+    'the stored file ' + RECORD + ' ' + fault + ', and the planetarium would stop on it at every visit. ' +
+    '"Reset settings" removes it and stores the default settings again (Greenwich, EGA), as on a first ' +
+    'visit; then the planetarium starts, and Setup can change them.';
+  $('record-fault').hidden = false;
+  $('record-reset').disabled = false;
+  $('record-reset').focus();
+  showStatus('The stored settings cannot be used: see "Reset settings" above the picture.');
+  announce('vdome:ended', { program, code: null, fault });
+}
+
+async function resetSettings() {
+  if (session.running !== null || !faultModule) return;
+  session.running = 'reset';
+  $('record-reset').disabled = true;
+  showStatus('Removing the stored settings…');
+  try {
+    await removeStoredRecord(faultModule);
+  } catch (error) {
+    session.running = null;
+    $('record-reset').disabled = false;
+    showStatus('The stored settings could not be removed (' + error + '); clear this site\'s data in the ' +
+      'browser\'s settings.');
+    return;
+  }
+  faultModule = null;
+  session.recordFault = null;
+  $('record-fault').hidden = true;
+  session.running = null;
+  // With no stored record the planetarium's start stores the default
+  // settings, as on a first visit; a fault found again is shown again.
+  startVdome();
+}
+$('record-reset').addEventListener('click', resetSettings);

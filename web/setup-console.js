@@ -1,0 +1,194 @@
+// The setup console: the setup program's questions on the page, on an
+// 80 × 25 text screen of their own (#console-output) with this computer's
+// answer to the zone question under it; the answers typed there (or on the
+// key pad); Cancel; and Setup while the planetarium runs, which asks first
+// since it ends the program as "9" would.
+import { announce } from './page-events.js';
+import { endVdome, runProgram, setupFactory, showRecordFault } from './programs.js';
+import { TextScreen } from './screen.js';
+import { session, showStatus } from './session.js';
+import { speaker } from './speaker.js';
+import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
+
+const $ = (id) => document.getElementById(id);
+const display = $('display');
+const consoleInput = $('console-input');
+
+// The standard time of this computer's zone as the setup's answer: hours
+// west of Greenwich, east negative, summer time not counted (of January
+// and July the larger offset west is the standard one, either side of
+// the equator).
+function standardZoneAnswer() {
+  const year = new Date().getFullYear();
+  const minutesWest = Math.max(new Date(year, 0, 1).getTimezoneOffset(), new Date(year, 6, 1).getTimezoneOffset());
+  return String(minutesWest / 60);
+}
+
+// The setup program's host; its lines come from typing, echoed as typed
+// (setupTyping).
+function consoleHost(screen) {
+  return {
+    lines: [],
+    ended: false,
+    // True while the program waits for a line that has not been typed.
+    waiting: false,
+    // Called when the program asks for a line: typing may go on.
+    onWait: null,
+    present() {},
+    nextKey: () => -1,
+    sound: (hertz) => speaker.sound(hertz),
+    noSound: () => speaker.noSound(),
+    text: (text) => screen.write(text),
+    textClear: () => screen.clear(),
+    textGoto: (column, row) => screen.moveTo(column, row),
+    readLine() {
+      if (this.lines.length === 0 && this.onWait) {
+        this.waiting = true;
+        this.onWait();
+      }
+      if (this.lines.length > 0) {
+        this.waiting = false;
+        return this.lines.shift();
+      }
+      if (this.ended) return false;
+      this.waiting = true;
+      return null;
+    },
+  };
+}
+
+// Typing into the setup's text screen: characters appear at its cursor,
+// Backspace takes the last one back, Enter gives the line to the program.
+// Keys without a character (function and cursor keys) add nothing. Keys
+// typed while the program writes wait, as a PC's keyboard buffer holds
+// them, and appear once it asks for the next line.
+const setupTyping = {
+  host: null,
+  screen: null,
+  line: '',
+  ahead: [],
+  press(key) {
+    if (!this.host) return;
+    this.ahead.push(key);
+    this.flush();
+  },
+  flush() {
+    while (this.ahead.length > 0 && this.host && this.host.waiting) this.apply(this.ahead.shift());
+  },
+  apply(key) {
+    if (key === 'Enter') {
+      this.host.lines.push(this.line);
+      this.host.waiting = false;
+      this.line = '';
+      this.screen.write('\n');
+    } else if (key === 'Backspace') {
+      if (this.line.length > 0) {
+        this.line = this.line.slice(0, -1);
+        this.screen.write('\b \b');
+      }
+    } else if (key.length === 1) {
+      this.line += key;
+      this.screen.write(key);
+    }
+  },
+};
+
+// A key of the key pad, by its key event's name, while the setup runs.
+export function pressSetupKey(key) {
+  setupTyping.press(key);
+}
+
+consoleInput.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter' || event.key === 'Backspace' || /^F\d+$/.test(event.key)) {
+    event.preventDefault();
+    setupTyping.press(event.key);
+  }
+});
+// Characters arrive as input, from a keyboard or a screen's own.
+consoleInput.addEventListener('input', () => {
+  for (const ch of consoleInput.value) setupTyping.press(ch);
+  consoleInput.value = '';
+});
+$('console-screen').addEventListener('pointerdown', () => consoleInput.focus());
+
+// Runs the setup program with `host`; resolves with its exit code once
+// what it wrote is stored, or with the stored record's fault when it
+// could not be run over it.
+async function runSetup(host) {
+  const { module, code, fault } = await runProgram(await setupFactory(), {
+    vdomeHost: host,
+    print: (t) => host.text(t + '\n'),
+    printErr: (t) => host.text(t + '\n'),
+    preRun: [(m) => mountPersist(m, () => m.FS.chdir(PERSIST))],
+  }, [], 'vdomecfg');
+  if (fault) {
+    showRecordFault(fault, module, 'setup');
+    return { code: null, fault };
+  }
+  session.lastRecord = storedRecord(module);
+  await storeFiles(module);
+  return { code, fault: null };
+}
+
+async function openSetup() {
+  if (session.running !== null) return;
+  session.running = 'setup';
+  $('setup').disabled = true;
+  $('restart').hidden = true;
+  const box = $('console');
+  box.hidden = false;
+  $('console-form').hidden = false;
+  $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
+    ' (east of Greenwich is negative; standard time)';
+  const screen = new TextScreen($('console-output'));
+  screen.showCursor = true;
+  screen.render();
+  const host = consoleHost(screen);
+  setupTyping.host = host;
+  setupTyping.screen = screen;
+  setupTyping.line = '';
+  setupTyping.ahead = [];
+  host.onWait = () => setupTyping.flush();
+  const cancel = () => {
+    host.ended = true;
+  };
+  $('console-cancel').addEventListener('click', cancel);
+  consoleInput.focus();
+  box.scrollIntoView({ block: 'end' });
+  showStatus('The setup program runs below; type each answer and press Enter.');
+  announce('vdome:started', { program: 'setup' });
+  const { code, fault } = await runSetup(host);
+  $('console-cancel').removeEventListener('click', cancel);
+  setupTyping.host = null;
+  screen.showCursor = false;
+  screen.render();
+  session.setupExitCode = code;
+  $('setup').disabled = false;
+  $('console-form').hidden = true;
+  if (fault) return;
+  session.running = null;
+  $('restart').hidden = false;
+  if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
+  else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
+  else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
+  announce('vdome:ended', { program: 'setup', code });
+}
+
+// Setup while the planetarium runs: asked first, since it ends the
+// program as "9" would; the setup runs once it has ended.
+export async function setupPressed() {
+  if (session.running === 'vdome') {
+    const dialog = $('setup-confirm');
+    const answer = await new Promise((resolve) => {
+      dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+      dialog.returnValue = '';
+      dialog.showModal();
+    });
+    if (answer !== 'end' || session.running !== 'vdome') {
+      display.focus();
+      return;
+    }
+    await endVdome();
+  }
+  await openSetup();
+}

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/program_stop.h"
 #include "device/graph.h"
 #include "device/raster.h"
 
@@ -53,12 +52,6 @@ int EffectivePage(const Device& device, int page) {
 }
 
 }  // namespace
-
-void StopNotStarted() {
-  std::fprintf(stderr, "BGI Error: Graphics not initialized (use InitGraph)\n");
-  std::fflush(stderr);
-  throw ProgramStop{kExitBgiError, ""};
-}
 
 void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/) {
   const ModeSpec* modeInfo = FindMode(driver, mode);

@@ -82,7 +82,7 @@ export function setupFactory() {
 // The folder the planetarium runs in, where its data files are packed,
 // with a copy of the stored record beside them.
 const RUN_FOLDER = '/vdome';
-// What nextKey gives to end the program as "9" would (device/browser_host.cpp).
+// What nextKey gives to end the program as "9" would (hosts/browser_host.cpp).
 const PAGE_ENDS_PROGRAM = -2;
 
 const $ = (id) => document.getElementById(id);

@@ -19,16 +19,17 @@ find data -maxdepth 1 -type f ! -name README -exec cp -u {} "$run"/ \;
 
 created=no
 if [ ! -f "$run/vdome86.clr" ]; then
-  # EGA, Greenwich (51.48° N, zone 0), crickets wanted.
   (cd "$run" && ../bin/vdomecfg >/dev/null) < scripts/default-setup-answers
   created=yes
-  echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on)."
+  # The answers in words, as the build describes them for the launcher.
+  defaults=$(cat build/packaging/default-setup-description)
+  echo "Created $run/vdome86.clr ($defaults)."
 fi
 status=0
 (cd "$run" && exec ../bin/vdome "$@") || status=$?
 # vdome clears the text screen as it starts, which takes the note away.
 if [ "$created" = yes ]; then
-  echo "Created $run/vdome86.clr (EGA, Greenwich 51.48 N, zone 0, crickets on);"
+  echo "Created $run/vdome86.clr ($defaults);"
   echo "change it with: (cd $run && ../bin/vdomecfg)"
 fi
 exit $status

@@ -2,7 +2,7 @@
 // PC key codes the programs read, and PC key codes as the key script that
 // types them again (the headless runner's syntax, for the Share address).
 // No DOM here, so that node's tests import it as the page does.
-import { KEY_CODES as KEY } from './key-codes.js';
+import { KEY_CODES as KEY, SCRIPT_KEY_NAMES } from './key-codes.js';
 
 // Scan codes of the keys without a character (sent as 0, then the code).
 const SCAN_CODES = {
@@ -52,17 +52,17 @@ export function keyCodesOfName(key) {
   return keyCodesOf({ key, ctrlKey: false, altKey: false, metaKey: false });
 }
 
-// The names of the key script for the codes of the keys without a
-// character and of the control keys.
-const SCRIPT_NAMES = {
-  ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
-  PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del', Home: 'Home', End: 'End',
-  Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
-};
+// The key script's names of the keys without a character (0, then the
+// scan code) and of the control keys, from the key-script parser's table
+// (src/hosts/key_script.cpp); a printable character is written as itself.
+// F1 to F10 the parser reads by their number.
 const scriptNameOfScan = {};
-for (const [key, scan] of Object.entries(SCAN_CODES)) scriptNameOfScan[scan] = SCRIPT_NAMES[key] || key;
 const scriptNameOfControl = {};
-for (const [key, code] of Object.entries(CONTROL_CODES)) scriptNameOfControl[code] = SCRIPT_NAMES[key];
+for (const { name, code, scan } of SCRIPT_KEY_NAMES) {
+  if (scan !== null) scriptNameOfScan[scan] = name;
+  else if (code < FIRST_PRINTABLE) scriptNameOfControl[code] = name;
+}
+for (let n = 1; n <= 10; ++n) scriptNameOfScan[KEY.kScanF1 + n - 1] = 'F' + n;
 
 // PC key codes as a key script that types them again.
 export function scriptOfCodes(codes) {

@@ -15,7 +15,7 @@ import { programArguments } from './links.js';
 import { announce } from './page-events.js';
 import { TextScreen, forgetPage, pageIsShown, presentPage } from './screen.js';
 import { session, showStatus } from './session.js';
-import { DEFAULT_RECORD } from './setup-defaults.js';
+import { DEFAULTS_DESCRIPTION, DEFAULT_RECORD } from './setup-defaults.js';
 import { speaker } from './speaker.js';
 import { PERSIST, RECORD, mountPersist, removeStoredRecord, storeFiles, storedRecord } from './storage.js';
 
@@ -82,7 +82,7 @@ export function setupFactory() {
 // The folder the planetarium runs in, where its data files are packed,
 // with a copy of the stored record beside them.
 const RUN_FOLDER = '/vdome';
-// What nextKey gives to end the program as "9" would (device/browser_host.cpp).
+// What nextKey gives to end the program as "9" would (hosts/browser_host.cpp).
 const PAGE_ENDS_PROGRAM = -2;
 
 const $ = (id) => document.getElementById(id);
@@ -200,7 +200,7 @@ export function showRecordFault(fault, module, program) {
   textScreen.hidden = true;
   $('record-fault-text').textContent = 'The settings this browser keeps for Vesper Dome cannot be used: ' +
     'the stored file ' + RECORD + ' ' + fault + ', and the planetarium would stop on it at every visit. ' +
-    '"Reset settings" removes it and stores the default settings again (Greenwich, EGA), as on a first ' +
+    '"Reset settings" removes it and stores the default settings again (' + DEFAULTS_DESCRIPTION + '), as on a first ' +
     'visit; then the planetarium starts, and Setup can change them.';
   $('record-fault').hidden = false;
   $('record-reset').disabled = false;

@@ -8,21 +8,12 @@ import { endVdome, runProgram, setupFactory, showRecordFault } from './programs.
 import { TextScreen } from './screen.js';
 import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
+import { standardZoneAnswer } from './standard-zone.js';
 import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
 
 const $ = (id) => document.getElementById(id);
 const display = $('display');
 const consoleInput = $('console-input');
-
-// The standard time of this computer's zone as the setup's answer: hours
-// west of Greenwich, east negative, summer time not counted (of January
-// and July the larger offset west is the standard one, either side of
-// the equator).
-function standardZoneAnswer() {
-  const year = new Date().getFullYear();
-  const minutesWest = Math.max(new Date(year, 0, 1).getTimezoneOffset(), new Date(year, 6, 1).getTimezoneOffset());
-  return String(minutesWest / 60);
-}
 
 // The setup program's host; its lines come from typing, echoed as typed
 // (setupTyping).

@@ -4,6 +4,11 @@
 # of the file ANSWERS (run in an empty folder, as the desktop's first run
 # runs it), as the page's module OUT:
 # export const RECORD_BYTES = number; export const DEFAULT_RECORD = [byte, …];
+# export const DEFAULTS_DESCRIPTION = 'EGA, Greenwich 51.48 N, …';
+# (the answers in words, by scripts/default_setup_description.cmake, as the
+# launcher's help and notes have them).
+include(${CMAKE_CURRENT_LIST_DIR}/../scripts/default_setup_description.cmake)
+describe_default_setup(${ANSWERS})
 file(STRINGS ${RECORD_HEADER} size_line REGEX "^constexpr int kConfigRecordSize = [0-9]+;")
 if(NOT size_line)
   message(FATAL_ERROR "No kConfigRecordSize found in ${RECORD_HEADER}")
@@ -35,6 +40,8 @@ foreach(pair IN LISTS pairs)
   list(APPEND bytes ${byte})
 endforeach()
 list(JOIN bytes ", " record)
-file(WRITE ${OUT} "// One configuration record's size, and the record of a first visit, made by the build.\n"
+file(WRITE ${OUT} "// One configuration record's size, and the record of a first visit and its\n"
+                  "// description, made by the build.\n"
                   "export const RECORD_BYTES = ${record_bytes};\n"
-                  "export const DEFAULT_RECORD = Object.freeze([${record}]);\n")
+                  "export const DEFAULT_RECORD = Object.freeze([${record}]);\n"
+                  "export const DEFAULTS_DESCRIPTION = '${VDOME_DEFAULTS_DESCRIPTION}';\n")

@@ -16,6 +16,8 @@
 //   programs.js      a program's run; the planetarium's runs, a stored
 //                    record's fault
 //   setup-console.js the setup program's questions on the page
+//   standard-zone.js this computer's standard zone, the setup's answer
+//                    (no DOM)
 //   buttons.js       the page's buttons
 //   offline.js       the service worker and a new build's arrival
 //   hooks.js         window.vdomePage, which the tests read

@@ -4,7 +4,7 @@
 // the browser (the program runs as one asynchronous call; a wait unwinds it
 // and the browser resumes it when the time has passed).
 //
-// The page (web/vdome-page.js) defines the functions of `Module.vdomeHost`
+// The page (web/programs.js) defines the functions of `Module.vdomeHost`
 // that this file calls: present, nextKey, sound, noSound, text, textClear,
 // textGoto, readLine. Scaling to 4:3, full screen, screenshots and the
 // keyboard's translation are the page's; the program sees only key codes.

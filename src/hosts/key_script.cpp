@@ -11,18 +11,36 @@
 namespace {
 
 struct NamedKey {
-  const char* name;
-  int code;  // a character, or 0 with a scan code
-  int scan;
+  const char* name;  // as the page's Share address writes it; read in any case
+  int code;          // a character, or 0 before a scan code
+  int scan;          // kNoScan for a key of one code
 };
 
+constexpr int kNoScan = -1;
+
+// The keys a script names in braces ({F1} to {F10} are read by number
+// below). One row a line, {"Name", code, scan} with the console's names or
+// a character: web/key_codes.cmake reads these rows for the page, which
+// writes the keys typed on it by these names.
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", kKeyEnter, -1}, {"esc", kKeyEscape, -1}, {"backspace", kKeyBackspace, -1},
-    {"tab", kKeyTab, -1},     {"space", ' ', -1},      {"up", 0, kScanUp},
-    {"down", 0, kScanDown},   {"left", 0, kScanLeft},  {"right", 0, kScanRight},
-    {"home", 0, kScanHome},   {"end", 0, kScanEnd},    {"pgup", 0, kScanPgUp},
-    {"pgdn", 0, kScanPgDn},   {"ins", 0, kScanIns},    {"del", 0, kScanDel},
+    {"Enter",     kKeyEnter,     kNoScan},
+    {"Esc",       kKeyEscape,    kNoScan},
+    {"Backspace", kKeyBackspace, kNoScan},
+    {"Tab",       kKeyTab,       kNoScan},
+    {"Space",     ' ',           kNoScan},
+    {"Up",        0,             kScanUp},
+    {"Down",      0,             kScanDown},
+    {"Left",      0,             kScanLeft},
+    {"Right",     0,             kScanRight},
+    {"Home",      0,             kScanHome},
+    {"End",       0,             kScanEnd},
+    {"PgUp",      0,             kScanPgUp},
+    {"PgDn",      0,             kScanPgDn},
+    {"Ins",       0,             kScanIns},
+    {"Del",       0,             kScanDel},
 };
+// clang-format on
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -78,9 +96,9 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
     }
   }
   for (const NamedKey& key : kNamedKeys) {
-    if (lower == key.name) {
+    if (lower == Lower(key.name)) {
       AddKey(items, key.code);
-      if (key.scan >= 0) AddKey(items, key.scan);
+      if (key.scan != kNoScan) AddKey(items, key.scan);
       return;
     }
   }

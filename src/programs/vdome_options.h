@@ -1,7 +1,7 @@
 // vdome's options: the one list of them. vdome reads its command line and
 // builds its usage line and the options of its help from the table below;
 // what sits outside the program and passes options on to it reads the
-// same rows.
+// same rows (the launcher's usage and check, packaging/vdome_options.cmake).
 //
 // Each row of kVdomeOptions is one line of this file, in the form
 //   {"NAME", VALUES, "VALUE WORDS", "GOES WITH", Setter, HelpText},

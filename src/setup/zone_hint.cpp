@@ -1,5 +1,6 @@
 #include "setup/zone_hint.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -11,24 +12,23 @@ constexpr long kSecondsPerMinute = 60;
 // The zones the setup takes, in hours west of Greenwich.
 constexpr long kWestmostZone = 12;
 constexpr long kEastmostZone = -12;
-// The moments sampled: noon on the 15th of January and of July, one of
-// them in each hemisphere's winter.
-constexpr int kJanuary = 0;
-constexpr int kJuly = 6;
-constexpr int kSampleDay = 15;
-constexpr int kSampleHour = 12;
+// The moments sampled: noon UTC on the 15th of twelve months in a row,
+// far from the days (near a month's start or end, at night) on which the
+// clocks change.
+constexpr int kMonthsSampled = 12;
+constexpr unsigned kSampleDay = 15;
+constexpr std::chrono::hours kSampleHour{12};
 constexpr int kTmBaseYear = 1900;
 
+// The zone's offset in seconds east at noon UTC on the 15th of `month`
+// (1 to 12, or later: 13 is January of the next year) of `year`.
 long OffsetAt(int year, int month) {
-  std::tm moment{};
-  moment.tm_year = year - kTmBaseYear;
-  moment.tm_mon = month;
-  moment.tm_mday = kSampleDay;
-  moment.tm_hour = kSampleHour;
-  moment.tm_isdst = -1;  // whichever the zone has then
-  const std::time_t when = std::mktime(&moment);
+  using namespace std::chrono;
+  const year_month later = std::chrono::year{year} / January + months{month - 1};
+  const sys_seconds moment = sys_days{later / day{kSampleDay}} + kSampleHour;
+  const std::time_t when = system_clock::to_time_t(moment);
   std::tm local{};
-  if (when == static_cast<std::time_t>(-1) || localtime_r(&when, &local) == nullptr) return 0;
+  if (localtime_r(&when, &local) == nullptr) return 0;
   return local.tm_gmtoff;
 }
 
@@ -49,11 +49,14 @@ bool SetupTakes(long zone) {
 
 }  // namespace
 
-long StandardUtcOffsetSeconds(int year) {
+long StandardUtcOffsetSeconds(int year, int month) {
   tzset();
-  const long january = OffsetAt(year, kJanuary);
-  const long july = OffsetAt(year, kJuly);
-  return january < july ? january : july;
+  long westmost = OffsetAt(year, month);
+  for (int later = 1; later < kMonthsSampled; ++later) {
+    const long offset = OffsetAt(year, month + later);
+    if (offset < westmost) westmost = offset;
+  }
+  return westmost;
 }
 
 std::string ZoneHintText(long offsetSecondsEast) {
@@ -90,5 +93,5 @@ std::string ThisComputersZoneHint() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return ZoneHintText(StandardUtcOffsetSeconds(local.tm_year + kTmBaseYear));
+  return ZoneHintText(StandardUtcOffsetSeconds(local.tm_year + kTmBaseYear, local.tm_mon + 1));
 }

@@ -8,12 +8,17 @@
 #include <string>
 
 // The standard offset from UTC, in seconds EAST, of the time zone this
-// process runs in (TZ, or the system's zone), in `year`: of the offsets
-// at noon on 15 January and 15 July, the smaller one, since summer time
-// moves the clocks forward. (The time-zone data marks some zones' winter
-// time as their daylight-saving time, Ireland's among them, so the flag
-// for daylight saving is not what decides.)
-long StandardUtcOffsetSeconds(int year);
+// process runs in (TZ, or the system's zone), from `month` (1 to 12) of
+// `year` on: of the offsets at noon UTC on the 15th of that month and of
+// the eleven after it, the one furthest west, since summer time moves the
+// clocks forward. A year of months holds each season whichever the
+// hemisphere and however short or placed its summer time is; the months
+// from now on leave out an offset the zone has given up. (The time-zone
+// data marks some zones' winter time as their daylight-saving time,
+// Ireland's among them, so the flag for daylight saving is not what
+// decides.) The page finds its zone's offset by the same rule
+// (web/standard-zone.js).
+long StandardUtcOffsetSeconds(int year, int month);
 
 // The hint for a standard offset in seconds east of UTC, e.g.
 //   "this computer: answer -1 (east of Greenwich is negative; standard time)"

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,38 +37,66 @@ class ZoneScope {
   std::optional<std::string> old_;
 };
 
+// One row of standard_zone_cases.txt: "ZONE YYYY-MM MINUTES_WEST".
+struct StandardZoneCase {
+  std::string zone;
+  int year = 0;
+  int month = 0;
+  long minutesWest = 0;
+};
+
+std::vector<StandardZoneCase> StandardZoneCases() {
+  std::ifstream file(VDOME_STANDARD_ZONE_CASES);
+  std::vector<StandardZoneCase> cases;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    StandardZoneCase c;
+    char dash = 0;
+    words >> c.zone >> c.year >> dash >> c.month >> c.minutesWest;
+    if (!words || dash != '-') ADD_FAILURE() << "unreadable case: " << line;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// The table that the page's test takes too (the same rule in
+// web/standard-zone.js).
+TEST(ZoneHint, NamedZonesGiveTheirStandardOffset) {
+  const std::vector<StandardZoneCase> cases = StandardZoneCases();
+  ASSERT_FALSE(cases.empty()) << VDOME_STANDARD_ZONE_CASES;
+  constexpr long kSecondsPerMinute = 60;
+  for (const StandardZoneCase& c : cases) {
+    SCOPED_TRACE(c.zone + " from " + std::to_string(c.year) + "-" + std::to_string(c.month));
+    ZoneScope zone(c.zone);
+    EXPECT_EQ(StandardUtcOffsetSeconds(c.year, c.month), -c.minutesWest * kSecondsPerMinute);
+  }
+}
+
 TEST(ZoneHint, NamedZonesGiveTheirStandardTimesAnswer) {
   struct Case {
     const char* zone;
-    long standardSecondsEast;
     const char* hint;
   };
   const Case cases[] = {
-      // Summer time in July (north) or January (south) is not counted.
-      {"Europe/Berlin", 3600,
-       "this computer: answer -1 (east of Greenwich is negative; standard time)"},
-      {"America/New_York", -18000,
+      {"Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
+      {"America/New_York",
        "this computer: answer 5 (west of Greenwich is positive; standard time)"},
-      {"Asia/Tokyo", 32400,
-       "this computer: answer -9 (east of Greenwich is negative; standard time)"},
-      {"Australia/Sydney", 36000,
+      {"Australia/Sydney",
        "this computer: answer -10 (east of Greenwich is negative; standard time)"},
-      {"Asia/Kolkata", 19800, "this computer: UTC+5:30, not a whole hour; answer -5 or -6"},
-      {"UTC", 0, "this computer: answer 0 (Greenwich; standard time)"},
-      // The data marks Ireland's winter time (GMT) as its daylight saving;
-      // its clocks still go forward for the summer.
-      {"Europe/Dublin", 0, "this computer: answer 0 (Greenwich; standard time)"},
-      {"America/St_Johns", -12600, "this computer: UTC-3:30, not a whole hour; answer 3 or 4"},
-      {"Asia/Kathmandu", 20700, "this computer: UTC+5:45, not a whole hour; answer -5 or -6"},
-      {"Pacific/Tongatapu", 46800,
-       "this computer: UTC+13, beyond the zones the setup takes (-12 to 12)"},
-      {"Pacific/Chatham", 45900, "this computer: UTC+12:45, not a whole hour; answer -12"},
+      {"Asia/Kolkata", "this computer: UTC+5:30, not a whole hour; answer -5 or -6"},
+      {"UTC", "this computer: answer 0 (Greenwich; standard time)"},
+      {"Europe/Dublin", "this computer: answer 0 (Greenwich; standard time)"},
+      {"America/St_Johns", "this computer: UTC-3:30, not a whole hour; answer 3 or 4"},
+      {"Asia/Kathmandu", "this computer: UTC+5:45, not a whole hour; answer -5 or -6"},
+      {"Pacific/Tongatapu", "this computer: UTC+13, beyond the zones the setup takes (-12 to 12)"},
+      {"Pacific/Chatham", "this computer: UTC+12:45, not a whole hour; answer -12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
     ZoneScope zone(c.zone);
-    EXPECT_EQ(StandardUtcOffsetSeconds(kYear), c.standardSecondsEast);
-    EXPECT_EQ(ZoneHintText(StandardUtcOffsetSeconds(kYear)), c.hint);
+    EXPECT_EQ(ZoneHintText(StandardUtcOffsetSeconds(kYear, 1)), c.hint);
   }
 }
 

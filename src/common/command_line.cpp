@@ -55,7 +55,12 @@ std::string SynopsisOf(const std::vector<OptionText>& options, const char* goesW
     if (std::strcmp(option.goesWith, goesWith) != 0) continue;
     if (!synopsis.empty()) synopsis += " ";
     const std::string inner = SynopsisOf(options, option.name);
-    synopsis += "[" + Spelled(option) + (inner.empty() ? "" : " " + inner) + "]";
+    // Appended piece by piece: GCC 12 at -O2 warns (-Wrestrict, wrongly)
+    // of a literal added in front of a temporary string.
+    synopsis += '[';
+    synopsis += Spelled(option);
+    if (!inner.empty()) synopsis += ' ' + inner;
+    synopsis += ']';
   }
   return synopsis;
 }

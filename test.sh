@@ -56,8 +56,20 @@ catalogues=(/usr/share/kstars/stars.dat /usr/share/kstars/cbounds.dat
 
 # A phase's status is its last command's: the steps are joined with &&
 # (errexit does not hold in a function whose status is tested).
+# Runs a build, its words shown; it fails also when the compiler warned,
+# each warning a "lint:" line (the code is to build without one).
+warning_free() {
+  local out status=0
+  out=$("$@" 2>&1) || status=$?
+  printf '%s\n' "$out"
+  [ "$status" -eq 0 ] || return "$status"
+  if grep -q 'warning:' <<<"$out"; then
+    grep 'warning:' <<<"$out" | sed 's/^/lint: the compiler warned: /'
+    return 1
+  fi
+}
 phase_build() {
-  cmake --preset default && cmake --build --preset default -j "$jobs"
+  cmake --preset default && warning_free cmake --build --preset default -j "$jobs"
 }
 phase_tests() {
   ctest --preset default -j "$jobs" -E "$data_tests"
@@ -70,13 +82,16 @@ phase_lint() {
 }
 # The Debian package: built, its files listed and checked, lintian.
 phase_package() {
-  local deb
-  deb=$(./scripts/build-deb.sh dist) && ./scripts/check-deb.sh "$deb"
+  local out status=0
+  out=$(warning_free ./scripts/build-deb.sh dist) || status=$?
+  printf '%s\n' "$out"
+  # build-deb.sh's last line is the package's path.
+  [ "$status" -eq 0 ] && ./scripts/check-deb.sh "$(tail -n 1 <<<"$out")"
 }
 # The sanitizers' run leaves out the real window's tests and reports leaks
 # (the preset's environment).
 phase_sanitize() {
-  cmake --preset sanitize && cmake --build --preset sanitize -j "$jobs" &&
+  cmake --preset sanitize && warning_free cmake --build --preset sanitize -j "$jobs" &&
     ctest --preset sanitize -j "$jobs"
 }
 # Every reader and parser of outside input under libFuzzer for a few

@@ -189,11 +189,12 @@ for name in lint build tests web data sanitize fuzz package; do
       "data"
     continue
   fi
-  read -r result seconds <"$logs/$name.result" || { result="did not run"; seconds=""; }
+  line=$(cat "$logs/$name.result" 2>/dev/null) || line="did not run"
+  read -r result seconds <<<"$line"
   if [ "$result" = passed ] || [ "$result" = failed ]; then
     printf '%-9s %-7s %5s s\n' "$name" "$result" "$seconds"
   else
-    printf '%-9s %s\n' "$name" "$result"
+    printf '%-9s %s\n' "$name" "$line"
   fi
   if [ "$result" = failed ]; then
     failures_of "$name" | sed 's/^/            /'

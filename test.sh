@@ -54,8 +54,6 @@ data_tests='^CommittedData\.'
 catalogues=(/usr/share/kstars/stars.dat /usr/share/kstars/cbounds.dat
   /usr/share/stellarium/textures/moon.png)
 
-# A phase's status is its last command's: the steps are joined with &&
-# (errexit does not hold in a function whose status is tested).
 # Runs a build, its words shown; it fails also when the compiler warned,
 # each warning a "lint:" line (the code is to build without one).
 warning_free() {
@@ -68,6 +66,8 @@ warning_free() {
     return 1
   fi
 }
+# A phase's status is its last command's: the steps are joined with &&
+# (errexit does not hold in a function whose status is tested).
 phase_build() {
   cmake --preset default && warning_free cmake --build --preset default -j "$jobs"
 }
@@ -148,11 +148,12 @@ main_chain() {
   if run_phase build; then
     run_phase tests || status=1
     run_phase web || status=1
-    if [ "$data_sources" = checked ]; then run_phase data || status=1; fi
+    if [ "$have_catalogues" = yes ]; then run_phase data || status=1; fi
   else
     status=1
-    echo "skipped (the build failed)" >"$logs/tests.result"
-    echo "skipped (the build failed)" >"$logs/web.result"
+    for name in tests web data; do
+      [ -e "$logs/$name.result" ] || echo "skipped (the build failed)" >"$logs/$name.result"
+    done
   fi
   return $status
 }
@@ -167,7 +168,10 @@ other_chain() {
 
 have_catalogues=yes
 for file in "${catalogues[@]}"; do [ -e "$file" ] || have_catalogues=no; done
-if [ "$have_catalogues" = yes ]; then data_sources=checked; fi
+if [ "$have_catalogues" = no ]; then
+  echo "skipped: kstars-data and stellarium-data are not installed (./test.sh --data-sources)" \
+    >"$logs/data.result"
+fi
 
 began=$(date +%s)
 status=0
@@ -184,11 +188,6 @@ fi
 echo
 echo "==================== summary ===================="
 for name in lint build tests web data sanitize fuzz package; do
-  if [ "$name" = data ] && [ "$data_sources" != checked ]; then
-    printf '%-9s skipped: kstars-data and stellarium-data are not installed (./test.sh --data-sources)\n' \
-      "data"
-    continue
-  fi
   line=$(cat "$logs/$name.result" 2>/dev/null) || line="did not run"
   read -r result seconds <<<"$line"
   if [ "$result" = passed ] || [ "$result" = failed ]; then

@@ -52,7 +52,7 @@ done
 
 # The page's modules (web/, whose package.json makes its .js modules for
 # node) and the unit tests' .mjs are checked as the modules they are.
-mapfile -t js < <(files '*.js' '*.mjs' | grep -v '/node_modules/')
+mapfile -t js < <(files '*.js' '*.mjs')
 for file in "${js[@]}"; do
   if ! out=$(node --check "$file" 2>&1); then
     # node names the file and line on the first line of its message.

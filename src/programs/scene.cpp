@@ -142,8 +142,8 @@ bool ParseSceneWord(const SceneWord& word, const std::string& text, SkyScene& sc
                     std::string& error) {
   switch (word.kind) {
     case WordKind::kChoice:
-      for (const Spelling& spelling : word.spellings) {
-        if (Lower(text) != spelling.word) continue;
+      for (const std::string lower = Lower(text); const Spelling& spelling : word.spellings) {
+        if (lower != spelling.word) continue;
         scene.*word.choice = spelling.answer;
         return true;
       }

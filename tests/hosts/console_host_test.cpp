@@ -4,11 +4,14 @@
 // same console until its window opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,6 +87,83 @@ std::string RunThroughPipes(const std::string& input, void (*body)(Device&),
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  return text;
+}
+
+// A child on a terminal of its own. The test keeps the terminal's other
+// end open, so the child's last lines stay readable after it has gone,
+// and reads until the child's "stop" line: the end is the event itself,
+// never a closed terminal seen before its last output arrived.
+struct TerminalChild {
+  pid_t pid = -1;
+  int master = -1;
+  int slave = -1;
+};
+
+TerminalChild StartOnTerminal(void (*body)(Device&), MakeDevice make = CreateConsoleDevice,
+                              unsigned short rows = 25) {
+  TerminalChild child;
+  struct winsize size {};
+  size.ws_row = rows;
+  size.ws_col = 80;
+  if (openpty(&child.master, &child.slave, nullptr, nullptr, &size) != 0) return child;
+  std::fflush(stdout);
+  child.pid = fork();
+  if (child.pid == 0) {
+    close(child.master);
+    if (login_tty(child.slave) != 0) _exit(125);
+    RunConsoleChild(body, make);
+  }
+  return child;
+}
+
+// What the child writes, up to `until` (and the rest of its line when
+// `wholeLine`); also ends when the child is gone and its output drained (its
+// alarm ends a child that waits for ever).
+std::string ReadFromTerminal(TerminalChild& child, const std::string& until,
+                             bool wholeLine = false) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const size_t found = text.find(until);
+    if (found != std::string::npos && (!wholeLine || text.find('\n', found) != std::string::npos)) {
+      return text;
+    }
+    struct pollfd fd {
+      child.master, POLLIN, 0
+    };
+    const int ready = poll(&fd, 1, 100);
+    if (ready > 0) {
+      const ssize_t got = read(child.master, buffer, sizeof buffer);
+      if (got > 0) {
+        text.append(buffer, static_cast<size_t>(got));
+        continue;
+      }
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return text;
+    }
+    if (ready < 0 && errno == EINTR) continue;
+    int status = 0;
+    if (ready == 0 && waitpid(child.pid, &status, WNOHANG) == child.pid) {
+      child.pid = -1;
+      // Whatever it wrote before it ended is still in the terminal.
+      while (poll(&fd, 1, 0) > 0) {
+        const ssize_t got = read(child.master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+      }
+      return text + "[ended with status " + std::to_string(status) + "]";
+    }
+  }
+}
+
+// Waits for the child's stop line and its end; returns all it wrote.
+std::string FinishOnTerminal(TerminalChild& child, std::string text = "") {
+  if (child.pid < 0) return "no terminal";
+  text += ReadFromTerminal(child, "stop ", true);
+  close(child.master);
+  close(child.slave);
+  if (child.pid > 0) waitpid(child.pid, nullptr, 0);
   return text;
 }
 
@@ -178,15 +258,8 @@ TEST(ConsoleHost, ReadsInputInBlocksAndKeepsTheStartOfALongLine) {
 }
 
 TEST(ConsoleHost, OnATerminalPositionsWithAnsiSequences) {
-  int master = -1;
-  std::fflush(stdout);
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) RunConsoleChild(WriteAtPlaces);
-  std::string out = ReadAll(master);  // ends with EIO when the child is gone
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  TerminalChild child = StartOnTerminal(WriteAtPlaces);
+  const std::string out = FinishOnTerminal(child);
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << out;
   EXPECT_NE(out.find("\x1b[3;10Hhere"), std::string::npos) << out;
   // The window's rows become the scrolling region and positions are
@@ -202,19 +275,8 @@ void WriteThirtyLines(Device& device) {
 
 // The output of `body` on a terminal of `rows` rows.
 std::string RunOnTerminal(unsigned short rows, void (*body)(Device&)) {
-  int master = -1;
-  struct winsize size {};
-  size.ws_row = rows;
-  size.ws_col = 80;
-  std::fflush(stdout);
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return "no terminal";
-  if (pid == 0) RunConsoleChild(body);
-  std::string out = ReadAll(master);
-  close(master);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
+  TerminalChild child = StartOnTerminal(body, CreateConsoleDevice, rows);
+  return FinishOnTerminal(child);
 }
 
 // The PC's text screen has 25 rows: on a taller terminal the lines scroll
@@ -246,21 +308,12 @@ void ReadSevenKeyCodes(Device& device) {
 
 TEST(ConsoleHost, OnATerminalReadsCursorAndFunctionKeysAsScanCodes) {
   for (const TerminalDevice& d : kTerminalDevices) {
-    int master = -1;
-    std::fflush(stdout);
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) RunConsoleChild(ReadSevenKeyCodes, d.make);
-    std::string out;
-    char c = 0;
-    while (out.find("ready") == std::string::npos && read(master, &c, 1) == 1) out += c;
+    TerminalChild child = StartOnTerminal(ReadSevenKeyCodes, d.make);
+    std::string out = ReadFromTerminal(child, "ready");
     // Up, F1 in its two spellings, and Backspace as terminals send it (DEL).
     const std::string keys = "\x1b[A\x1bOP\x1b[11~\x7f";
-    ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    out += ReadAll(master);
-    close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    ASSERT_EQ(write(child.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    out = FinishOnTerminal(child, out);
     EXPECT_NE(out.find("0 72 0 59 0 59 8"), std::string::npos) << d.name << ": " << out;
   }
 }

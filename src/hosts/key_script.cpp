@@ -3,8 +3,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
+#include "common/data_file.h"
+#include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 
@@ -17,6 +20,9 @@ struct NamedKey {
 };
 
 constexpr int kNoScan = -1;
+
+// What begins a --keys value that names a file; doubled, it is typed.
+constexpr char kScriptFileMark = '@';
 
 // The keys a script names in braces ({F1} to {F10} are read by number
 // below). One row a line, {"Name", code, scan} with the console's names or
@@ -155,4 +161,28 @@ std::vector<int> KeyScriptKeys(const std::string& script) {
     if (item.kind == ScriptItem::kKey) keys.push_back(item.code);
   }
   return keys;
+}
+
+std::string KeysOptionScript(const std::string& value) {
+  if (value.empty() || value[0] != kScriptFileMark) return value;
+  if (value.size() > 1 && value[1] == kScriptFileMark) return value.substr(1);
+  const std::string path = value.substr(1);
+  int error = 0;
+  std::FILE* file = OpenDataFile(path, error);
+  if (file == nullptr) {
+    StopForFileError(error, FileAccess::kReadOrAbsent, FileErrorText(path, error));
+  }
+  std::vector<unsigned char> bytes;
+  const bool read = ReadAtMost(file, kMaxKeyScriptFileBytes, bytes);
+  error = errno;
+  std::fclose(file);
+  if (!read) {
+    StopForFileError(error, bytes.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
+                     FileErrorText(path, error));
+  }
+  if (bytes.size() > kMaxKeyScriptFileBytes) {
+    StopWithRuntimeError(kExitRangeCheck,
+                         path + ": more than " + std::to_string(kMaxKeyScriptFileBytes) + " bytes");
+  }
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -2,6 +2,7 @@
 // program will be given when it reads keys, in order.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 // and moves `at` past it. A run takes its items one by one this way, so
 // a long script holds no more memory than its text; errors as above.
 void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out);
+
+// The script that a value of vdome's --keys stands for: "@FILE" the text
+// of the file FILE (a regular file, as vdome-headless's SCRIPT is a file),
+// "@@..." the value without its first "@" (so "@@" types one "@"), any
+// other value itself. A file that cannot be read throws its run-time I/O
+// error (common/io_error.h: 2 missing or unreadable, 5 not a regular
+// file), one larger than kMaxKeyScriptFileBytes kExitRangeCheck.
+std::string KeysOptionScript(const std::string& value);
+
+// The largest script file, as large as the Moon's outlines may be: the keys
+// of some 30 000 start-ups. A larger file (a sparse one, say) is refused
+// without being read whole.
+constexpr size_t kMaxKeyScriptFileBytes = 1024 * 1024;
 
 // The key codes of a script, in order, as QueueKeys (device/console.h)
 // takes them: {snap NAME} and {idle MS}, which only the headless runner

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   }
   try {
     // A wrong script stops the program before anything is opened.
-    const std::vector<int> typed = KeyScriptKeys(options.keys);
+    const std::vector<int> typed = KeyScriptKeys(KeysOptionScript(options.keys));
     DevicePtr device = CreateWindowDevice();
     ObservingState state;
     std::vector<int> keys;

@@ -44,7 +44,11 @@ inline constexpr char kNowHelp[] =
 
 inline constexpr char kKeysHelp[] =
     "types the keys of SCRIPT, after those of --now, before\n"
-    "any of the keyboard's. The syntax is vdome-headless's:\n"
+    "any of the keyboard's. @FILE types the script in the\n"
+    "file FILE; a script that begins with @ is given with\n"
+    "one more (\"@@x\" types @x). A FILE that cannot be read\n"
+    "ends vdome before it starts (Runtime error 2, or 5 for\n"
+    "no regular file). The syntax is vdome-headless's:\n"
     "characters as typed, line breaks ignored, {Enter} {Esc}\n"
     "{Backspace} {Tab} {Space} {F1} ... {F10} {Up} {Down}\n"
     "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del},\n"

@@ -24,5 +24,7 @@ char HorizonChoiceOf(const std::string& facing);
 // the title, viewing mode 1, the default place, `horizonChoice`, then the
 // year, month, day and the clock time hh.mm of `utc` in the standard time
 // of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone). The
-// time zone is not asked for the default place.
+// time zone is not asked for the default place. A year of that moment
+// beyond the year question's range (-32768 to 32767) throws ProgramStop
+// with kExitRangeCheck (common/program_stop.h): no key is typed then.
 std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice);

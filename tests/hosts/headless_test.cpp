@@ -73,6 +73,55 @@ TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
   }
 }
 
+// vdome's --keys takes a script, or with "@FILE" the script in a file (as
+// vdome-headless does); a script that begins with "@" is given with one
+// more. A file that cannot be used stops as a data file does.
+TEST_F(HeadlessTest, AKeysValueOfAtFileIsTheFilesScript) {
+  const std::string file = outDir + "/keys.txt";
+  std::ofstream(file) << "x1{Enter}\n@";
+  const std::string sparse = outDir + "/sparse.txt";
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, kMaxKeyScriptFileBytes + 1);
+  const std::string exactly = outDir + "/exactly.txt";
+  std::ofstream(exactly).close();
+  std::filesystem::resize_file(exactly, kMaxKeyScriptFileBytes);
+  struct Typed {
+    std::string value, script;
+  };
+  const Typed typed[] = {
+      {"x1{Enter}", "x1{Enter}"},
+      {"", ""},
+      {"a@b", "a@b"},
+      {"@@", "@"},
+      {"@@@", "@@"},
+      {"@@" + file, "@" + file},
+      {"@" + file, "x1{Enter}\n@"},
+  };
+  for (const Typed& t : typed) EXPECT_EQ(KeysOptionScript(t.value), t.script) << t.value;
+  EXPECT_EQ(KeysOptionScript("@" + exactly).size(), kMaxKeyScriptFileBytes);
+
+  struct Refused {
+    std::string value;
+    int exitCode;
+    std::string said;
+  };
+  const Refused refused[] = {
+      {"@" + outDir + "/missing.txt", kIoFileNotFound, "missing.txt: file not found"},
+      {"@", kIoFileNotFound, ": file not found"},
+      {"@" + outDir, kIoAccessDenied, "not a regular file"},
+      {"@" + sparse, kExitRangeCheck, "sparse.txt: more than 1048576 bytes"},
+  };
+  for (const Refused& r : refused) {
+    try {
+      const std::string script = KeysOptionScript(r.value);
+      ADD_FAILURE() << r.value << " gave " << script.size() << " bytes";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, r.exitCode) << r.value;
+      EXPECT_NE(stop.message.find(r.said), std::string::npos) << stop.message;
+    }
+  }
+}
+
 // An idle period of up to 24 hours is kept whole; a longer one (however
 // many digits it has) is refused as an error in the script.
 TEST_F(HeadlessTest, AnIdleLongerThanADayIsRefused) {

@@ -1,10 +1,13 @@
 // vdome's command line: a wrong one is refused with the usage before any
-// file is read or window opened, a wrong key script before the
-// configuration is read, and --now needs the configuration's zone.
+// file is read or window opened, a wrong key script (or a script file that
+// cannot be read) before the configuration is read, and --now needs the
+// configuration's zone and a year the year question takes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "common/config_record.h"
+#include "common/program_stop.h"
 #include "support/run_folder.h"
 
 namespace {
@@ -12,9 +15,10 @@ namespace {
 // Exit code and standard error of vdome in the current (run) folder,
 // without a display: a run that got as far as the window fails for want
 // of one instead of waiting for keys.
-int RunVdome(const std::string& arguments, std::string& errors) {
-  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + BinPath("vdome") + " " + arguments +
-                        " 2>&1 >/dev/null",
+// `before` runs it (faketime and its clock, say).
+int RunVdome(const std::string& arguments, std::string& errors, const std::string& before = "") {
+  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + before + BinPath("vdome") + " " +
+                        arguments + " 2>&1 >/dev/null",
                     "", &errors);
 }
 
@@ -66,6 +70,65 @@ TEST(VdomeOptionsTest, TheLastOfAnOptionGivenTwiceCounts) {
     std::string errors;
     EXPECT_EQ(RunVdome(arguments, errors), 65) << arguments;
     EXPECT_NE(errors.find("Key script"), std::string::npos) << arguments << ": " << errors;
+  }
+}
+
+// --keys @FILE types the script in FILE: its error is the script's, and a
+// file that cannot be read stops before the configuration is read too.
+TEST(VdomeOptionsTest, AKeyScriptFromAFileIsReadBeforeTheConfiguration) {
+  RunFolder folder(kNoDataFiles);
+  folder.WriteFile("wrong.txt", "x11{Foo}");
+  struct Case {
+    const char* arguments;
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--keys @wrong.txt", 65, "Key script: unknown {Foo}"},
+      {"--now --keys @missing.txt", 2, "Runtime error 2: missing.txt: file not found"},
+      {"--keys @.", 5, "Runtime error 5: .: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(RunVdome(c.arguments, errors), c.exitCode) << c.arguments << ": " << errors;
+    EXPECT_NE(errors.find(c.said), std::string::npos) << c.arguments << ": " << errors;
+    EXPECT_EQ(errors.find(kConfigFileName), std::string::npos) << c.arguments << ": " << errors;
+  }
+}
+
+// --now at a moment whose year in the default zone lies past the year
+// question's 16-bit range stops with the range check before a key is
+// typed or the window opened; a minute within the range goes on (to the
+// window, which fails here for want of a display). The clock is set by
+// faketime.
+TEST(VdomeOptionsTest, NowPastTheYearQuestionsRangeStopsBeforeAKeyIsTyped) {
+  RunFolder folder;
+  ConfigRecord record = ConfigFor('1');
+  record.defaultTimeZone = -1;  // an hour east of Greenwich
+  folder.WriteConfig(record);
+  struct Case {
+    const char* utc;
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      // 00:30 on 1 January 32768 in zone -1.
+      {"32767-12-31 23:30:00", kExitRangeCheck,
+       "Runtime error 201: --now: the year of this moment in the default place's standard time, "
+       "32768, is beyond the year question's range (-32768 to 32767); no key was typed"},
+      // 23:30 on 31 December 32767 in zone -1.
+      {"32767-12-31 22:30:00", kExitBgiError, "BGI Error"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    // faketime's library comes before the sanitizers' runtime, which the
+    // sanitizer build's check of the order of libraries would refuse.
+    const std::string clock = std::string(
+                                  "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                  "verify_asan_link_order=0\" faketime '") +
+                              c.utc + " UTC' ";
+    EXPECT_EQ(RunVdome("--now", errors, clock), c.exitCode) << c.utc << ": " << errors;
+    EXPECT_NE(errors.find(c.said), std::string::npos) << c.utc << ": " << errors;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "common/program_stop.h"
@@ -38,6 +39,12 @@ const NowCase kNowCases[] = {
      "{Enter}1122025{Enter}1{Enter}1{Enter}00.30{Enter}"},
     {"LeapDayAtGreenwich", 0, 1709208000, '3',
      "{Enter}1132024{Enter}2{Enter}29{Enter}12.00{Enter}"},
+    // The ends of the year question's 16-bit range: 23:59 UTC on
+    // 31 December 32767 and 00:00 UTC on 1 January -32768.
+    {"TheLastYearTheQuestionTakes", 0, 971890963140, '3',
+     "{Enter}11332767{Enter}12{Enter}31{Enter}23.59{Enter}"},
+    {"TheFirstYearTheQuestionTakes", 0, -1096225401600, '3',
+     "{Enter}113-32768{Enter}1{Enter}1{Enter}00.00{Enter}"},
 };
 
 class SkyForNowTest : public ::testing::TestWithParam<NowCase> {};
@@ -49,6 +56,37 @@ TEST_P(SkyForNowTest, AnswersTheDateAndClockOfTheZonesStandardTime) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, SkyForNowTest, ::testing::ValuesIn(kNowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A moment whose year in the zone lies beyond the year question's range
+// stops before a key is typed: typed, the year would be refused and every
+// answer after it would go to the question before.
+TEST(SkyForNowTest, AYearBeyondTheQuestionsRangeStopsWithTheRangeCheck) {
+  struct Case {
+    int16_t zone;
+    std::time_t utc;
+    const char* said;
+  };
+  const Case cases[] = {
+      // 00:59 on 1 January 32768 an hour east of Greenwich.
+      {-1, 971890963140, ", 32768, is beyond the year question's range (-32768 to 32767)"},
+      // 23:00 on 31 December -32769 an hour west.
+      {1, -1096225401600, ", -32769, is beyond"},
+      // A clock so far out that the calendar has no year for it.
+      {0, std::numeric_limits<std::time_t>::max(), "standard time is beyond"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const std::string keys = SkyForNowKeys(c.zone, c.utc, '3');
+      ADD_FAILURE() << c.utc << " in zone " << c.zone << " typed " << keys;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exitCode, kExitRangeCheck) << c.utc;
+      EXPECT_EQ(stop.message.rfind("Runtime error 201: --now: the year of this moment", 0), 0u)
+          << stop.message;
+      EXPECT_NE(stop.message.find(c.said), std::string::npos) << stop.message;
+      EXPECT_NE(stop.message.find("no key was typed"), std::string::npos) << stop.message;
+    }
+  }
+}
 
 TEST(SkyForNowTest, CompassWordsGiveTheHorizonAnswers) {
   EXPECT_EQ(HorizonChoiceOf("north"), '1');

@@ -6,6 +6,10 @@
 #                           as vdome's own usage line has it)
 #   VDOME_OPTIONS_ALONE     "--now"            the case pattern of those without a value
 #   VDOME_OPTIONS_VALUED    "--facing | --keys"  and of those with one
+#   VDOME_OPTIONS_GOES_WITH "--facing=--now"   each option that goes with another, =that one
+#   VDOME_OPTIONS_CHOICES   "--facing=north|south|east|west"
+#                           each option whose VALUE WORDS are words apart by "|",
+#                           =those words: its value must be one of them
 # The launcher's help tells of each option in its own words: a name missing
 # from the launcher's template TEMPLATE stops the configuration.
 set(options_header ${CMAKE_SOURCE_DIR}/src/programs/vdome_options.h)
@@ -18,6 +22,8 @@ endif()
 set(option_names "")
 set(alone "")
 set(valued "")
+set(goes_with_rules "")
+set(choice_rules "")
 foreach(row IN LISTS rows)
   string(REGEX REPLACE "^ *\\{\"(--[a-z-]+)\", *([0-9]+), *\"([^\"]*)\", *\"([^\"]*)\",.*$"
                        "\\1;\\2;\\3;\\4" fields "${row}")
@@ -34,6 +40,12 @@ foreach(row IN LISTS rows)
     list(APPEND valued ${name})
   else()
     message(FATAL_ERROR "${name} takes ${values} values; the launcher's check takes one at most")
+  endif()
+  if(NOT "${goes_with}" STREQUAL "")
+    list(APPEND goes_with_rules "${name}=${goes_with}")
+  endif()
+  if("${words}" MATCHES "^[a-z0-9]+(\\|[a-z0-9]+)+$")
+    list(APPEND choice_rules "${name}=${words}")
   endif()
   if("${words}" MATCHES "[\"'$`\\\\]")
     message(FATAL_ERROR "${name}'s value words \"${words}\" cannot stand in the launcher's strings")
@@ -76,3 +88,5 @@ endforeach()
 list(JOIN synopsis " " VDOME_OPTIONS_SYNOPSIS)
 list(JOIN alone " | " VDOME_OPTIONS_ALONE)
 list(JOIN valued " | " VDOME_OPTIONS_VALUED)
+list(JOIN goes_with_rules " " VDOME_OPTIONS_GOES_WITH)
+list(JOIN choice_rules " " VDOME_OPTIONS_CHOICES)

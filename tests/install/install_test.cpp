@@ -189,8 +189,10 @@ class InstalledLauncher : public ::testing::Test {
     }
   }
 
-  std::string LaunchCommand(const std::string& arguments, const std::string& dataHome) const {
-    std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin";
+  // `more` adds NAME=value words to the environment.
+  std::string LaunchCommand(const std::string& arguments, const std::string& dataHome,
+                            const std::string& more = "") const {
+    std::string env = "env -i HOME=" + Quoted(home_.string()) + " PATH=/usr/bin:/bin" + more;
     if (dataHome == "xdg") env += " XDG_DATA_HOME=" + Quoted((home_ / "xdg").string());
     if (dataHome != "xdg" && dataHome != "unset") env += " XDG_DATA_HOME=" + Quoted(dataHome);
     return env + " " + Quoted((games_ / "vesper-dome").string()) + " " + arguments;
@@ -409,13 +411,70 @@ TEST_F(InstalledLauncher, OptionsAndTheirExitCodes) {
       {"--now --facing", 2, "--facing needs a value"},
       {"--keys", 2, "--keys needs a value"},
       {"--keys x now", 2, "unknown option now"},
+      {"--facing west", 2, "vesper-dome: --facing goes with --now"},
+      {"--now --facing up", 2, "vesper-dome: --facing takes north, south, east or west, not up"},
   };
   for (const Case& c : cases) {
     const Result run = Launch(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.output;
     EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.arguments << ": " << run.output;
+    if (c.exitCode == 2) {
+      EXPECT_NE(run.output.find("Try 'vesper-dome --help'."), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("vdome "), std::string::npos) << run.output;
+    }
   }
   EXPECT_FALSE(fs::exists(RunFolder())) << "an option alone must not make the run folder";
+}
+
+// The launcher refuses what vdome would, for the same reason, in its own
+// name and before any file is touched: vdome, not on the PATH, never
+// answers a launcher's user with its usage. What vdome takes the launcher
+// passes on.
+TEST_F(InstalledLauncher, ItRefusesTheCommandLinesVdomeRefusesInItsOwnName) {
+  const std::vector<std::string> commandLines = {
+      "--bogus",
+      "now",
+      "--keys",
+      "--now --facing",
+      "--facing west",
+      "--facing up",
+      "--now --facing up",
+      "--now --facing West",
+      "--now --facing 'north|south'",
+      "--now --facing ''",
+      "--now --facing west --facing up",
+      "--facing west --now",
+      "--now --facing up --facing west",
+      "--keys --facing",
+      "--keys --now --facing east",
+      "--now --keys --facing --facing north",
+  };
+  const fs::path empty = root_ / "empty";
+  fs::create_directories(empty);
+  for (const std::string& arguments : commandLines) {
+    fs::remove_all(RunFolder());
+    // vdome itself, in a folder without settings and without a display:
+    // a command line it takes stops at the missing settings.
+    const Result vdome =
+        RunShell("cd " + Quoted(empty.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                 Quoted((programs_ / "vdome.window").string()) + " " + arguments);
+    const bool refused = vdome.output.rfind("vdome: ", 0) == 0;
+    EXPECT_EQ(vdome.exitCode, 2) << arguments << ": " << vdome.output;
+    const Result run = Launch(arguments);
+    if (refused) {
+      const std::string reason = vdome.output.substr(0, vdome.output.find('\n')).substr(7);
+      EXPECT_EQ(run.exitCode, 2) << arguments << ": " << run.output;
+      EXPECT_EQ(run.output.rfind("vesper-dome: " + reason + "\n", 0), 0u)
+          << arguments << ": " << run.output;
+      EXPECT_FALSE(fs::exists(RunFolder())) << arguments;
+    } else {
+      EXPECT_NE(vdome.output.find("Runtime error 2: vdome86.clr"), std::string::npos)
+          << arguments << ": " << vdome.output;
+      EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.output;
+    }
+    EXPECT_EQ(run.output.find("vdome:"), std::string::npos) << arguments << ": " << run.output;
+    EXPECT_EQ(run.output.find("vdome --help"), std::string::npos) << arguments;
+  }
 }
 
 // vdome's own options reach it word for word, values with blanks and
@@ -430,21 +489,86 @@ TEST_F(InstalledLauncher, VdomesOptionsArePassedOnAsTheyAre) {
   EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
             "[--now]\n[--facing]\n[west]\n[--keys]\n[ x{Enter} 9]\n");
   EXPECT_TRUE(fs::exists(out_ / "final.png"));
+
+  // vdome runs in the run folder: a script file given by a relative path
+  // is passed on by its absolute one, from where the launcher was started;
+  // an absolute one, a script that begins with @@ and an option's value
+  // that only looks so are passed on as they are.
+  struct Case {
+    std::string arguments, passed;
+  };
+  const std::string here = root_.string();
+  const Case cases[] = {
+      {"--keys @keys.txt", "[--keys]\n[@" + here + "/keys.txt]\n"},
+      {"--keys @sub/../k", "[--keys]\n[@" + here + "/sub/../k]\n"},
+      {"--keys @/abs/k --keys @@x", "[--keys]\n[@/abs/k]\n[--keys]\n[@@x]\n"},
+  };
+  for (const Case& c : cases) {
+    const Result started =
+        RunShell("cd " + Quoted(here) + " && " + LaunchCommand(c.arguments, "xdg"));
+    EXPECT_EQ(ReadFile(root_ / "arguments.txt"), c.passed) << c.arguments << ": " << started.output;
+  }
 }
 
-// The help names the pictures folder only when there is one.
-TEST_F(InstalledLauncher, TheHelpNamesThePicturesFolderOnlyWhenThereIsOne) {
-  const Result without = Launch("--help");
-  EXPECT_NE(without.output.find("in the window) stay in the run folder."), std::string::npos)
-      << without.output;
-  EXPECT_EQ(without.output.find("pictures folder"), std::string::npos) << without.output;
+// Where screenshots go: the XDG pictures folder that user-dirs.dirs names
+// (under XDG_CONFIG_HOME when that is absolute), else ~/Pictures, whether
+// or not it is there yet.
+struct PicturesCase {
+  const char* what;
+  const char* configHome;  // XDG_CONFIG_HOME under HOME; nullptr: unset
+  const char* userDirs;    // the lines of its user-dirs.dirs; nullptr: no file
+  const char* pictures;    // the folder, under HOME
+};
+const PicturesCase kPicturesCases[] = {
+    {"no user-dirs.dirs", nullptr, nullptr, "Pictures"},
+    {"a pictures folder of the user's language", nullptr,
+     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+     "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+     "Bilder"},
+    {"the last line counts, a slash at its end dropped", nullptr,
+     "XDG_PICTURES_DIR=\"$HOME/Old\"\nXDG_PICTURES_DIR=\"$HOME/Images/Shots/\"", "Images/Shots"},
+    {"the home folder alone means none of its own", nullptr, "XDG_PICTURES_DIR=\"$HOME/\"\n",
+     "Pictures"},
+    {"a line of another form is passed over", nullptr,
+     "XDG_PICTURES_DIR=$HOME/Unquoted\nXDG_PICTURES_DIR=\"~/Tilde\"\n", "Pictures"},
+    {"under XDG_CONFIG_HOME", "settings", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "Fotos"},
+};
 
-  fs::create_directories(home_ / "Pictures");
-  const Result with = Launch("--help");
-  EXPECT_NE(with.output.find("pictures folder (" + (home_ / "Pictures").string() + ")"),
-            std::string::npos)
-      << with.output;
-  EXPECT_EQ(with.output.find("stay in the run folder"), std::string::npos) << with.output;
+// The folder, made absolute: an absolute line ("/…") in the file names
+// HOME's own path.
+void WritePicturesSettings(const fs::path& home, const PicturesCase& c) {
+  if (c.userDirs == nullptr) return;
+  const fs::path folder = home / (c.configHome != nullptr ? c.configHome : ".config");
+  fs::create_directories(folder);
+  WriteFile(folder / "user-dirs.dirs", c.userDirs);
+}
+
+std::string ConfigHomeSetting(const fs::path& home, const PicturesCase& c) {
+  return c.configHome != nullptr ? " XDG_CONFIG_HOME=" + Quoted((home / c.configHome).string())
+                                 : "";
+}
+
+// The help names the pictures folder, and makes nothing.
+TEST_F(InstalledLauncher, TheHelpNamesThePicturesFolder) {
+  for (const PicturesCase& c : kPicturesCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    WritePicturesSettings(home_, c);
+    const Result help = RunShell(LaunchCommand("--help", "xdg", ConfigHomeSetting(home_, c)));
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_NE(help.output.find("pictures folder when the program ends:\n  " +
+                               (home_ / c.pictures).string() + "\n(made when it is missing)."),
+              std::string::npos)
+        << help.output;
+    EXPECT_FALSE(fs::exists(home_ / c.pictures));
+  }
+  // A folder named by its absolute path.
+  fs::create_directories(home_ / ".config");
+  WriteFile(home_ / ".config/user-dirs.dirs",
+            "XDG_PICTURES_DIR=\"" + (root_ / "shared shots").string() + "\"\n");
+  EXPECT_NE(Launch("--help").output.find("  " + (root_ / "shared shots").string() + "\n"),
+            std::string::npos);
 }
 
 // vdome's exit code is the launcher's; a short configuration gets a hint.
@@ -458,25 +582,51 @@ TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
   EXPECT_NE(broken.output.find("vesper-dome --setup"), std::string::npos) << broken.output;
 }
 
-// Screenshots that vdome leaves in the run folder go to ~/Pictures when
-// there is one, and stay otherwise.
-TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
+// Screenshots that vdome leaves in the run folder go to the pictures
+// folder, made when it is missing (only the user may write it), so that
+// none stays in the hidden run folder. A folder that cannot be made keeps
+// them there, says so, and vdome's exit code stays the launcher's.
+TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolderMadeWhenMissing) {
   const std::string shot = "vdome-20261224-081500.png";
   // A run in which the window would have saved a picture.
   WriteFile(programs_ / "vdome",
             "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
                 Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
-  EXPECT_EQ(Launch().exitCode, 0);
-  EXPECT_TRUE(fs::exists(RunFolder() / shot));
+  for (const bool madeBefore : {false, true}) {
+    for (const PicturesCase& c : kPicturesCases) {
+      SCOPED_TRACE(std::string(c.what) + (madeBefore ? ", the folder there" : ""));
+      fs::remove_all(home_);
+      fs::create_directories(home_);
+      WritePicturesSettings(home_, c);
+      const fs::path pictures = home_ / c.pictures;
+      if (madeBefore) fs::create_directories(pictures);
+      const Result run = RunShell(LaunchCommand("", "xdg", ConfigHomeSetting(home_, c)));
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_EQ(ReadFile(pictures / shot), "picture\n") << run.output;
+      EXPECT_FALSE(fs::exists(RunFolder() / shot));
+      EXPECT_NE(run.output.find("screenshot saved as " + (pictures / shot).string()),
+                std::string::npos)
+          << run.output;
+      if (!madeBefore) {
+        EXPECT_EQ(
+            fs::status(pictures).permissions() & (fs::perms::group_write | fs::perms::others_write),
+            fs::perms::none);
+      }
+    }
+  }
 
-  fs::create_directories(home_ / "Pictures");
-  const Result run = Launch();
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ReadFile(home_ / "Pictures" / shot), "picture\n");
-  EXPECT_FALSE(fs::exists(RunFolder() / shot));
-  EXPECT_NE(run.output.find("screenshot saved as " + (home_ / "Pictures" / shot).string()),
+  fs::remove_all(home_);
+  fs::create_directories(home_);
+  WriteFile(home_ / "Pictures", "a file in the folder's place");
+  SetKeys("x1");  // vdome's own end: the script used up at a key wait
+  const Result kept = Launch();
+  EXPECT_EQ(kept.exitCode, 86) << kept.output;
+  EXPECT_EQ(ReadFile(RunFolder() / shot), "picture\n");
+  EXPECT_NE(kept.output.find("vesper-dome: cannot create the pictures folder " +
+                             (home_ / "Pictures").string() + "; the screenshots stay in " +
+                             RunFolder().string()),
             std::string::npos)
-      << run.output;
+      << kept.output;
 }
 
 // The installed tree finds its data relative to itself, wherever it is,

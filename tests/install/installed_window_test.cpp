@@ -1,16 +1,19 @@
 // The installed program in a real window under a private X server, started
-// as the desktop entry starts it, without a terminal: the launcher makes the
-// run folder, vdome shows the sky that the headless runner draws for the
-// same keys, a PrintScreen picture ends up in ~/Pictures, and "9" ends with
-// exit code 0. Without settings the setup asks for them in a window of its
-// own first (and so does the entry's action); closing it writes nothing and
-// starts no planetarium. With --now, at moments the clock is set to by
-// faketime, the first sky is that of the moment in the default place.
+// as the desktop entry and its actions start it, without a terminal: the
+// entry itself shows the sky of now (at moments the clock is set to by
+// faketime, the sky of that moment in the default place, as with --now);
+// its action "Start at the title" shows the title, and the sky that the
+// headless runner draws for the keys typed then; a PrintScreen picture
+// ends up in ~/Pictures, made for it, and "9" ends with exit code 0.
+// Without settings the setup asks for them in a window of its own first
+// (and so does the entry's setup action); closing it writes nothing and
+// starts no planetarium.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "device/fonts.h"
+#include "shell/sky_for_now.h"
 #include "support/child_process.h"
 #include "support/close_window.h"
 #include "support/rgb_image.h"
@@ -253,12 +257,14 @@ class InstalledWindow : public ::testing::Test {
   std::string window_;
 };
 
-TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine) {
-  const std::string exec = DesktopExec();
+TEST_F(InstalledWindow, StartedAtTheTitleItShowsTheSkyTypedAndEndsWithNine) {
+  const std::string exec = DesktopExec("Desktop Action title");
   ASSERT_EQ(exec, "vesper-dome");
   std::string reason;
   ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
-  // Settings from before: the planetarium starts at once.
+  // Settings from before: the planetarium starts at once. No pictures
+  // folder yet.
+  fs::remove_all(home_ / "Pictures");
   const fs::path runFolder = RunFolder();
   SetupInAPipe(runFolder, kDefaultAnswers);
   StartFromTheMenu(exec);
@@ -267,6 +273,7 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
   ASSERT_FALSE(window_.empty()) << ReadTextFile(out);
 
   ASSERT_TRUE(fs::exists(runFolder / "vdome86.clr")) << ReadTextFile(out);
+  EXPECT_GT(WaitForPicture(HeadlessTitle(runFolder), kWindowEventMs), 0.99) << "the title screen";
   const RgbImage sky = HeadlessSky(runFolder);
 
   // The title key, mode 1, the default place facing east, date and time.
@@ -304,10 +311,11 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
       << ReadTextFile(out);
 }
 
-// The first start from the menu, and the entry's action at any time: the
-// setup's window, answered with real keys, writes the record the setup
-// writes on a terminal for the same answers; then the planetarium shows
-// its title.
+// The first start from the menu, and the entry's setup action at any
+// time: the setup's window, answered with real keys, writes the record the
+// setup writes on a terminal for the same answers; then the planetarium
+// shows the sky of now at the place just set up (the entry itself) or its
+// title (its actions).
 TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumStarts) {
   std::string reason;
   ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
@@ -333,7 +341,8 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
   const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
   ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;
 
-  for (const std::string group : {"Desktop Entry", "Desktop Action setup"}) {
+  for (const std::string group :
+       {"Desktop Entry", "Desktop Action title", "Desktop Action setup"}) {
     SCOPED_TRACE(group);
     fs::remove_all(home_ / ".local");
     StartFromTheMenu(DesktopExec(group));
@@ -354,12 +363,35 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
     EXPECT_EQ(std::string(LauncherOutput()).find("created"), std::string::npos)
         << "no defaults were made";
 
-    // A key closes the setup's window; the planetarium shows its title.
+    // A key closes the setup's window; the planetarium shows its title,
+    // or from the entry itself the sky of the minute it started in (Oslo's
+    // zone, -1, facing east), whichever of the two minutes that was.
+    const std::time_t before = std::time(nullptr);
     XDoTool({"key", "space"});
     window_ = FindWindow("^Vesper Dome$");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
-    EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), kWindowEventMs), 0.99)
-        << "the title screen";
+    if (group == "Desktop Entry") {
+      const std::time_t after = std::time(nullptr);
+      const int16_t oslo = -1;
+      std::vector<RgbImage> skies = {
+          HeadlessPicture(RunFolder(), SkyForNowKeys(oslo, before, '3'))};
+      if (SkyForNowKeys(oslo, after, '3') != SkyForNowKeys(oslo, before, '3')) {
+        skies.push_back(HeadlessPicture(RunFolder(), SkyForNowKeys(oslo, after, '3')));
+      }
+      double best = 0;
+      WaitForCapture(server_, window_, (root_ / "now.ppm").string(), kWindowEventMs,
+                     [&](const RgbImage& capture) {
+                       for (const RgbImage& sky : skies) {
+                         const RgbImage shown = SamplePicture(capture, sky.width, sky.height);
+                         best = std::max(best, LitMatchingShare(shown, sky, kTolerance));
+                       }
+                       return best > 0.99;
+                     });
+      EXPECT_GT(best, 0.99) << "the sky of now at the place set up";
+    } else {
+      EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), kWindowEventMs), 0.99)
+          << "the title screen";
+    }
     ASSERT_TRUE(CloseXWindow(server_.display, window_));
     EXPECT_EQ(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
   }
@@ -408,20 +440,19 @@ TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium
   }
 }
 
-// `vesper-dome --now` with the system clock set for the launcher and
-// everything it starts (faketime, with its library for programs that run
-// threads): the first sky is the headless runner's for the answers of that
-// moment in the default place's standard time, written out here by hand.
-// The clock runs on from the set moment, a few seconds past a whole minute,
-// and the sky of the minute after it is told apart. The first start is on a
-// terminal, where the launcher writes its defaults; the other places are
-// set up beforehand and started from the menu.
+// `vesper-dome --now`, and the desktop entry's start, which is that, with
+// the system clock set for the launcher and everything it starts
+// (faketime, with its library for programs that run threads): the first sky is the headless
+// runner's for the answers of that moment in the default place's standard time, written out here by
+// hand. The clock runs on from the set moment, a few seconds past a whole minute, and the sky of
+// the minute after it is told apart. The first start is on a terminal, where the launcher writes
+// its defaults; the other places are set up beforehand and started from the menu.
 TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
   struct Case {
     const char* what;
-    const char* utc;           // the clock's start, in UTC
-    const char* setupAnswers;  // nullptr: the first start (the defaults, Greenwich in zone 0)
-    const char* options;
+    const char* utc;              // the clock's start, in UTC
+    const char* setupAnswers;     // nullptr: the first start (the defaults, Greenwich in zone 0)
+    const char* options;          // nullptr: the desktop entry's own start
     const char* keys;             // what the options answer, by hand
     const char* minuteLaterKeys;  // the same a minute later
   };
@@ -444,6 +475,9 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
       {"the keys of --keys after those of --now", "2027-01-01 03:45:03", newYork,
        "--now --facing west --keys 3", "x1142026{Enter}12{Enter}31{Enter}22.45{Enter}3",
        "x1142026{Enter}12{Enter}31{Enter}22.46{Enter}3"},
+      // The menu's start: the sky of that moment, facing east.
+      {"the desktop entry's start", "2026-06-30 15:10:03", tokyo, nullptr,
+       "x1132026{Enter}7{Enter}1{Enter}0.10{Enter}", "x1132026{Enter}7{Enter}1{Enter}0.11{Enter}"},
   };
   std::string reason;
   ASSERT_TRUE(StartXvfb(server_, 1280, 1024, 15000, reason)) << reason;
@@ -454,8 +488,9 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
     // The zone of the host says nothing to vdome: a zone far from the
     // configured ones.
     const std::vector<std::string> zone = {"TZ=America/Los_Angeles"};
-    const std::string command =
-        std::string("faketime -m '") + c.utc + " UTC' vesper-dome " + c.options;
+    const std::string start =
+        c.options != nullptr ? std::string("vesper-dome ") + c.options : DesktopExec();
+    const std::string command = std::string("faketime -m '") + c.utc + " UTC' " + start;
     if (c.setupAnswers == nullptr) {
       ASSERT_NO_FATAL_FAILURE(StartOnATerminal(command, zone));
     } else {
@@ -471,7 +506,7 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
     EXPECT_LT(LitMatchingShare(shown, HeadlessPicture(RunFolder(), c.minuteLaterKeys), kTolerance),
               0.99)
         << c.minuteLaterKeys;
-    if (std::string(c.options).find("--keys") != std::string::npos) XDoTool({"key", "Escape"});
+    if (start.find("--keys") != std::string::npos) XDoTool({"key", "Escape"});
     XDoTool({"type", "9"});
     EXPECT_EQ(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
     EXPECT_EQ(LauncherOutput().find("created") != std::string::npos, c.setupAnswers == nullptr)

@@ -587,6 +587,10 @@ TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
 // none stays in the hidden run folder. A folder that cannot be made keeps
 // them there, says so, and vdome's exit code stays the launcher's.
 TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolderMadeWhenMissing) {
+  // A run without a screenshot makes no folder.
+  ASSERT_EQ(Launch().exitCode, 0);
+  EXPECT_FALSE(fs::exists(home_ / "Pictures"));
+
   const std::string shot = "vdome-20261224-081500.png";
   // A run in which the window would have saved a picture.
   WriteFile(programs_ / "vdome",

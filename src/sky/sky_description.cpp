@@ -177,8 +177,7 @@ std::string MoonWords(const ObservingState& state) {
   std::transform(phase.begin(), phase.end(), phase.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string lit = std::to_string(Round(state.illuminatedFraction * 100_r)) + "% lit";
-  const std::string look =
-      phase == "full" || phase == "new" ? phase + " Moon, " + lit : phase + ", " + lit;
+  const std::string look = phase + ", " + lit;
   if (moon.altitude <= 0) return "The Moon is down; it is " + look + ".";
   return "The Moon is up, " + PlaceWords(moon.altitude, moon.azimuth) + "; it is " + look + ".";
 }

@@ -9,6 +9,7 @@
 
 #include "device/device_internal.h"
 #include "device/raster.h"
+#include "device/screen_text.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void ClearWindowRows(Device& device, int first, int last) {
   const int x2 = std::min(device.windowRight * kCell, device.width) - 1;
   const int y1 = (device.windowTop - 1 + first - 1) * kCell;
   const int y2 = std::min((device.windowTop - 1 + last) * kCell, device.height) - 1;
+  ForgetTextsIn(device, device.visualPage, x1, std::max(y1, 0), x2, y2);
   uint8_t* pixels = device.pages[device.visualPage].data();
   for (int y = std::max(y1, 0); y <= y2; ++y)
     if (x1 <= x2) std::memset(pixels + static_cast<size_t>(y) * device.width + x1, 0, x2 - x1 + 1);
@@ -61,6 +63,7 @@ void ScrollWindow(Device& device) {
   const int x2 = std::min(device.windowRight * kCell, device.width) - 1;
   const int top = (device.windowTop - 1) * kCell;
   const int bottom = std::min(device.windowBottom * kCell, device.height) - 1;
+  ScrollTextsIn(device, device.visualPage, x1, top, x2, bottom, kCell);
   uint8_t* pixels = device.pages[device.visualPage].data();
   if (x1 <= x2) {
     for (int y = top; y + kCell <= bottom; ++y)
@@ -92,6 +95,11 @@ void DrawTextScreenOutput(Device& device, const std::string& text) {
         const int x = (device.windowLeft + device.textColumn - 2) * kCell;
         const int y = (device.windowTop + device.textRow - 2) * kCell;
         DrawBitmapText(device, x, y, std::string(1, c), 1, MapColour(device, device.textColour), 0);
+        // The cell is drawn whole, its background too: it replaces what
+        // stood there.
+        ForgetTextsIn(device, device.visualPage, x, y, x + kCell - 1, y + kCell - 1);
+        RecordDrawnText(device, device.visualPage, x, y, kCell, kCell, kCell, std::string(1, c),
+                        false, 0, 0, device.width - 1, device.height - 1);
         if (++device.textColumn > WindowWidth(device)) NewTextLine(device);
       }
     }
@@ -113,6 +121,7 @@ void TakeBackCell(Device& device) {
     const int x = (device.windowLeft + device.textColumn - 2) * kCell;
     const int y = (device.windowTop + device.textRow - 2) * kCell;
     DrawBitmapText(device, x, y, " ", 1, 0, 0);
+    ForgetTextsIn(device, device.visualPage, x, y, x + kCell - 1, y + kCell - 1);
   });
 }
 
@@ -133,6 +142,7 @@ void QueueKeys(Device& device, const std::vector<int>& keys) {
 }
 
 int ReadKey(Device& device) {
+  TakeScreenTextChanges(device);
   if (device.lookAheadKey) {
     const int key = *device.lookAheadKey;
     device.lookAheadKey.reset();
@@ -147,6 +157,7 @@ int ReadKey(Device& device) {
 }
 
 bool KeyPressed(Device& device) {
+  TakeScreenTextChanges(device);
   if (device.lookAheadKey || !device.queuedKeys.empty()) return true;
   const int key = device.host->NextKey(device, false);
   if (key < 0) return false;
@@ -166,6 +177,7 @@ void NoSound(Device& device) {
 
 void Delay(Device& device, int milliseconds) {
   LogEvent(device, "delay " + std::to_string(milliseconds));
+  TakeScreenTextChanges(device);
   device.host->Delay(device, milliseconds);
 }
 
@@ -220,6 +232,7 @@ void WriteLine(Device& device, const std::string& text) {
 }
 
 bool ReadLine(Device& device, std::string& line) {
+  TakeScreenTextChanges(device);
   std::string typed;
   bool ended = false;
   while (!device.queuedKeys.empty() && !ended) {
@@ -256,6 +269,7 @@ std::string LineInputEndText(const Device& device) {
 bool EditLineOnPage(Device& device, std::string& line, const std::function<int()>& nextKey) {
   line.clear();
   for (;;) {
+    TakeScreenTextChanges(device);
     int key;
     if (device.lookAheadKey) {  // a key KeyPressed saw comes first
       key = *device.lookAheadKey;

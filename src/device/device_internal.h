@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/text_model.h"
 
 // What differs between the window, the headless twin and the console.
 // The rasteriser calls the host only at waits, key reads, sounds, page
@@ -54,6 +55,12 @@ class Host {
 
   // A new title for the host's window; a host without one ignores it.
   virtual void SetTitle(const std::string& /*title*/) {}
+
+  // The screen's text (device/screen_text.h) changed: the whole text now,
+  // for a host that shows it beside the picture. And one announcement,
+  // its lines joined with "\n", in the order they come.
+  virtual void ScreenTextChanged(Device& /*device*/, const std::string& /*text*/) {}
+  virtual void Announce(Device& /*device*/, const std::string& /*words*/) {}
 };
 
 // The PC's text screen: 80 columns and 25 rows of 8 × 8 pixel cells.
@@ -114,6 +121,9 @@ struct Device {
   // Speaker, clock, randomness, events.
   std::mt19937 random{12345u};
   std::vector<std::string> events;
+
+  // The texts on each page and what a screen reader last heard of them.
+  ScreenTextModel screenText;
 
   // Text screen (columns and rows from 1).
   int textColumn = 1, textRow = 1;

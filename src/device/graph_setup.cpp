@@ -73,6 +73,7 @@ void InitGraph(Device& device, int driver, int mode, const std::string& /*path*/
       static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * modeInfo->height / modeInfo->width));
   device.circleRx = device.circleRy = -1;
   ResetDrawingState(device);
+  ResetScreenText(device);
 
   std::string reason;
   if (device.host == nullptr || !device.host->OpenScreen(device, reason)) {
@@ -98,6 +99,7 @@ bool StartTextScreen(Device& device, std::string& reason) {
       static_cast<int>(std::lround(10000.0 * 4.0 / 3.0 * device.height / device.width));
   device.circleRx = device.circleRy = -1;
   ResetDrawingState(device);
+  ResetScreenText(device);
   device.textColour = kLightGray;
   device.windowLeft = device.windowTop = 1;
   device.windowRight = kTextColumns;
@@ -119,6 +121,7 @@ void CloseGraph(Device& device) {
   if (!device.started) return;
   device.host->CloseScreen(device);
   device.started = false;
+  ResetScreenText(device);
 }
 
 bool GraphStarted(const Device& device) {

@@ -52,11 +52,16 @@ void GetImage(Device& device, int x1, int y1, int x2, int y2, void* buffer) {
   const long long ay = static_cast<long long>(y1) + device.viewport.y1;
   const long long left = std::max(ax, 0LL), right = std::min(ax + w - 1, device.width - 1LL);
   const long long top = std::max(ay, 0LL), bottom = std::min(ay + h - 1, device.height - 1LL);
-  if (left > right || top > bottom) return;
+  if (left > right || top > bottom) {
+    KeepImageTexts(device, buffer, data, 0, 0, 0, -1, -1);
+    return;
+  }
   const uint8_t* page = ActivePixels(device);
   for (long long y = top; y <= bottom; ++y)
     std::memcpy(data + (y - ay) * w + (left - ax), page + y * device.width + left,
                 static_cast<size_t>(right - left + 1));
+  KeepImageTexts(device, buffer, data, static_cast<size_t>(w * h), static_cast<int>(ax),
+                 static_cast<int>(ay), static_cast<int>(ax + w - 1), static_cast<int>(ay + h - 1));
 }
 
 void PutImage(Device& device, int x, int y, const void* buffer, int /*op*/) {
@@ -72,6 +77,9 @@ void PutImage(Device& device, int x, int y, const void* buffer, int /*op*/) {
   const long long top = std::max<long long>(ay, device.clipY1);
   const long long bottom = std::min<long long>(ay + h - 1, device.clipY2);
   if (left > right || top > bottom) return;
+  PutImageTexts(device, buffer, data, static_cast<size_t>(w * h), static_cast<int>(ax),
+                static_cast<int>(ay), static_cast<int>(left), static_cast<int>(top),
+                static_cast<int>(right), static_cast<int>(bottom));
   MarkDrawn(device);
   uint8_t* page = ActivePixels(device);
   for (long long row = top; row <= bottom; ++row)

@@ -77,15 +77,17 @@ void DrawStrokedText(Device& device, double x, int baseline, const std::string& 
   }
 }
 
-// The text drawn with the justification about the viewport point (x, y).
+// The text drawn with the justification about the viewport point (x, y),
+// and kept in the page's text model with the box it was drawn in (colour
+// 0, the background, erases what it covers).
 void DrawJustified(Device& device, int x, int y, const std::string& text) {
   const int width = Width(device, text), height = Height(device);
   int left = x + device.viewport.x1;
   if (device.justifyH == 1) left -= width / 2;
   if (device.justifyH == 2) left -= width;
   const int ay = y + device.viewport.y1;
+  int top = ay;
   if (device.font == kDefaultFont) {
-    int top = ay;  // top
     if (device.justifyV == 0) top = ay - height + 1;
     if (device.justifyV == 1) top = ay - height / 2;
     DrawBitmapText(device, left, top, text, device.fontSize, device.colour, -1);
@@ -94,7 +96,10 @@ void DrawJustified(Device& device, int x, int y, const std::string& text) {
     if (device.justifyV == 2) baseline = ay + height;
     if (device.justifyV == 1) baseline = ay + height / 2;
     DrawStrokedText(device, left, baseline, text);
+    top = baseline - height;
   }
+  RecordDrawnText(device, device.activePage, left, top, width, height, Width(device, " "), text,
+                  device.colour == 0, device.clipX1, device.clipY1, device.clipX2, device.clipY2);
 }
 
 }  // namespace

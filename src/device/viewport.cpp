@@ -42,6 +42,7 @@ static void FillViewport(Device& device) {
   const int x1 = std::max(v.x1, 0), x2 = std::min(v.x2, device.width - 1);
   const int y1 = std::max(v.y1, 0), y2 = std::min(v.y2, device.height - 1);
   if (x1 > x2 || y1 > y2) return;
+  ForgetTextsIn(device, device.activePage, x1, y1, x2, y2);
   uint8_t* pixels = ActivePixels(device);
   if (x1 == 0 && x2 == device.width - 1) {
     std::memset(pixels + static_cast<size_t>(y1) * device.width, 0,

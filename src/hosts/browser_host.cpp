@@ -6,7 +6,11 @@
 //
 // The page (web/programs.js) defines the functions of `Module.vdomeHost`
 // that this file calls: present, nextKey, sound, noSound, text, textClear,
-// textGoto, readLine. Scaling to 4:3, full screen, screenshots and the
+// textGoto, readLine. For screen readers the page may also define
+// `Module.vdomeScreenText(text)`, given the screen's whole text whenever
+// it changed before a wait, and `Module.vdomeAnnounce(words)`, given each
+// announcement in order (device/screen_text.h); a page without them gets
+// no such calls. Scaling to 4:3, full screen, screenshots and the
 // keyboard's translation are the page's; the program sees only key codes.
 //
 // The same file gives the console device of the setup program: its text
@@ -56,6 +60,13 @@ EM_JS(int, PageReadLine, (char* buffer, int size), {
   if (line === null) return 0;
   stringToUTF8(line, buffer, size);
   return 1;
+});
+// The screen-reader calls, made only when the page defined them.
+EM_JS(void, PageScreenText, (const char* text), {
+  if (typeof Module.vdomeScreenText === 'function') Module.vdomeScreenText(UTF8ToString(text));
+});
+EM_JS(void, PageAnnounce, (const char* words), {
+  if (typeof Module.vdomeAnnounce === 'function') Module.vdomeAnnounce(UTF8ToString(words));
 });
 // clang-format on
 
@@ -119,6 +130,11 @@ class BrowserHost : public Host {
   void TextWrite(Device& device, const std::string& text) override {
     if (!device.started) PageText(text.c_str());
   }
+  void ScreenTextChanged(Device&, const std::string& text) override {
+    PageScreenText(text.c_str());
+  }
+  void Announce(Device&, const std::string& words) override { PageAnnounce(words.c_str()); }
+
   bool TextReadLine(Device& device, std::string& line) override {
     std::vector<char> buffer(kLineBufferBytes);
     for (;;) {

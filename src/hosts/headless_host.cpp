@@ -23,6 +23,7 @@
 #include "device/console.h"
 #include "device/device.h"
 #include "device/device_internal.h"
+#include "device/screen_text.h"
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
 #include "hosts/png_writer.h"
@@ -138,6 +139,8 @@ class HeadlessHost : public Host {
       items_.Pop();
       if (item.kind == ScriptItem::kSnap) {
         Snap(device, item.name);
+      } else if (item.kind == ScriptItem::kText) {
+        WriteScreenText(device, item.name);
       } else {
         LogEvent(device, "idle " + std::to_string(item.ms));
         idleUntilMs_ = nowMs_ + item.ms;
@@ -157,6 +160,21 @@ class HeadlessHost : public Host {
       // Said here: the program's stop writes its line to the text screen,
       // which the headless run keeps only in its events log.
       std::fprintf(stderr, "vdome-headless: cannot write the snapshot %s\n", path.c_str());
+      throw ProgramStop{kExitOutputNotWritten, ""};
+    }
+  }
+
+  // The screen's words beside the pictures, for reading a screen without
+  // its pixels.
+  void WriteScreenText(Device& device, const std::string& name) {
+    const std::string path = outDir_ + "/" + name + ".txt";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string text = ScreenText(device) + "\n";
+    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file != nullptr && std::fclose(file) != 0) written = false;
+    LogEvent(device, "snap " + name + ".txt" + (written ? "" : " failed"));
+    if (!written) {
+      std::fprintf(stderr, "vdome-headless: cannot write the screen's text %s\n", path.c_str());
       throw ProgramStop{kExitOutputNotWritten, ""};
     }
   }

@@ -20,7 +20,8 @@ DevicePtr CreateWindowDevice();
 // Key script: characters as typed; {Enter} {Esc} {Backspace} {Tab} {Space}
 // {F1} ... {F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins}
 // {Del}; {{} and {}} the braces themselves; {snap NAME} writes NAME.png of
-// the visible page; {idle MS} makes the key test report no key until MS of
+// the visible page; {text NAME} writes NAME.txt, the visible page's text
+// (device/screen_text.h) and a line break; {idle MS} makes the key test report no key until MS of
 // virtual time have passed (at most kMaxIdleMs, 24 hours, hosts/key_script.h);
 // line breaks are ignored. Directives take effect in order, each after the
 // one before it ({idle 400}{snap a} takes the picture once the 400 ms have

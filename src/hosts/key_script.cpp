@@ -59,9 +59,9 @@ void AddKey(std::vector<ScriptItem>& items, int code) {
 
 void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
   const std::string lower = Lower(token);
-  if (lower.rfind("snap ", 0) == 0) {
+  if (lower.rfind("snap ", 0) == 0 || lower.rfind("text ", 0) == 0) {
     ScriptItem item;
-    item.kind = ScriptItem::kSnap;
+    item.kind = lower[0] == 's' ? ScriptItem::kSnap : ScriptItem::kText;
     item.name = token.substr(5);
     // A picture's name is a file name inside the output folder.
     if (item.name.empty() || item.name.find_first_of("/\\") != std::string::npos ||

@@ -15,9 +15,9 @@
 constexpr int kMaxIdleMs = 24 * 60 * 60 * 1000;
 
 struct ScriptItem {
-  enum Kind { kKey, kSnap, kIdle } kind = kKey;
+  enum Kind { kKey, kSnap, kIdle, kText } kind = kKey;
   int code = 0;      // kKey: the key code (an extended key is two items, 0 and its scan code)
-  std::string name;  // kSnap: the picture's name, without ".png"
+  std::string name;  // kSnap, kText: the file's name, without ".png" or ".txt"
   int ms = 0;        // kIdle: milliseconds of virtual time without a key
 };
 
@@ -34,7 +34,7 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out);
 
 // The key codes of a script, in order, as QueueKeys (device/console.h)
-// takes them: {snap NAME} and {idle MS}, which only the headless runner
-// can carry out, are skipped. Errors as above: a wrong script gives no
+// takes them: {snap NAME}, {text NAME} and {idle MS}, which only the
+// headless runner can carry out, are skipped. Errors as above: a wrong script gives no
 // keys at all.
 std::vector<int> KeyScriptKeys(const std::string& script);

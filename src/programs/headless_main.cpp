@@ -37,6 +37,8 @@ const ProgramUsage kCommandLine = DescribeProgram(
              "  {PgUp} {PgDn} {Ins} {Del}\n"
              "  {{} {}}      the braces themselves\n"
              "  {snap NAME}  write OUTDIR/NAME.png of the visible page\n"
+             "  {text NAME}  write OUTDIR/NAME.txt, the words on the visible page,\n"
+             "               one line a screen row, in reading order\n"
              "  {idle MS}    the key test reports no key until MS ms have passed\n"
              "               (at most 86400000, 24 hours)\n"
              "Directives take effect in order, each after the one before it: the\n"

@@ -8,6 +8,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
+#include "device/screen_text.h"
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
 #include "programs/vdome_options.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     // A wrong script stops the program before anything is opened.
     const std::vector<int> typed = KeyScriptKeys(options.keys);
     DevicePtr device = CreateWindowDevice();
+    if (options.screenReader) SetAnnouncementStream(*device, &std::cout);
     ObservingState state;
     std::vector<int> keys;
     ConfigurationSource configuration = ConfigurationSource::kReadAtStart;

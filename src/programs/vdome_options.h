@@ -22,6 +22,7 @@ struct VdomeOptions {
   bool now = false;
   std::optional<std::string> facing;  // none: east; checked once the line is read
   std::string keys;
+  bool screenReader = false;
 };
 
 inline void SetNow(VdomeOptions& options, const char* const*) {
@@ -32,6 +33,9 @@ inline void SetFacing(VdomeOptions& options, const char* const* values) {
 }
 inline void SetKeys(VdomeOptions& options, const char* const* values) {
   options.keys = values[0];
+}
+inline void SetScreenReader(VdomeOptions& options, const char* const*) {
+  options.screenReader = true;
 }
 
 inline constexpr char kNowHelp[] =
@@ -48,16 +52,23 @@ inline constexpr char kKeysHelp[] =
     "characters as typed, line breaks ignored, {Enter} {Esc}\n"
     "{Backspace} {Tab} {Space} {F1} ... {F10} {Up} {Down}\n"
     "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del},\n"
-    "{{} and {}} for the braces. {snap NAME} and {idle MS}\n"
-    "mean something only to vdome-headless and are skipped,\n"
-    "so a test's script replays its keys here; an unknown\n"
-    "{name} or an unclosed { ends vdome before it starts,\n"
-    "with exit code 65.\n";
+    "{{} and {}} for the braces. {snap NAME}, {text NAME}\n"
+    "and {idle MS} mean something only to vdome-headless and\n"
+    "are skipped, so a test's script replays its keys here;\n"
+    "an unknown {name} or an unclosed { ends vdome before it\n"
+    "starts, with exit code 65.\n";
+
+inline constexpr char kScreenReaderHelp[] =
+    "writes what a screen reader should say on standard\n"
+    "output, while the window works as usual: the words of\n"
+    "each new screen (only the lines that changed), and\n"
+    "after each sky picture the sky in words\n";
 
 // clang-format off
 inline constexpr CommandLineOption<VdomeOptions> kVdomeOptions[] = {
-    {"--now",    0, "",                      "",      SetNow,    kNowHelp},
-    {"--facing", 1, "north|south|east|west", "--now", SetFacing, ""},
-    {"--keys",   1, "SCRIPT",                "",      SetKeys,   kKeysHelp},
+    {"--now",           0, "",                      "",      SetNow,          kNowHelp},
+    {"--facing",        1, "north|south|east|west", "--now", SetFacing,       ""},
+    {"--keys",          1, "SCRIPT",                "",      SetKeys,         kKeysHelp},
+    {"--screen-reader", 0, "",                      "",      SetScreenReader, kScreenReaderHelp},
 };
 // clang-format on

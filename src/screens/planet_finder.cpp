@@ -7,6 +7,7 @@
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "sky/projection.h"
 #include "state/observing_state.h"
 
 namespace {
@@ -27,9 +28,7 @@ void WriteInMenuCentre(const ObservingState& state, Device& device, const std::s
 // Strictly inside the screen (a position on the edge row or column does
 // not count) and in front of the viewer.
 bool BodyIsShown(const ObservingState& state, int body) {
-  const int x = state.symbolCentreX, y = state.symbolCentreY;
-  return x > 0 && x < state.visibleMaxX && y > 0 && y < state.visibleMaxY &&
-         state.bodyInView[body] == 1;
+  return BodyOnScreen(state, body);
 }
 
 // The circle and the name of one body, a key, the prompt, a key; the sky

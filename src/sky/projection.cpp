@@ -1,5 +1,8 @@
 #include "sky/projection.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Degrees to radians for the sky view: this constant, not π/180.
@@ -130,6 +133,38 @@ bool ProjectRotated(const ObservingState& state, const SkyRotation& r, Real48 x0
 }
 
 }  // namespace
+
+HorizonPlace PlaceAboveHorizon(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+  const SkyRotation r = RotationOf(state);
+  // On the sphere of radius 3: x = 3 cos h sin(A - F), y = -3 sin h,
+  // z = -3 cos h cos(A - F), F the facing azimuth horizonAzimuth - 90°.
+  constexpr double kSphereRadius = 3.0;
+  const double x = (x0 * r.xx + y0 * r.xy + z0 * r.xz).ToDouble();
+  const double y = (x0 * r.yx + y0 * r.yy + z0 * r.yz).ToDouble();
+  const double z = (x0 * r.zx + y0 * r.zy + z0 * r.zz).ToDouble();
+  constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979;
+  HorizonPlace place;
+  place.altitude = std::asin(std::clamp(-y / kSphereRadius, -1.0, 1.0)) * kDegreesPerRadian;
+  const double facingAzimuth = state.horizonAzimuth.ToDouble() - 90.0;
+  double azimuth = std::atan2(x, -z) * kDegreesPerRadian + facingAzimuth;
+  azimuth = std::fmod(azimuth, 360.0);
+  if (azimuth < 0) azimuth += 360.0;
+  place.azimuth = azimuth;
+  return place;
+}
+
+bool PointOnScreen(const ObservingState& state, const SkyPoint& point) {
+  return point.x > 0 && point.x < state.visibleMaxX && point.y > 0 && point.y < state.visibleMaxY &&
+         point.front;
+}
+
+bool BodyOnScreen(const ObservingState& state, int body) {
+  SkyPoint point;
+  point.x = state.bodyScreenX[body];
+  point.y = state.bodyScreenY[body];
+  point.front = state.bodyInView[body] == 1;
+  return PointOnScreen(state, point);
+}
 
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
   SkyPoint point;

@@ -39,6 +39,22 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
 // rounding (halves away from zero).
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 
+// Where a sphere point stands for the observer of the last picture, by
+// the same rotation: altitude above the horizon and azimuth from north
+// through east, both in degrees (azimuth 0 … 360).
+struct HorizonPlace {
+  double altitude = 0;
+  double azimuth = 0;
+};
+HorizonPlace PlaceAboveHorizon(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
+
+// The rule by which a body counts as shown in the last picture (the
+// planet finder's): its screen point strictly inside the screen (the edge
+// rows and columns do not count) and on the front side. `body` 1 … 10.
+bool BodyOnScreen(const ObservingState& state, int body);
+// The same rule for any projected point.
+bool PointOnScreen(const ObservingState& state, const SkyPoint& point);
+
 // The front-side slots of one picture in the order the sweep meets them,
 // each with its screen point. The sweep goes round the ring both ways, and
 // where it goes on round it meets a slot from each side: twice the slots

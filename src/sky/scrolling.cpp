@@ -1,5 +1,7 @@
 #include "sky/scrolling.h"
 
+#include <cmath>
+
 #include "device/console.h"
 #include "device/graph.h"
 #include "sky/sky_drawing.h"
@@ -68,6 +70,18 @@ std::string CompassName(Real48 horizonAzimuth) {
     if (point.wholeAngle == whole) return point.name;
   }
   return "";
+}
+
+std::string CompassPointOf(double azimuth) {
+  constexpr double kPointDegrees = 22.5;
+  constexpr int kPoints = 16;
+  int point = static_cast<int>(std::lround(azimuth / kPointDegrees)) % kPoints;
+  if (point < 0) point += kPoints;
+  // The facing angle that looks toward that point, in the range the
+  // scrolling keeps it in.
+  double facing = point * kPointDegrees + 90.0;
+  if (facing > 45.0) facing -= 360.0;
+  return CompassName(Real48(facing));
 }
 
 std::string CompassLabelText(Real48 horizonAzimuth, Real48 viewElevation) {

@@ -16,6 +16,10 @@ struct Device;
 // "north").
 std::string CompassName(Real48 horizonAzimuth);
 
+// The same sixteen names for the nearest point of an azimuth in degrees
+// from north through east (any value; 0 is north, 90 east).
+std::string CompassPointOf(double azimuth);
+
 // The label's middle line without its arrows: the compass name, or
 // "overhead (facing NAME)" from 67° of elevation up.
 std::string CompassLabelText(Real48 horizonAzimuth, Real48 viewElevation);

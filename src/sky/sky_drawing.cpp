@@ -3,7 +3,9 @@
 #include <cstddef>
 
 #include "device/graph.h"
+#include "device/screen_text.h"
 #include "sky/projection.h"
+#include "sky/sky_description.h"
 #include "sky/sky_sounds.h"
 #include "sky/symbols.h"
 
@@ -60,11 +62,8 @@ void PlotFigure(Device& device, const FigureRow (&table)[kRows], int sx, int sy,
 void DrawSky(ObservingState& state, Device& device) {
   // Day or night from the sidereal time since sunrise; on the two-colour
   // screen the background stays as it is.
-  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga) {
-    Real48 t = state.localSiderealTime - state.sunriseSiderealTime;
-    if (t < 0_r) t += 24_r;
-    SetBkColor(device, t <= state.dayLength ? state.daySkyColour : int16_t{kBlack});
-  }
+  if (state.graphDriver == kDriverEga || state.graphDriver == kDriverVga)
+    SetBkColor(device, DaylightSky(state) ? state.daySkyColour : int16_t{kBlack});
 
   if (state.viewElevation != 90_r) DrawHorizonLine(state, device);
 
@@ -85,11 +84,21 @@ void DrawSky(ObservingState& state, Device& device) {
              state.menuImage.data());
   }
 
+  // The picture in words, for a screen reader, from the positions it was
+  // drawn from.
+  Announce(device, DescribeSky(state, front));
+
   if (CricketsWanted(state) && state.viewingMode == '2' && AtNight(state)) {
     PlayCrickets(device);
   } else {
     SoundDoneTone(device);
   }
+}
+
+bool DaylightSky(const ObservingState& state) {
+  Real48 t = state.localSiderealTime - state.sunriseSiderealTime;
+  if (t < 0_r) t += 24_r;
+  return t <= state.dayLength;
 }
 
 void RedrawWholeSky(ObservingState& state, Device& device) {

@@ -141,6 +141,13 @@ async function assertNoSeriousFindings(where) {
   assert.deepStrictEqual(await seriousFindings(), [], 'axe-core on ' + where);
 }
 
+// Ends the planetarium by "9" on the menu bar.
+async function endProgram() {
+  await page.focus('#display');
+  await page.keyboard.type('9');
+  await waitFor(() => window.vdomePage.exitCode !== null, 'the program to end');
+}
+
 // --- The screens -----------------------------------------------------------
 
 // The menu bar's words, as the screen shows them under the sky.
@@ -317,8 +324,7 @@ test('the page\'s own controls keep their names and show where the keyboard is, 
 });
 
 test('the periodic mode\'s dates reach the accessibility tree as they appear', async () => {
-  await typeKeys(['9']);
-  await waitFor(() => window.vdomePage.exitCode !== null, 'the program to end');
+  await endProgram();
   await page.click('#restart');
   await waitFor(() => window.vdomePage.keyStats.idle && window.vdomePage.running() === 'vdome', 'the title again');
   // The periodic mode draws picture after picture without waiting for a
@@ -341,8 +347,7 @@ test('the periodic mode\'s dates reach the accessibility tree as they appear', a
 });
 
 test('the setup console passes axe-core', async () => {
-  await typeKeys(['9']);
-  await waitFor(() => window.vdomePage.exitCode !== null, 'the program to end');
+  await endProgram();
   await page.click('#setup');
   await waitFor(() => window.vdomePage.running() === 'setup' && !document.getElementById('console').hidden &&
     document.getElementById('console-output').textContent.trim() !== '', 'the setup\'s first question');

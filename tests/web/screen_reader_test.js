@@ -175,8 +175,12 @@ const SCREENS = [
     news: ['LOCATION OF OBSERVER', 'SELECT LOCATION BY NUMBER:'],
   },
   { name: 'the facing question', keys: ['1'], view: ['HORIZON', '3. FACING EAST'], news: ['3. FACING EAST'] },
+  { name: 'the year question', keys: ['3'], view: ['YEAR:'], gone: ['HORIZON'], news: ['YEAR:'] },
+  { name: 'the year typed', keys: ['1', '9', '8', '9'], view: ['YEAR: 1989'] },
+  // The answered question stays on the screen and is not read out again.
+  { name: 'the month question', keys: ['Enter'], view: ['YEAR: 1989', 'MONTH (NUMBER):'], news: ['MONTH (NUMBER):'] },
   {
-    name: 'the sky', keys: ['3', '1989', 'Enter', '12', 'Enter', '1', 'Enter', '20.00', 'Enter'], axe: true,
+    name: 'the sky', keys: ['12', 'Enter', '1', 'Enter', '20.00', 'Enter'], axe: true,
     view: MENU_BAR, gone: ['HOUR.MINUTES'],
     // The sky's description: the facing, and the planet in view.
     news: [/\beast\b/i, /\bJupiter\b/],
@@ -211,7 +215,8 @@ test('each screen\'s words are in the accessibility tree and each new screen is 
         (screen.news || []).every((w) => holds(newsOf(s), w)),
       'the words of ' + screen.name);
     assert.ok(seen.canvas && seen.canvas.focused, screen.name + ': the picture lost the keyboard');
-    assert.strictEqual(seen.newsNode.live, 'polite', screen.name + ': the live region is not polite');
+    assert.strictEqual(seen.newsNode && seen.newsNode.live, 'polite', screen.name + ': no polite live region "' +
+      NEWS_NAME + '"');
     // What stood on the screen before the keys and still does was not news.
     const unchanged = last.view.filter((line) => seen.view.includes(line));
     const repeated = newsOf(seen).filter((line) => unchanged.includes(line));

@@ -198,16 +198,18 @@ void ForgetTextsIn(Device& device, int page, int x1, int y1, int x2, int y2) {
 void ScrollTextsIn(Device& device, int page, int x1, int y1, int x2, int y2, int pixels) {
   page = PageOf(device, page);
   std::vector<DrawnText>& texts = device.screenText.pages[page];
+  std::vector<DrawnText> kept;
   bool moved = false;
   for (DrawnText& t : texts) {
-    if (t.left < x1 || Right(t) > x2 || t.top < y1 || Bottom(t) > y2) continue;
-    t.top -= pixels;
-    moved = true;
+    const bool inside = t.left >= x1 && Right(t) <= x2 && t.top >= y1 && Bottom(t) <= y2;
+    if (inside) {
+      t.top -= pixels;
+      moved = true;
+      if (t.top < y1) continue;  // scrolled out at the top
+    }
+    kept.push_back(std::move(t));
   }
-  texts.erase(std::remove_if(
-                  texts.begin(), texts.end(),
-                  [&](const DrawnText& t) { return t.top < y1 && t.left >= x1 && Right(t) <= x2; }),
-              texts.end());
+  texts = std::move(kept);
   if (moved) Changed(device, page);
 }
 

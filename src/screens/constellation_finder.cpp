@@ -1,16 +1,20 @@
 #include "screens/constellation_finder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
 #include "common/real48.h"
 #include "device/console.h"
 #include "device/graph.h"
+#include "device/screen_text.h"
 #include "screens/constellation_files.h"
 #include "screens/dialog_box.h"
 #include "sky/projection.h"
+#include "sky/sky_description.h"
 #include "sky/sky_drawing.h"
 #include "state/observing_state.h"
 
@@ -123,6 +127,31 @@ void TraceOutline(ObservingState& state, Device& device, const OutlineRecord& re
   }
 }
 
+// Where a traced outline lies, in words for a screen reader: the
+// direction of the middle of its segments' ends, as the picture's
+// rotation places it.
+std::string TracedOutlineWords(const ObservingState& state, const std::string& name,
+                               const OutlineRecord& record) {
+  double x = 0, y = 0, z = 0;
+  for (int j = 1; j <= record.segmentCount; ++j) {
+    for (const auto& [ra, dec] : {std::pair{record.raStart[j], record.decStart[j]},
+                                  std::pair{record.raEnd[j], record.decEnd[j]}}) {
+      const double a = Radians(ra).ToDouble(), d = Radians(dec).ToDouble();
+      // The slot convention: 3 cos δ cos α, -3 sin δ, -3 cos δ sin α.
+      x += std::cos(d) * std::cos(a);
+      y -= std::sin(d);
+      z -= std::cos(d) * std::sin(a);
+    }
+  }
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (record.segmentCount == 0 || length == 0) return name + " has no outline to trace.";
+  constexpr double kSphereRadius = 3.0;
+  const double scale = kSphereRadius / length;
+  const HorizonPlace middle =
+      PlaceAboveHorizon(state, Real48(x * scale), Real48(y * scale), Real48(z * scale));
+  return name + " traced on the sky, " + PlaceWords(middle.altitude, middle.azimuth) + ".";
+}
+
 }  // namespace
 
 bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Real48 dec,
@@ -219,6 +248,7 @@ void ListVisibleConstellations(ObservingState& state, Device& device) {
       continue;  // the list is drawn afresh
     }
     TraceOutline(state, device, record);
+    Announce(device, TracedOutlineWords(state, name, record));
     state.menuChoice = static_cast<char>(ShowNameLabel(state, device, name));
     break;
   }

@@ -80,7 +80,7 @@ std::string CompassPointOf(double azimuth) {
   // The facing angle that looks toward that point, in the range the
   // scrolling keeps it in.
   double facing = point * kPointDegrees + 90.0;
-  if (facing > 45.0) facing -= 360.0;
+  while (facing > 45.0) facing -= 360.0;
   return CompassName(Real48(facing));
 }
 

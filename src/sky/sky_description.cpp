@@ -1,6 +1,7 @@
 #include "sky/sky_description.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -90,12 +91,27 @@ const NamedStar kNamedStars[] = {
     {"Nunki", 18.921, -26.297},
 };
 
-// Degrees between two places given in hours and degrees.
-double Separation(double ra1, double dec1, double ra2, double dec2) {
-  const double a1 = ra1 * 15.0 / kDegreesPerRadian, a2 = ra2 * 15.0 / kDegreesPerRadian;
-  const double d1 = dec1 / kDegreesPerRadian, d2 = dec2 / kDegreesPerRadian;
-  const double c = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a1 - a2);
-  return std::acos(std::clamp(c, -1.0, 1.0)) * kDegreesPerRadian;
+constexpr int kNamedStarCount = sizeof(kNamedStars) / sizeof(kNamedStars[0]);
+
+// A direction as a unit vector in the sky slots' frame.
+struct Direction {
+  double x, y, z;
+};
+
+// The named stars' directions, worked out once: a picture compares a few
+// stars with all of them.
+const std::array<Direction, kNamedStarCount>& NamedStarDirections() {
+  static const std::array<Direction, kNamedStarCount> directions = [] {
+    std::array<Direction, kNamedStarCount> out{};
+    for (int i = 0; i < kNamedStarCount; ++i) {
+      const double a = kNamedStars[i].raHours * 15.0 / kDegreesPerRadian;
+      const double d = kNamedStars[i].decDegrees / kDegreesPerRadian;
+      // The slot convention: 3 cos δ cos α, -3 sin δ, -3 cos δ sin α.
+      out[i] = {std::cos(d) * std::cos(a), -std::sin(d), -std::cos(d) * std::sin(a)};
+    }
+    return out;
+  }();
+  return directions;
 }
 
 // A number with at most `decimals` decimals, trailing zeros dropped.
@@ -161,8 +177,7 @@ std::string MoonWords(const ObservingState& state) {
   std::transform(phase.begin(), phase.end(), phase.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string lit = std::to_string(Round(state.illuminatedFraction * 100_r)) + "% lit";
-  const std::string look =
-      phase == "full" || phase == "new" ? phase + " Moon, " + lit : phase + ", " + lit;
+  const std::string look = phase + ", " + lit;
   if (moon.altitude <= 0) return "The Moon is down; it is " + look + ".";
   return "The Moon is up, " + PlaceWords(moon.altitude, moon.azimuth) + "; it is " + look + ".";
 }
@@ -230,22 +245,23 @@ std::string PlaceWords(double altitude, double azimuth) {
 std::string BrightStarName(const ObservingState& state, int slot) {
   if (slot < 1 || slot > state.starCount) return "";
   if (!(state.starMagnitude[slot].ToDouble() < kNamedStarsBrighterThan)) return "";
-  // The slot's place: x = 3 cos δ cos α, y = -3 sin δ, z = -3 cos δ sin α.
-  const double x = state.starX[slot].ToDouble(), y = state.starY[slot].ToDouble();
-  const double z = state.starZ[slot].ToDouble();
-  const double dec = std::asin(std::clamp(-y / kSphereRadius, -1.0, 1.0)) * kDegreesPerRadian;
-  double ra = std::atan2(-z, x) * kDegreesPerRadian / 15.0;
-  if (ra < 0) ra += 24.0;
-  const NamedStar* nearest = nullptr;
-  double nearestDegrees = kNameMatchDegrees;
-  for (const NamedStar& star : kNamedStars) {
-    const double degrees = Separation(ra, dec, star.raHours, star.decDegrees);
-    if (degrees <= nearestDegrees) {
-      nearest = &star;
-      nearestDegrees = degrees;
+  const double x = state.starX[slot].ToDouble() / kSphereRadius;
+  const double y = state.starY[slot].ToDouble() / kSphereRadius;
+  const double z = state.starZ[slot].ToDouble() / kSphereRadius;
+  // The nearest named star within the match, by the cosine of the angle
+  // between the two directions.
+  static const double kMatchCosine = std::cos(kNameMatchDegrees / kDegreesPerRadian);
+  const std::array<Direction, kNamedStarCount>& directions = NamedStarDirections();
+  int nearest = -1;
+  double nearestCosine = kMatchCosine;
+  for (int i = 0; i < kNamedStarCount; ++i) {
+    const double cosine = x * directions[i].x + y * directions[i].y + z * directions[i].z;
+    if (cosine >= nearestCosine) {
+      nearest = i;
+      nearestCosine = cosine;
     }
   }
-  return nearest != nullptr ? nearest->name : "";
+  return nearest >= 0 ? kNamedStars[nearest].name : "";
 }
 
 std::string DescribeSky(const ObservingState& state, const FrontSlots& front) {

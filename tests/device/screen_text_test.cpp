@@ -137,6 +137,17 @@ TEST_F(ScreenTextTest, TheVisiblePageReadsAsTheScreenChanges) {
          WriteText(d, "20:00");
        },
        "12/ 1 20:00"},
+      {"the text window's scrolling takes its top line away, and only its own",
+       [](Device& d) {
+         GotoXY(d, 1, 1);
+         WriteText(d, "ABOVE");
+         TextWindow(d, 1, 3, 80, 4);
+         WriteLine(d, "ONE");
+         WriteLine(d, "TWO");
+         WriteText(d, "THREE");
+         TextWindow(d, 1, 1, 80, 25);
+       },
+       "ABOVE\nTWO\nTHREE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "common/program_stop.h"
 #include "device/console.h"
@@ -63,7 +64,7 @@ TEST_F(HeadlessTest, AKeyPressIsReadWithItsScanCode) {
 TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
   for (const char* script :
        {"{Foo}", "{F11}", "{F0}", "{idle}", "{idle 5x}", "{snap }", "{snap ../up}", "{snap a/b}",
-        "{x", "a{snap first", "{snap a{Enter}", "{}"}) {
+        "{text }", "{text ..}", "{text a\\b}", "{x", "a{snap first", "{snap a{Enter}", "{}"}) {
     try {
       ParseKeyScript(script);
       ADD_FAILURE() << script;
@@ -174,6 +175,24 @@ TEST_F(HeadlessTest, ASnapAfterAnIdlePeriodIsTakenWhenItHasPassed) {
   const auto& events = DeviceEvents(*device);
   EXPECT_NE(std::find(events.begin(), events.end(), "400 snap a1"), events.end());
   EXPECT_NE(std::find(events.begin(), events.end(), "900 snap a2"), events.end());
+}
+
+// {text NAME} writes the visible page's words as the program waits, and
+// is no key: the keys around it are read in turn.
+TEST_F(HeadlessTest, TextWritesTheWordsOfTheVisiblePage) {
+  Start(kDriverEga, 1, "a{text words}b");
+  SetTextJustify(*device, kLeftText, kTopText);
+  OutTextXY(*device, 10, 10, "SELECT MODE BY NUMBER:");
+  EXPECT_EQ(ReadKey(*device), 'a');
+  OutTextXY(*device, 10, 30, "YEAR: ");
+  SetActivePage(*device, 1);
+  OutTextXY(*device, 10, 50, "NOT SHOWN");
+  EXPECT_EQ(ReadKey(*device), 'b');
+  EXPECT_EQ(DeviceEvents(*device).back(), "0 snap words.txt");
+  std::ifstream in(outDir + "/words.txt");
+  const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(words, "SELECT MODE BY NUMBER:\nYEAR:\n");
+  EXPECT_EQ(KeyScriptKeys("a{text words}b"), (std::vector<int>{'a', 'b'}));
 }
 
 // A snapshot that cannot be written stops the run with the runner's own

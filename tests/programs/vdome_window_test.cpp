@@ -157,6 +157,39 @@ TEST_F(VdomeWindow, QueuedKeysAnswerTheStartUpThenTheKeyboardIsRead) {
   EXPECT_FALSE(fs::exists(dir_ + "/a.png"));
 }
 
+TEST_F(VdomeWindow, ScreenReaderWritesEachScreensWordsAndTheSkyInOrder) {
+  // Greenwich typed as a latitude, facing east, 1 December 1989 at 20.00
+  // in zone 0; the table, and the end.
+  ASSERT_NO_FATAL_FAILURE(StartVdome(
+      "--screen-reader --keys 'x1251.48{Enter}31989{Enter}12{Enter}1{Enter}20.00{Enter}0{Enter}"
+      "3{Esc}9'"));
+  EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
+  const std::string said = ReadTextFile(dir_ + "/vdome.out");
+  // Each in its turn: the title, the questions, the sky in words, the
+  // menu bar, the table.
+  size_t at = 0;
+  for (const char* line :
+       {"Vesper Dome\n", "SELECT MODE BY NUMBER:\n", "SELECT HORIZON BY NUMBER:\n",
+        "1 December 1989, 20:00, zone 0, latitude 51.48 north. Night.\n"
+        "Facing east, from the horizon.\n",
+        "On the screen: Jupiter, low in the east northeast.\n",
+        "1:REMOVE MENU 2:OPTIONS 3:TIME/SOLAR DATA 4:CONSTELLATIONS 5:PLANETS\n"
+        "6:SCROLL 7:MOON  9:RETURN TO DOS\n",
+        "DATE: December 1,1989  Julian Day: 2447862.33\n", "Jupiter 06 39 ",
+        "MOON: Waxing   0.11 Illuminated\n", "1:REMOVE MENU"}) {
+    const size_t found = said.find(line, at);
+    EXPECT_NE(found, std::string::npos) << "not said, or not in its turn: " << line << "\n" << said;
+    if (found != std::string::npos) at = found + 1;
+  }
+  // Nothing unchanged is said again: the menu bar comes twice, once
+  // before the table and once after it.
+  size_t bars = 0;
+  for (size_t p = said.find("9:RETURN TO DOS"); p != std::string::npos;
+       p = said.find("9:RETURN TO DOS", p + 1))
+    ++bars;
+  EXPECT_EQ(bars, 2u) << said;
+}
+
 TEST_F(VdomeWindow, NowShowsTheSkyOfThisMinuteFacingTheGivenWay) {
   // The answers of the minutes before and after the start; the window
   // shows the sky of one of them (zone 8 as configured, facing west).

@@ -96,6 +96,18 @@ TEST(ScrollLabel, SixteenRightTurnsNameTheSixteenPointsAndComeBackExactly) {
   }
 }
 
+// An azimuth is named by the facing that looks toward its nearest point:
+// every point of the circle, either side of each point's middle, and a
+// turn beyond.
+TEST(ScrollLabel, AnAzimuthIsNamedByItsNearestCompassPoint) {
+  for (int k = 0; k < 16; ++k) {
+    const std::string name = kSixteenFromNorth[k];
+    for (double off : {-11.0, 0.0, 11.0, 360.0}) {
+      EXPECT_EQ(CompassPointOf(22.5 * k + off), name) << "azimuth " << 22.5 * k + off;
+    }
+  }
+}
+
 struct TurnCase {
   const char* name;
   char facing;  // of the dialog: '1' north … '4' west

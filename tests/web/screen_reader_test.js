@@ -2,6 +2,7 @@
 // (Debian's Chromium, headless, through puppeteer-core): the accessibility
 // tree that screen readers read (puppeteer's snapshot of Chromium's)
 // holds each screen's own words in the text view "The screen's words",
+// all of them and in the order the native headless runner writes them,
 // and the polite live region "What the screen says" reads out each new
 // screen, the sky's description and the finders' names, never again what
 // did not change; the keyboard stays on the picture. axe-core finds
@@ -22,7 +23,8 @@ const path = require('path');
 const { decodePng } = require('./png.js');
 const { serve } = require('./serve.js');
 const {
-  SITE, WAIT_MS, NAMED, launchBrowser, newPage, waitFor: waitForOn, waitForTitle, typeKeys: typeKeysOn,
+  SITE, WAIT_MS, NAMED, DEFAULT_ANSWERS, scriptOf, launchBrowser, newPage, nativeRunFolder, runHeadless,
+  waitFor: waitForOn, waitForTitle, typeKeys: typeKeysOn,
 } = require('./support.js');
 
 const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -200,13 +202,27 @@ const SCREENS = [
     view: ['CONSTELLATIONS VISIBLE:', '5. Orion', '6. Taurus', 'SELECT BY NUMBER:'],
     news: ['CONSTELLATIONS VISIBLE:', 'Orion'],
   },
+  // Orion traced: its label on the sky, and where it lies read out.
+  { name: 'a traced constellation', keys: ['5', 'Enter'], view: ['Orion'], gone: ['SELECT BY NUMBER:'], news: [/\bOrion\b.*\beast\b/] },
+  { name: 'the list again', keys: ['x'], view: ['CONSTELLATIONS VISIBLE:', '5. Orion'] },
   { name: 'the sky after the list', keys: ['Escape'], view: MENU_BAR, gone: ['CONSTELLATIONS VISIBLE:'] },
 ];
 
+// The screen's words as the native headless runner writes them after the
+// keys of each screen of SCREENS ({text NAME}), as a screen reader reads
+// them: line by line, blank lines left out, blanks run together.
+function headlessScreenWords() {
+  const folder = nativeRunFolder(workDir, 'headless-words', DEFAULT_ANSWERS);
+  runHeadless(folder, SCREENS.map((screen, i) => scriptOf(screen.keys) + '{text screen-' + i + '}').join(''));
+  return SCREENS.map((screen, i) => fs.readFileSync(path.join(folder, 'out', 'screen-' + i + '.txt'), 'utf8')
+    .split('\n').map((line) => line.replace(/\s+/g, ' ').trim()).filter((line) => line !== ''));
+}
+
 test('each screen\'s words are in the accessibility tree and each new screen is read out once, the keyboard on the picture', async () => {
+  const native = headlessScreenWords();
   await waitForTitle(page);
   let last = readerView(await page.accessibility.snapshot());
-  for (const screen of SCREENS) {
+  for (const [i, screen] of SCREENS.entries()) {
     if (screen.keys.length > 0) await typeKeys(screen.keys);
     const seenBefore = new Set(last.news.map((line) => line.id));
     const newsOf = (seen) => seen.news.filter((line) => !seenBefore.has(line.id)).map((line) => line.text);
@@ -214,6 +230,8 @@ test('each screen\'s words are in the accessibility tree and each new screen is 
       (s) => screen.view.every((w) => holds(s.view, w)) && (screen.gone || []).every((w) => !holds(s.view, w)) &&
         (screen.news || []).every((w) => holds(newsOf(s), w)),
       'the words of ' + screen.name);
+    // All of the screen's words, in reading order, as on the desktop.
+    assert.deepStrictEqual(seen.view, native[i], screen.name + ': the text view and the headless runner\'s words');
     assert.ok(seen.canvas && seen.canvas.focused, screen.name + ': the picture lost the keyboard');
     assert.strictEqual(seen.newsNode && seen.newsNode.live, 'polite', screen.name + ': no polite live region "' +
       NEWS_NAME + '"');

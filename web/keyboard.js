@@ -95,11 +95,13 @@ screenBox.addEventListener('pointerdown', () => {
 // so the arrow buttons serve for them.
 
 // [event key, label, accessible name, grid row, grid column, columns spanned]
+// A label in words is the name itself, so that a voice that says what it
+// sees ("Escape") presses it; the signs (arrows, ⌫, −) are named in words.
 // Five columns: the digits as on a numeric pad, the keys that end or
 // cancel an answer beside them, the arrows as an inverted T.
 const KEYS = [
   ['7', '7', '7', 1, 1], ['8', '8', '8', 1, 2], ['9', '9', '9', 1, 3],
-  ['Escape', 'Esc', 'Escape', 1, 4], ['F1', 'F1', 'F1', 1, 5],
+  ['Escape', 'Escape', 'Escape', 1, 4], ['F1', 'F1', 'F1', 1, 5],
   ['4', '4', '4', 2, 1], ['5', '5', '5', 2, 2], ['6', '6', '6', 2, 3],
   ['Backspace', '⌫', 'Backspace', 2, 4], ['y', 'Y', 'Y', 2, 5],
   ['1', '1', '1', 3, 1], ['2', '2', '2', 3, 2], ['3', '3', '3', 3, 3],

@@ -6,14 +6,16 @@
 // asynchronous call: its waits unwind to the browser and resume.
 //
 // The planetarium's runs: its host (the functions the program's browser
-// host calls: the screen, the keys, the speaker, the text screen), its
-// start with the stored record (or, on a first visit, the default one
-// stored first), its end, and the notice for a stored record that cannot
-// be used, with its Reset settings.
+// host calls: the screen, the keys, the speaker, the text screen, and the
+// screen's words for screen readers), its start with the stored record
+// (or, on a first visit, the default one stored first), its end, and the
+// notice for a stored record that cannot be used, with its Reset settings.
 import { startKeys, takeKey } from './keyboard.js';
 import { programArguments } from './links.js';
 import { announce } from './page-events.js';
-import { TextScreen, forgetPage, pageIsShown, presentPage } from './screen.js';
+import {
+  TextScreen, forgetPage, forgetScreenWords, pageIsShown, presentPage, showScreenText, tellScreenNews,
+} from './screen.js';
 import { session, showStatus } from './session.js';
 import { DEFAULTS_DESCRIPTION, DEFAULT_RECORD } from './setup-defaults.js';
 import { speaker } from './speaker.js';
@@ -140,6 +142,7 @@ export function startVdome() {
   session.running = 'vdome';
   session.exitCode = null;
   forgetPage();
+  forgetScreenWords();
   startKeys();
   graphicsText.clear();
   textScreen.hidden = false;
@@ -160,6 +163,10 @@ export function startVdome() {
   };
   session.vdomeRun = runProgram(planetariumFactory(), {
     vdomeHost: graphicsHost,
+    // The screen's words (hosts/browser_host.cpp): the whole screen's
+    // text when it has changed, and each thing the program says.
+    vdomeScreenText: showScreenText,
+    vdomeAnnounce: tellScreenNews,
     print: (t) => graphicsHost.text(t + '\n'),
     printErr: (t) => {
       session.errors.push(t);

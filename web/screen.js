@@ -3,7 +3,8 @@
 // bars, the Screenshot button's picture and the pictures the tests read;
 // and the text screens, <pre> elements that show a text grid
 // (text-grid.js): the planetarium's (#textscreen, shown until its first
-// page) and the setup console's.
+// page) and the setup console's; and the screen's words for screen
+// readers, which the planetarium's host gives as the picture changes.
 import { TextGrid } from './text-grid.js';
 
 const display = document.getElementById('display');
@@ -43,15 +44,19 @@ export function presentPage(pixels, width, height) {
 // largest 4:3 rectangle of the screen box, where the browser scales it
 // smoothly as it composes the page (off the page's own thread: drawn by
 // the page, the smooth step took 6 ms of every frame where the browser
-// draws in software). Around it the screen box's black shows through.
+// draws in software). Around it the screen box's black shows through,
+// with room on every side for the ring that shows the keyboard is the
+// picture's (vdome-page.css, #display:focus-visible).
+const FOCUS_RING_ROOM_PX = 4;  // CSS pixels: the ring's width and its offset
 let placement = '';  // the canvas's place as last set, so a frame sets it only when it moves
 export function drawScreen() {
   const ratio = window.devicePixelRatio || 1;
-  const w = Math.max(1, Math.round(screenBox.clientWidth * ratio));
-  const h = Math.max(1, Math.round(screenBox.clientHeight * ratio));
+  const room = Math.round(FOCUS_RING_ROOM_PX * ratio);
+  const w = Math.max(1, Math.round(screenBox.clientWidth * ratio) - 2 * room);
+  const h = Math.max(1, Math.round(screenBox.clientHeight * ratio) - 2 * room);
   const targetW = Math.min(w, Math.floor((h * 4) / 3));
   const targetH = Math.floor((targetW * 3) / 4);
-  const place = [(w - targetW) / 2, (h - targetH) / 2, targetW, targetH]
+  const place = [room + (w - targetW) / 2, room + (h - targetH) / 2, targetW, targetH]
     .map((v) => Math.floor(v) / ratio + 'px');
   if (place.join() !== placement) {
     placement = place.join();
@@ -158,4 +163,50 @@ export class TextScreen {
     cursor.textContent = under;
     this.element.replaceChildren(before, cursor, after);
   }
+}
+
+// --- The screen's words ------------------------------------------------------
+
+// What the picture shows, as words a screen reader reads (neither is
+// shown: the picture shows them): #screen-text holds the current screen's
+// text, one element a screen row, in reading order; #screen-news, a
+// polite live region (a log), gets each new screen's words as the program
+// says them, so that they are read out while the keyboard stays on the
+// picture. The program gives only what changed, so nothing is said twice.
+const screenText = document.getElementById('screen-text');
+const screenNews = document.getElementById('screen-news');
+// The news kept for reading back: the last few screens' words. Older ones
+// go (a log's removals are not read out).
+const NEWS_KEPT = 8;
+
+// One element a line of `text`, the blank rows left out (a screen reader
+// would read each as "blank").
+function lineElements(text) {
+  return text.split('\n').filter((line) => line.trim() !== '').map((line) => {
+    const element = document.createElement('p');
+    element.textContent = line;
+    return element;
+  });
+}
+
+// The screen's whole text, rows joined by "\n", in place of the last.
+export function showScreenText(text) {
+  screenText.replaceChildren(...lineElements(String(text)));
+}
+
+// Reads out `text` (one or more lines): a new screen's words, the sky's
+// description, a date or a name as it appears.
+export function tellScreenNews(text) {
+  const lines = lineElements(String(text));
+  if (lines.length === 0) return;
+  const item = document.createElement('div');
+  item.append(...lines);
+  screenNews.append(item);
+  while (screenNews.childElementCount > NEWS_KEPT) screenNews.firstElementChild.remove();
+}
+
+// A new run: no words until its program gives them.
+export function forgetScreenWords() {
+  screenText.replaceChildren();
+  screenNews.replaceChildren();
 }

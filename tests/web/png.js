@@ -1,5 +1,6 @@
-// Reads the 8-bit RGB and RGBA PNG files the headless runner writes into
-// RGBA pixels: { width, height, rgba: Uint8Array }.
+// Reads the 8-bit RGB and RGBA PNG files the headless runner writes (and
+// the browser's screenshots) into RGBA pixels: { width, height, rgba:
+// Uint8Array }.
 'use strict';
 const fs = require('fs');
 const zlib = require('zlib');
@@ -16,7 +17,11 @@ function paeth(a, b, c) {
 }
 
 function readPng(file) {
-  const data = fs.readFileSync(file);
+  return decodePng(fs.readFileSync(file), file);
+}
+
+// The PNG file's bytes `data` (of `file`, named in errors) as RGBA.
+function decodePng(data, file) {
   if (!data.subarray(0, 8).equals(SIGNATURE)) throw new Error(file + ': not a PNG file');
   let width = 0;
   let height = 0;
@@ -68,4 +73,4 @@ function readPng(file) {
   return { width, height, rgba };
 }
 
-module.exports = { readPng };
+module.exports = { readPng, decodePng };

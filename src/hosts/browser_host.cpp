@@ -6,7 +6,7 @@
 //
 // The page (web/programs.js) defines the functions of `Module.vdomeHost`
 // that this file calls: present, nextKey, sound, noSound, text, textClear,
-// textGoto, readLine. Scaling to 4:3, full screen, screenshots and the
+// textGoto, readLine, startKeys. Scaling to 4:3, full screen, screenshots and the
 // keyboard's translation are the page's; the program sees only key codes.
 //
 // The same file gives the console device of the setup program: its text
@@ -57,6 +57,12 @@ EM_JS(int, PageReadLine, (char* buffer, int size), {
   stringToUTF8(line, buffer, size);
   return 1;
 });
+// The key codes queued before the program's first key (those of --now and
+// --keys), for the page's Share address: the moment and the answers that
+// --now computed from the clock, so that the address opens this very sky.
+EM_JS(void, PageStartKeys, (const int* codes, int count), {
+  Module.vdomeHost.startKeys(Array.from(HEAP32.subarray(codes >> 2, (codes >> 2) + count)));
+});
 // clang-format on
 
 constexpr int kLineBufferBytes = 4096;
@@ -71,6 +77,10 @@ class BrowserHost : public Host {
       return false;
     }
     rgba_.assign(static_cast<size_t>(device.width) * device.height * 4, 0);
+    // The screen opens before the title takes its key: every queued key
+    // is still unread here.
+    const std::vector<int> queued(device.queuedKeys.begin(), device.queuedKeys.end());
+    PageStartKeys(queued.data(), static_cast<int>(queued.size()));
     return true;
   }
   void CloseScreen(Device&) override {}

@@ -1,7 +1,9 @@
 // This computer's standard zone on the page (web/standard-zone.js): the
 // same table of zones as the setup's hint (tests/setup/standard_zone_cases.txt,
 // tests/setup/zone_hint_test.cpp), each zone's offsets given by the
-// time-zone data of node's Intl, as a browser's Date has them for its own zone.
+// time-zone data of node's Intl, as a browser's Date has them for its own
+// zone. And the line that names the zone's city's latitude, against the
+// time-zone database's table the build made its module from.
 import { test } from 'node:test';
 import assert from 'node:assert';
 import fs from 'node:fs';
@@ -9,7 +11,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { siteModule } from './site.mjs';
 
-const { standardMinutesWest } = await siteModule('standard-zone.js');
+const { standardMinutesWest, zoneCityLine } = await siteModule('standard-zone.js');
+const { ZONE_CITY_LATITUDES } = await siteModule('zone-cities.js');
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const CASES = path.join(ROOT, 'tests/setup/standard_zone_cases.txt');
@@ -48,5 +51,48 @@ test('named zones give their standard offset, summer time not counted', () => {
   for (const { zone, year, month, minutesWest } of cases) {
     assert.strictEqual(standardMinutesWest(year, month, minutesWestIn(zone)), minutesWest,
       zone + ' from ' + year + '-' + (month + 1));
+  }
+});
+
+// tzdata's table of zones and their cities (the build's VDOME_ZONE_TABLE).
+const ZONE_TABLE = process.env.VDOME_ZONE_TABLE || '/usr/share/zoneinfo/zone1970.tab';
+
+// The table's rows as {zone: latitude as written}.
+function tableLatitudes() {
+  const latitudes = {};
+  for (const line of fs.readFileSync(ZONE_TABLE, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const [, coordinates, zone] = line.split('\t');
+    latitudes[zone] = /^[+-]\d+/.exec(coordinates)[0];
+  }
+  return latitudes;
+}
+
+test('the page\'s table of zone cities holds every zone of the time-zone database\'s table', () => {
+  assert.deepStrictEqual({ ...ZONE_CITY_LATITUDES }, tableLatitudes());
+});
+
+test('a zone\'s line names its city\'s latitude to two decimals; a zone not in the table is not known', () => {
+  const unknown = 'this computer\'s zone is not known; type the latitude, north positive';
+  // [zone, the table's latitude, the line's latitude]
+  const cities = [
+    ['Europe/Berlin', '+5230', '52.5'],
+    ['America/New_York', '+404251', '40.71'],
+    ['Australia/Sydney', '-3352', '-33.87'],
+    ['Europe/London', '+513030', '51.51'],
+    ['Asia/Kolkata', '+2232', '22.53'],
+    ['Africa/Abidjan', '+0519', '5.32'],
+    // 46° 50′ 42″ is 46.845° exactly: the half goes away from zero.
+    ['America/North_Dakota/New_Salem', '+465042', '46.85'],
+  ];
+  const table = tableLatitudes();
+  for (const [zone, written, degrees] of cities) {
+    assert.strictEqual(table[zone], written, zone + ' in ' + ZONE_TABLE);
+    assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
+  }
+  // Zones the table does not list (UTC, a link to another zone's city), and
+  // names that are not zones at all.
+  for (const zone of ['UTC', 'Etc/GMT+5', 'Europe/Oslo', '', 'constructor', 'Mars/Olympus']) {
+    assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
   }
 });

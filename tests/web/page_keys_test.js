@@ -218,15 +218,15 @@ test('the Share address of a ?now sky in Berlin opens that sky in a fresh browse
   await pressKeys(sender, ['3']);
   const shown = await pagePicture(sender);
   const link = new URL(await share(sender));
-  // The moment frozen in the answers, the place named.
-  assert.strictEqual(link.searchParams.get('keys'), '{Enter}1132025{Enter}1{Enter}1{Enter}00.30{Enter}3');
-  assert.deepStrictEqual(['now', 'facing'].map((name) => link.searchParams.has(name)), [false, false]);
-  assert.deepStrictEqual(['latitude', 'zone', 'place'].map((name) => link.searchParams.get(name)), ['52.5', '-1', 'Berlin']);
 
   // Another browser, another zone, the clock of today, the default settings.
   const receiver = await openPage(link.search, DESKTOP, (p) => p.emulateTimezone('America/New_York'));
   await waitForKeyWait(receiver);
   assertSamePicture(await pagePicture(receiver), shown, 'the shared sky in a fresh browser');
+  // The moment frozen in the answers, the place named.
+  assert.strictEqual(link.searchParams.get('keys'), '{Enter}1132025{Enter}1{Enter}1{Enter}00.30{Enter}3');
+  assert.deepStrictEqual(['now', 'facing'].map((name) => link.searchParams.has(name)), [false, false]);
+  assert.deepStrictEqual(['latitude', 'zone', 'place'].map((name) => link.searchParams.get(name)), ['52.5', '-1', 'Berlin']);
   assertSamePicture(shown, headlessPicture(link.searchParams.get('keys'), berlin.join('\n') + '\n'),
     'the shared sky beside the headless one of Berlin\'s settings');
   // The place was the address's: the receiver's own settings are still the defaults.

@@ -20,6 +20,9 @@ const consoleInput = $('console-input');
 // What Cancel says, wherever it returns to.
 const CANCELLED = 'Setup cancelled; the settings are unchanged';
 
+// Cells kept free right of the cursor when the screen scrolls to it.
+const ANSWER_ROOM_CELLS = 6;
+
 // Keeps the text screen's cursor in sight where the screen is wider than
 // the page (a phone's) and scrolls sideways: the box scrolls to it, and
 // the input (unseen) lies on it, so that the browser, which shows where a
@@ -30,8 +33,10 @@ function showCursor() {
   consoleInput.style.left = cursor.offsetLeft + 'px';
   consoleInput.style.top = cursor.offsetTop + 'px';
   const box = $('console-scroll');
-  if (cursor.offsetLeft < box.scrollLeft || cursor.offsetLeft + cursor.offsetWidth > box.scrollLeft + box.clientWidth) {
-    box.scrollLeft = Math.max(0, cursor.offsetLeft - box.clientWidth / 2);
+  const right = cursor.offsetLeft + cursor.offsetWidth;
+  if (cursor.offsetLeft < box.scrollLeft || right > box.scrollLeft + box.clientWidth) {
+    // As much of the question as fits, and room for the answer.
+    box.scrollLeft = Math.max(0, right + ANSWER_ROOM_CELLS * cursor.offsetWidth - box.clientWidth);
   }
 }
 

@@ -54,13 +54,17 @@ test('named zones give their standard offset, summer time not counted', () => {
   }
 });
 
-// tzdata's table of zones and their cities (the build's VDOME_ZONE_TABLE).
-const ZONE_TABLE = process.env.VDOME_ZONE_TABLE || '/usr/share/zoneinfo/zone1970.tab';
+// tzdata's tables of zones and their cities, and its zones' links (the
+// build's VDOME_ZONE_TABLE, VDOME_ZONE_COUNTRIES and VDOME_ZONE_LINKS).
+const ZONE_INFO = '/usr/share/zoneinfo/';
+const ZONE_TABLE = process.env.VDOME_ZONE_TABLE || ZONE_INFO + 'zone1970.tab';
+const ZONE_COUNTRIES = process.env.VDOME_ZONE_COUNTRIES || ZONE_INFO + 'zone.tab';
+const ZONE_LINKS = process.env.VDOME_ZONE_LINKS || ZONE_INFO + 'tzdata.zi';
 
-// The table's rows as {zone: latitude as written}.
-function tableLatitudes() {
+// A table's rows as {zone: latitude as written}.
+function tableLatitudes(table = ZONE_TABLE) {
   const latitudes = {};
-  for (const line of fs.readFileSync(ZONE_TABLE, 'utf8').split('\n')) {
+  for (const line of fs.readFileSync(table, 'utf8').split('\n')) {
     if (line === '' || line.startsWith('#')) continue;
     const [, coordinates, zone] = line.split('\t');
     latitudes[zone] = /^[+-]\d+/.exec(coordinates)[0];
@@ -68,8 +72,25 @@ function tableLatitudes() {
   return latitudes;
 }
 
-test('the page\'s table of zone cities holds every zone of the time-zone database\'s table', () => {
-  assert.deepStrictEqual({ ...ZONE_CITY_LATITUDES }, tableLatitudes());
+test('the page\'s zone cities: every zone of the database\'s table, and the other names that link to one', () => {
+  const table = tableLatitudes();
+  const ownCities = tableLatitudes(ZONE_COUNTRIES);
+  const links = {};
+  for (const line of fs.readFileSync(ZONE_LINKS, 'utf8').split('\n')) {
+    const link = /^L (\S+) (\S+)$/.exec(line);
+    if (link) links[link[2]] = link[1];
+  }
+  for (const [zone, latitude] of Object.entries(table)) assert.strictEqual(ZONE_CITY_LATITUDES[zone], latitude, zone);
+  for (const [name, latitude] of Object.entries(ZONE_CITY_LATITUDES)) {
+    if (name in table) continue;
+    assert.ok(links[name] in table, name + ' is neither a zone of ' + ZONE_TABLE + ' nor a link to one');
+    assert.strictEqual(latitude, table[links[name]], name);
+    assert.ok(!(name in ownCities), name + ' has a city of its own in ' + ZONE_COUNTRIES);
+  }
+  // Every link to a zone of the table is there, but those to another city.
+  for (const [name, zone] of Object.entries(links)) {
+    if (zone in table && !(name in ownCities)) assert.ok(name in ZONE_CITY_LATITUDES, name);
+  }
 });
 
 test('a zone\'s line names its city\'s latitude to two decimals; a zone not in the table is not known', () => {
@@ -85,13 +106,18 @@ test('a zone\'s line names its city\'s latitude to two decimals; a zone not in t
     // 46° 50′ 42″ is 46.845° exactly: the half goes away from zero.
     ['America/North_Dakota/New_Salem', '+465042', '46.85'],
   ];
+  // Older names, as Chromium gives them, and another name of a zone.
+  const otherNames = [['Asia/Calcutta', '22.53'], ['Europe/Kiev', '50.43'], ['US/Eastern', '40.71']];
   const table = tableLatitudes();
   for (const [zone, written, degrees] of cities) {
     assert.strictEqual(table[zone], written, zone + ' in ' + ZONE_TABLE);
     assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
   }
-  // Zones the table does not list (UTC, a link to another zone's city), and
-  // names that are not zones at all.
+  for (const [zone, degrees] of otherNames) {
+    assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
+  }
+  // Zones the table does not list (UTC; Oslo, whose city is not Berlin's,
+  // though their clocks are one zone), and names that are not zones at all.
   for (const zone of ['UTC', 'Etc/GMT+5', 'Europe/Oslo', '', 'constructor', 'Mars/Olympus']) {
     assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
   }

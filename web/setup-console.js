@@ -205,7 +205,8 @@ async function openSetup(resume) {
   if (fault) return;
   session.running = null;
   announce('vdome:ended', { program: 'setup', code });
-  if (host.cancelled) {
+  // (A Cancel pressed as the last answer's record was written came late.)
+  if (host.cancelled && code !== 0) {
     // Back where the person was: the planetarium's screen, its keys typed
     // again, or Start again.
     box.hidden = true;

@@ -485,6 +485,7 @@ test('on a phone the setup\'s text is at least 12 px, scrolls sideways to its cu
   await waitForKeyWait(page);
   const status = await page.$eval('#status', (e) => e.textContent);
   assert.doesNotMatch(status, /keyboard|Tab/, 'the status line on a touch screen: ' + status);
+  assert.match(status, /key pad/);
   await setupOverPlanetarium(page, async (selector) => (await page.$(selector)).tap());
   const text = await page.$eval('#console-output', (e) => ({
     fontPx: parseFloat(getComputedStyle(e).fontSize), width: e.scrollWidth, lines: e.textContent.split('\n').length,

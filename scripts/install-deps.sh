@@ -18,8 +18,9 @@ packages=(
 for want in "$@"; do
   case "$want" in
     # The web build and its browser tests (./web.sh); brotli compresses
-    # the site's files.
-    web) packages+=(emscripten chromium nodejs brotli) ;;
+    # the site's files; tzdata's table of zones gives the page its zones'
+    # cities.
+    web) packages+=(emscripten chromium nodejs brotli tzdata) ;;
     # The catalogues data/ was made from, for the checks that make it again
     # (0.5 GB installed; ./test.sh --data-sources).
     data-sources) packages+=(kstars-data stellarium-data) ;;

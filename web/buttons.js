@@ -60,7 +60,7 @@ $('screenshot').addEventListener('click', () => {
 });
 
 $('share').addEventListener('click', () => {
-  const link = shareAddress(typed);
+  const link = shareAddress(session.startKeys, typed, session.vdomeRecord);
   session.shareAddress = link;
   const said = (text) => showStatus(text + link);
   if (navigator.clipboard && navigator.clipboard.writeText) {

@@ -6,13 +6,16 @@
 // asynchronous call: its waits unwind to the browser and resume.
 //
 // The planetarium's runs: its host (the functions the program's browser
-// host calls: the screen, the keys, the speaker, the text screen, and the
-// screen's words for screen readers), its start with the stored record
-// (or, on a first visit, the default one stored first), its end, and the
-// notice for a stored record that cannot be used, with its Reset settings.
-import { startKeys, takeKey } from './keyboard.js';
-import { programArguments } from './links.js';
+// host calls: the screen, the keys, the speaker, the text screen, the keys
+// it was given at its start, and the screen's words for screen readers),
+// its start with the stored record (or, on a first visit, the default one
+// stored first; with the address's default place, if it gives one), a
+// start that types a run's keys again, its end, and the notice for a
+// stored record that cannot be used, with its Reset settings.
+import { startKeys, takeKey, typed } from './keyboard.js';
+import { programArguments, replayArguments, sharedPlace } from './links.js';
 import { announce } from './page-events.js';
+import { recordWithPlace } from './record-place.js';
 import {
   TextScreen, forgetPage, forgetScreenWords, pageIsShown, presentPage, showScreenText, tellScreenNews,
 } from './screen.js';
@@ -109,18 +112,23 @@ const graphicsHost = {
   textClear: () => graphicsText.clear(),
   textGoto: (column, row) => graphicsText.moveTo(column, row),
   readLine: () => false,
+  startKeys(codes) {
+    if (session.startKeys === null) session.startKeys = codes;
+  },
 };
 
-// The stored record goes beside the data files; a first visit has none,
-// and the default settings are stored before the program starts, as the
-// setup program would store them.
+// The stored record goes beside the data files, with the address's
+// default place if it gives one; a first visit has none, and the default
+// settings are stored before the program starts, as the setup program
+// would store them.
 function useStoredRecord(m) {
   mountPersist(m, () => {
-    const useRecord = (record) => {
-      if (record !== null) {
-        session.lastRecord = record;
-        m.FS.writeFile(RUN_FOLDER + '/' + RECORD, record);
-      }
+    const useRecord = (stored) => {
+      const place = sharedPlace();
+      const record = place !== null ? recordWithPlace(stored, place) : stored;
+      session.lastRecord = record;
+      session.vdomeRecord = record;
+      m.FS.writeFile(RUN_FOLDER + '/' + RECORD, record);
       m.FS.chdir(RUN_FOLDER);
     };
     const record = storedRecord(m);
@@ -137,10 +145,19 @@ function useStoredRecord(m) {
   });
 }
 
-// Starts the planetarium anew, with the page's address's options.
-export function startVdome() {
+// The key codes of the planetarium's last run so far: those it was given
+// at its start and those typed since (null before it opened its screen).
+export function runKeys() {
+  return session.startKeys === null ? null : [...session.startKeys, ...typed];
+}
+
+// Starts the planetarium anew, with the page's address's options, or
+// typing the key codes `replay` (a run's keys, runKeys) and nothing else.
+export function startVdome(replay = null) {
   session.running = 'vdome';
   session.exitCode = null;
+  session.startKeys = null;
+  session.vdomeRecord = null;
   forgetPage();
   forgetScreenWords();
   startKeys();
@@ -175,7 +192,7 @@ export function startVdome() {
       graphicsText.write(t + '\n');
     },
     preRun: [useStoredRecord],
-  }, programArguments()).then(
+  }, replay !== null ? replayArguments(replay) : programArguments()).then(
     ({ module, code, fault }) => {
       if (fault) showRecordFault(fault, module, 'vdome');
       else ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.');

@@ -23,12 +23,21 @@ export const session = {
   errors: [],
   // The address the Share button gave last.
   shareAddress: undefined,
+  // The key codes the planetarium's run was given at its start (those of
+  // --now and --keys), once it has opened its screen; else null.
+  startKeys: null,
+  // The configuration record the planetarium's run was given (null before).
+  vdomeRecord: null,
 };
 
 // --- The status line -------------------------------------------------------
 
 const statusLine = document.getElementById('status');
 const display = document.getElementById('display');
+
+// A touch screen: its keys are the key pad's, which reach the program
+// wherever the focus is, so the line says nothing of a keyboard or Tab.
+const touchScreen = window.matchMedia('(pointer: coarse)');
 
 // Shows `text`; without one, the keyboard's owner while the planetarium runs.
 export function showStatus(text) {
@@ -37,6 +46,10 @@ export function showStatus(text) {
     return;
   }
   if (session.running !== 'vdome') return;
+  if (touchScreen.matches) {
+    statusLine.textContent = 'The key pad\'s keys go to the planetarium. "9" on the menu bar ends it.';
+    return;
+  }
   statusLine.textContent = document.activeElement === display
     ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
     : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +

@@ -1,26 +1,54 @@
 // The setup console: the setup program's questions on the page, on an
 // 80 × 25 text screen of their own (#console-output) with this computer's
-// answer to the zone question under it; the answers typed there (or on the
-// key pad); Cancel; and Setup while the planetarium runs, which asks first
+// answer to the zone question and its zone's city's latitude under it; the
+// answers typed there (or on the key pad); Cancel, which returns to where
+// the person was; and Setup while the planetarium runs, which asks first
 // since it ends the program as "9" would.
+import { forgetSharedPlace } from './links.js';
 import { announce } from './page-events.js';
-import { endVdome, runProgram, setupFactory, showRecordFault } from './programs.js';
+import { endVdome, runKeys, runProgram, setupFactory, showRecordFault, startVdome } from './programs.js';
 import { TextScreen } from './screen.js';
 import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
-import { standardZoneAnswer } from './standard-zone.js';
+import { browserZone, standardZoneAnswer, zoneCityLine } from './standard-zone.js';
 import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
 
 const $ = (id) => document.getElementById(id);
 const display = $('display');
 const consoleInput = $('console-input');
 
+// What Cancel says, wherever it returns to.
+const CANCELLED = 'Setup cancelled; the settings are unchanged';
+
+// Cells kept free right of the cursor when the screen scrolls to it.
+const ANSWER_ROOM_CELLS = 6;
+
+// Keeps the text screen's cursor in sight where the screen is wider than
+// the page (a phone's) and scrolls sideways: the box scrolls to it, and
+// the input (unseen) lies on it, so that the browser, which shows where a
+// focused input's typing goes, shows the cursor too.
+function showCursor() {
+  const cursor = $('console-output').querySelector('.cursor');
+  if (!cursor) return;
+  consoleInput.style.left = cursor.offsetLeft + 'px';
+  consoleInput.style.top = cursor.offsetTop + 'px';
+  const box = $('console-scroll');
+  const right = cursor.offsetLeft + cursor.offsetWidth;
+  if (cursor.offsetLeft < box.scrollLeft || right > box.scrollLeft + box.clientWidth) {
+    // As much of the question as fits, and room for the answer.
+    box.scrollLeft = Math.max(0, right + ANSWER_ROOM_CELLS * cursor.offsetWidth - box.clientWidth);
+  }
+}
+
 // The setup program's host; its lines come from typing, echoed as typed
-// (setupTyping).
+// (setupTyping). Once cancelled it shows no more of what the program
+// writes: the program's stop at the end of its input is not the person's
+// concern.
 function consoleHost(screen) {
   return {
     lines: [],
     ended: false,
+    cancelled: false,
     // True while the program waits for a line that has not been typed.
     waiting: false,
     // Called when the program asks for a line: typing may go on.
@@ -29,9 +57,17 @@ function consoleHost(screen) {
     nextKey: () => -1,
     sound: (hertz) => speaker.sound(hertz),
     noSound: () => speaker.noSound(),
-    text: (text) => screen.write(text),
-    textClear: () => screen.clear(),
-    textGoto: (column, row) => screen.moveTo(column, row),
+    text(text) {
+      if (this.cancelled) return;
+      screen.write(text);
+      showCursor();
+    },
+    textClear() {
+      if (!this.cancelled) screen.clear();
+    },
+    textGoto(column, row) {
+      if (!this.cancelled) screen.moveTo(column, row);
+    },
     readLine() {
       if (this.lines.length === 0 && this.onWait) {
         this.waiting = true;
@@ -81,6 +117,7 @@ const setupTyping = {
       this.line += key;
       this.screen.write(key);
     }
+    showCursor();
   },
 };
 
@@ -100,7 +137,11 @@ consoleInput.addEventListener('input', () => {
   for (const ch of consoleInput.value) setupTyping.press(ch);
   consoleInput.value = '';
 });
-$('console-screen').addEventListener('pointerdown', () => consoleInput.focus());
+// A tap anywhere on the text screen gives its input the keys.
+$('console-screen').addEventListener('pointerdown', (event) => {
+  event.preventDefault();
+  consoleInput.focus();
+});
 
 // Runs the setup program with `host`; resolves with its exit code once
 // what it wrote is stored, or with the stored record's fault when it
@@ -121,7 +162,10 @@ async function runSetup(host) {
   return { code, fault: null };
 }
 
-async function openSetup() {
+// Runs the setup on the console; `resume`: the key codes of the
+// planetarium's run that Setup ended (null when none ran), which a Cancel
+// types again to return to its screen.
+async function openSetup(resume) {
   if (session.running !== null) return;
   session.running = 'setup';
   $('setup').disabled = true;
@@ -131,6 +175,7 @@ async function openSetup() {
   $('console-form').hidden = false;
   $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
     ' (east of Greenwich is negative; standard time)';
+  $('console-latitude').textContent = zoneCityLine(browserZone());
   const screen = new TextScreen($('console-output'));
   screen.showCursor = true;
   screen.render();
@@ -142,6 +187,7 @@ async function openSetup() {
   host.onWait = () => setupTyping.flush();
   const cancel = () => {
     host.ended = true;
+    host.cancelled = true;
   };
   $('console-cancel').addEventListener('click', cancel);
   consoleInput.focus();
@@ -158,11 +204,29 @@ async function openSetup() {
   $('console-form').hidden = true;
   if (fault) return;
   session.running = null;
-  $('restart').hidden = false;
-  if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
-  else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
-  else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
   announce('vdome:ended', { program: 'setup', code });
+  // (A Cancel pressed as the last answer's record was written came late.)
+  if (host.cancelled && code !== 0) {
+    // Back where the person was: the planetarium's screen, its keys typed
+    // again, or Start again.
+    box.hidden = true;
+    if (resume !== null) {
+      startVdome(resume);
+      showStatus(CANCELLED + '.');
+      return;
+    }
+    $('restart').hidden = false;
+    showStatus(CANCELLED + '; press "Start again" to start the planetarium.');
+    return;
+  }
+  $('restart').hidden = false;
+  if (code === 0) {
+    // The new settings' place, no longer the address's.
+    forgetSharedPlace();
+    showStatus('The new defaults are stored; press "Start again" to use them.');
+  } else {
+    showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
+  }
 }
 
 // Setup while the planetarium runs: asked first, since it ends the
@@ -179,7 +243,10 @@ export async function setupPressed() {
       display.focus();
       return;
     }
+    const resume = runKeys();
     await endVdome();
+    await openSetup(resume);
+    return;
   }
-  await openSetup();
+  await openSetup(null);
 }

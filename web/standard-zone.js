@@ -1,8 +1,11 @@
 // This computer's standard time as the setup's answer to the zone
 // question: hours west of Greenwich, east negative, summer time not
 // counted. The setup's own hint finds it by the same rule
-// (src/setup/zone_hint.cpp, StandardUtcOffsetSeconds). No DOM here, so
-// that node's tests import it as the page does.
+// (src/setup/zone_hint.cpp, StandardUtcOffsetSeconds). And a latitude to
+// start from: the browser's zone by name and its principal city's
+// latitude, from the time-zone database's table (zone-cities.js, made by
+// the build). No DOM here, so that node's tests import it as the page does.
+import { ZONE_CITY_LATITUDES } from './zone-cities.js';
 
 // The moments sampled: noon UTC on the 15th of twelve months in a row,
 // far from the days on which the clocks change.
@@ -36,4 +39,40 @@ export function standardZoneAnswer() {
   const minutesWest = standardMinutesWest(now.getFullYear(), now.getMonth(),
     (moment) => new Date(moment).getTimezoneOffset());
   return String(minutesWest / MINUTES_PER_HOUR);
+}
+
+// --- The zone's city -------------------------------------------------------
+
+const SECONDS_PER_DEGREE = 3600;
+const SECONDS_PER_MINUTE = 60;
+const HUNDREDTHS = 100;
+// An ISO 6709 latitude: a sign, degrees and minutes, and maybe seconds.
+const ISO_LATITUDE = /^([+-])(\d{2})(\d{2})(\d{2})?$/;
+
+// The latitude written `coordinate` (ISO 6709, "+5230" or "+404251") in
+// hundredths of a degree, north positive, halves away from zero: whole
+// numbers throughout, so that no binary fraction decides a half.
+export function latitudeHundredths(coordinate) {
+  const match = ISO_LATITUDE.exec(coordinate);
+  if (!match) return null;
+  const [, sign, degrees, minutes, seconds = '0'] = match;
+  const total = Number(degrees) * SECONDS_PER_DEGREE + Number(minutes) * SECONDS_PER_MINUTE + Number(seconds);
+  const hundredths = Math.floor((total * HUNDREDTHS * 2 + SECONDS_PER_DEGREE) / (2 * SECONDS_PER_DEGREE));
+  return sign === '-' ? -hundredths : hundredths;
+}
+
+// The line that names `zone` (a time-zone name such as the browser's,
+// Intl.DateTimeFormat().resolvedOptions().timeZone) and its city's
+// latitude in degrees (two decimals at most, trailing zeros dropped), or
+// says that the zone is not in the table. Nothing is typed from it: the
+// person types the latitude.
+export function zoneCityLine(zone) {
+  const hundredths = Object.hasOwn(ZONE_CITY_LATITUDES, zone) ? latitudeHundredths(ZONE_CITY_LATITUDES[zone]) : null;
+  if (hundredths === null) return 'this computer\'s zone is not known; type the latitude, north positive';
+  return 'this computer\'s zone is ' + zone + ', whose city lies at ' + String(hundredths / HUNDREDTHS);
+}
+
+// The browser's time zone by name ('' when it gives none).
+export function browserZone() {
+  return Intl.DateTimeFormat().resolvedOptions().timeZone || '';
 }

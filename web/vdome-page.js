@@ -7,18 +7,21 @@
 //                    status line
 //   text-grid.js     the 80 × 25 text grid (no DOM)
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
-//   key-codes.js, setup-defaults.js   made by the build
+//   key-codes.js, setup-defaults.js, zone-cities.js   made by the build
 //   speaker.js       the PC's beeper
 //   screen.js        the picture at 4:3, screenshots, the text screens,
 //                    the screen's words for screen readers
 //   keyboard.js      the key buffer, the key waits, the key pad
-//   links.js         ?keys=, ?now, &facing= and the Share address
+//   record-place.js  a configuration record's default place, read and
+//                    replaced (no DOM)
+//   links.js         ?keys=, ?now, &facing=, the place's parameters and
+//                    the Share address
 //   storage.js       vdome86.clr in the browser's storage
 //   programs.js      a program's run; the planetarium's runs, a stored
 //                    record's fault
 //   setup-console.js the setup program's questions on the page
-//   standard-zone.js this computer's standard zone, the setup's answer
-//                    (no DOM)
+//   standard-zone.js this computer's standard zone, the setup's answer,
+//                    and its zone's city's latitude (no DOM)
 //   buttons.js       the page's buttons
 //   offline.js       the service worker and a new build's arrival
 //   hooks.js         window.vdomePage, which the tests read

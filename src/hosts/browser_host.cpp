@@ -6,7 +6,7 @@
 //
 // The page (web/programs.js) defines the functions of `Module.vdomeHost`
 // that this file calls: present, nextKey, sound, noSound, text, textClear,
-// textGoto, readLine. For screen readers the page may also define
+// textGoto, readLine, startKeys. For screen readers the page may also define
 // `Module.vdomeScreenText(text)`, given the screen's whole text whenever
 // it changed before a wait, and `Module.vdomeAnnounce(words)`, given each
 // announcement in order (device/screen_text.h); a page without them gets
@@ -68,6 +68,12 @@ EM_JS(void, PageScreenText, (const char* text), {
 EM_JS(void, PageAnnounce, (const char* words), {
   if (typeof Module.vdomeAnnounce === 'function') Module.vdomeAnnounce(UTF8ToString(words));
 });
+// The key codes queued before the program's first key (those of --now and
+// --keys), for the page's Share address: the moment and the answers that
+// --now computed from the clock, so that the address opens this very sky.
+EM_JS(void, PageStartKeys, (const int* codes, int count), {
+  Module.vdomeHost.startKeys(Array.from(HEAP32.subarray(codes >> 2, (codes >> 2) + count)));
+});
 // clang-format on
 
 constexpr int kLineBufferBytes = 4096;
@@ -82,6 +88,10 @@ class BrowserHost : public Host {
       return false;
     }
     rgba_.assign(static_cast<size_t>(device.width) * device.height * 4, 0);
+    // The screen opens before the title takes its key: every queued key
+    // is still unread here.
+    const std::vector<int> queued(device.queuedKeys.begin(), device.queuedKeys.end());
+    PageStartKeys(queued.data(), static_cast<int>(queued.size()));
     return true;
   }
   void CloseScreen(Device&) override {}

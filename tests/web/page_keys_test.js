@@ -1,7 +1,8 @@
 // The page's keys in a real browser (Debian's Chromium, headless, through
-// puppeteer-core): addresses that open a sky (?keys=, ?now, Share), the
-// key pad on a touch screen, Tab between the picture and the buttons, the
-// Keys panel, and Setup while the program runs.
+// puppeteer-core): addresses that open a sky (?keys=, ?now, Share, also
+// from one browser's settings and clock to another's), the key pad on a
+// touch screen, Tab between the picture and the buttons, the Keys panel,
+// Setup while the program runs and Cancel, and the setup on a phone.
 //
 //   node --test tests/web/page_keys_test.js   (after ./web.sh has built the site)
 //
@@ -82,6 +83,57 @@ async function keyWaits(page) {
   return page.evaluate(() => window.vdomePage.keyStats.waits);
 }
 
+// Presses the keys one by one on the picture, each once the program waits again.
+async function pressKeys(page, keys) {
+  await page.focus('#display');
+  for (const key of keys) {
+    const waits = await keyWaits(page);
+    await page.keyboard.press(key);
+    await waitForKeyWait(page, waits);
+  }
+}
+
+// The page's clock from `fixedMs` (ms since 1970, UTC) on, in every
+// document the page opens: it runs on as a real one does. The start-up
+// reads it about a second after the document's start (ten seconds ten
+// times slower), and the minute of its answers lasts sixty.
+function fixClock(page, fixedMs) {
+  return page.evaluateOnNewDocument((ms) => {
+    const realNow = Date.now.bind(Date);
+    const start = realNow();
+    Date.now = () => ms + (realNow() - start);
+  }, fixedMs);
+}
+
+// Setup pressed while the planetarium runs, ended as asked: waits for the
+// setup's first question.
+async function setupOverPlanetarium(page, press = (selector) => page.click(selector)) {
+  await press('#setup');
+  await waitFor(page, () => document.querySelector('#setup-confirm').open, 'Setup\'s question');
+  await press('#setup-end');
+  await waitFor(page, () => window.vdomePage.running() === 'setup' &&
+    document.querySelector('#console-output').textContent.includes('SELECT ONE'), 'the setup\'s first question');
+}
+
+// Types the setup's `answers` on its text screen; waits for its end.
+async function answerSetup(page, answers) {
+  await page.focus('#console-input');
+  for (const answer of answers) {
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+  await waitFor(page, () => window.vdomePage.setupExitCode !== undefined, 'the setup program to end');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.setupExitCode), 0);
+}
+
+// The Share button's address, once the status line gives it.
+async function share(page) {
+  await page.evaluate(() => document.querySelector('#share').click());
+  await waitFor(page, () => window.vdomePage.shareAddress &&
+    document.querySelector('#status').textContent.includes(window.vdomePage.shareAddress), 'the Share address');
+  return page.evaluate(() => window.vdomePage.shareAddress);
+}
+
 before(async () => {
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vdome-page-keys-'));
   server = await serve(SITE, 0);
@@ -111,14 +163,7 @@ test('?now answers the start-up for the fixed clock in the stored zone, not the 
   const fixedMs = Date.UTC(2024, 11, 31, 23, 30, 0);
   const page = await openPage('?now&facing=south', DESKTOP, async (p) => {
     await p.emulateTimezone('Asia/Tokyo');
-    await p.evaluateOnNewDocument((ms) => {
-      const realNow = Date.now.bind(Date);
-      const start = realNow();
-      // The clock runs on from the fixed moment, as a real one does; the
-      // start-up reads it about a second after the document's start (ten
-      // seconds ten times slower), and the minute of its answers lasts sixty.
-      Date.now = () => ms + (realNow() - start);
-    }, fixedMs);
+    await fixClock(p, fixedMs);
   });
   await waitForKeyWait(page);
   assertSamePicture(await pagePicture(page), headlessPicture('x1122024{Enter}12{Enter}31{Enter}23.30{Enter}'),
@@ -153,6 +198,44 @@ test('the Share address opens the same picture: the start\'s keys and those type
   assertSamePicture(await pagePicture(replay), shown, 'the replayed picture');
   assertSamePicture(shown, headlessPicture(keys), 'the shared picture beside the headless one');
   await page.browserContext().close();
+});
+
+test('the Share address of a ?now sky in Berlin opens that sky in a fresh browser with Greenwich\'s defaults', async () => {
+  // 23:30 UTC on 31 December 2024: half past midnight of the new year in
+  // Berlin's standard time (zone -1).
+  const fixedMs = Date.UTC(2024, 11, 31, 23, 30, 0);
+  const berlin = ['1', 'Berlin', '52.5', '-1', 'y'];
+  const sender = await openPage('', DESKTOP, async (p) => {
+    await p.emulateTimezone('Europe/Berlin');
+    await fixClock(p, fixedMs);
+  });
+  await waitForKeyWait(sender);
+  await setupOverPlanetarium(sender);
+  await answerSetup(sender, berlin);
+  await sender.goto(origin + '?now');
+  await waitForKeyWait(sender);
+  // The time and position table over the sky: the moment and the place in figures.
+  await pressKeys(sender, ['3']);
+  const shown = await pagePicture(sender);
+  const link = new URL(await share(sender));
+
+  // Another browser, another zone, the clock of today, the default settings.
+  const receiver = await openPage(link.search, DESKTOP, (p) => p.emulateTimezone('America/New_York'));
+  await waitForKeyWait(receiver);
+  assertSamePicture(await pagePicture(receiver), shown, 'the shared sky in a fresh browser');
+  // The moment frozen in the answers, the place named.
+  assert.strictEqual(link.searchParams.get('keys'), '{Enter}1132025{Enter}1{Enter}1{Enter}00.30{Enter}3');
+  assert.deepStrictEqual(['now', 'facing'].map((name) => link.searchParams.has(name)), [false, false]);
+  assert.deepStrictEqual(['latitude', 'zone', 'place'].map((name) => link.searchParams.get(name)), ['52.5', '-1', 'Berlin']);
+  assertSamePicture(shown, headlessPicture(link.searchParams.get('keys'), berlin.join('\n') + '\n'),
+    'the shared sky beside the headless one of Berlin\'s settings');
+  // The place was the address's: the receiver's own settings are still the defaults.
+  await receiver.goto(origin);
+  await waitForKeyWait(receiver);
+  const defaults = fs.readFileSync(path.join(nativeRunFolder(DEFAULT_ANSWERS), 'vdome86.clr'));
+  assert.deepStrictEqual(Buffer.from(await receiver.evaluate(() => window.vdomePage.record())), defaults);
+  await sender.browserContext().close();
+  await receiver.browserContext().close();
 });
 
 // --- The key pad ------------------------------------------------------------------
@@ -301,6 +384,8 @@ test('Setup while the program runs asks, ends it, runs the setup on its text scr
   assert.strictEqual(await page.evaluate(() => window.vdomePage.exitCode), 0);
   assert.strictEqual(await page.$eval('#console-zone', (e) => e.textContent),
     'this computer: answer -1 (east of Greenwich is negative; standard time)');
+  assert.strictEqual(await page.$eval('#console-latitude', (e) => e.textContent),
+    'this computer\'s zone is Europe/Paris, whose city lies at 48.87');
   // The whole 80 × 25 text screen, its cursor after the first question.
   await waitFor(page, () => document.querySelector('#console-output .cursor'), 'the text screen\'s cursor');
   await waitFor(page, () => document.querySelector('#console-output').textContent.includes('SELECT ONE'), 'the first question');
@@ -338,5 +423,97 @@ test('Setup while the program runs asks, ends it, runs the setup on its text scr
   const newSky = await pagePicture(page);
   assertSamePicture(newSky, headlessPicture(START_UP, answers.join('\n') + '\n'), 'the sky of the new settings');
   assert.notDeepStrictEqual(newSky.rgba, firstSky.rgba, 'the new settings show the old sky');
+  await page.browserContext().close();
+});
+
+test('Setup cancelled says so, leaves the settings, and returns to the planetarium\'s screen or to Start again', async () => {
+  const defaults = fs.readFileSync(path.join(nativeRunFolder(DEFAULT_ANSWERS), 'vdome86.clr'));
+  const cancelled = 'Setup cancelled; the settings are unchanged';
+  // Cancelled at the first question, or after an answer.
+  for (const { running, answers } of [{ running: true, answers: ['2'] }, { running: false, answers: [] }]) {
+    const what = running ? 'over the running planetarium' : 'after "9"';
+    const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+    await waitForKeyWait(page);
+    // The scrolling screen, turned one step.
+    await pressKeys(page, ['6', 'ArrowLeft']);
+    const shown = await pagePicture(page);
+    if (running) {
+      await setupOverPlanetarium(page);
+    } else {
+      await pressKeys(page, ['Escape']);
+      await page.keyboard.press('9');
+      await waitFor(page, () => window.vdomePage.exitCode === 0, 'the planetarium to end');
+      await page.click('#setup');
+      await waitFor(page, () => window.vdomePage.running() === 'setup' &&
+        document.querySelector('#console-output').textContent.includes('SELECT ONE'), 'the setup\'s first question');
+    }
+    await page.focus('#console-input');
+    for (const answer of answers) {
+      await page.keyboard.type(answer);
+      await page.keyboard.press('Enter');
+    }
+    const waits = await keyWaits(page);
+    await page.click('#console-cancel');
+    if (running) {
+      await waitFor(page, (n) => window.vdomePage.running() === 'vdome' && window.vdomePage.keys.length === 0 &&
+        window.vdomePage.keyStats.idle && window.vdomePage.keyStats.waits > n, 'the planetarium\'s screen again', waits);
+    } else {
+      await waitFor(page, () => window.vdomePage.running() === null && window.vdomePage.setupExitCode !== undefined,
+        'the setup to end');
+    }
+    const status = await page.$eval('#status', (e) => e.textContent);
+    assert.ok(status.startsWith(cancelled), what + ': the status line says ' + status);
+    assert.strictEqual(await page.$eval('#restart', (e) => e.hidden), running, what + ': Start again shown: ' + !running);
+    assert.strictEqual(await page.$eval('#console', (e) => e.hidden), true, what + ': the setup console stays');
+    assert.ok(!(await page.$eval('main', (e) => e.innerText)).includes('Runtime error'), what + ': a runtime error is shown');
+    assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), defaults, what);
+    if (running) {
+      assertSamePicture(await pagePicture(page), shown, what + ': the screen it returned to');
+      // It goes on from there, and its Share address holds the same keys.
+      assert.strictEqual(new URL(await share(page)).searchParams.get('keys'), START_UP + '6{Left}');
+    }
+    // Nor was anything stored: the next visit has the defaults.
+    await page.goto(origin);
+    await waitForKeyWait(page);
+    assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), defaults, what + ', stored');
+    await page.browserContext().close();
+  }
+});
+
+test('on a phone the setup\'s text is at least 12 px, scrolls sideways to its cursor, and the status line speaks of the key pad', async () => {
+  const page = await openPage('', PHONE, (p) => p.emulateTimezone('UTC'));
+  await waitForKeyWait(page);
+  const status = await page.$eval('#status', (e) => e.textContent);
+  assert.doesNotMatch(status, /keyboard|Tab/, 'the status line on a touch screen: ' + status);
+  assert.match(status, /key pad/);
+  await setupOverPlanetarium(page, async (selector) => (await page.$(selector)).tap());
+  const text = await page.$eval('#console-output', (e) => ({
+    fontPx: parseFloat(getComputedStyle(e).fontSize), width: e.scrollWidth, lines: e.textContent.split('\n').length,
+  }));
+  assert.ok(text.fontPx >= 12, 'the setup\'s text is ' + text.fontPx + ' px');
+  assert.strictEqual(text.lines, 25);
+  // Wider than the phone: its box scrolls sideways over all 80 columns.
+  const box = await page.$eval('#console-scroll', (e) => ({ scrollWidth: e.scrollWidth, clientWidth: e.clientWidth }));
+  assert.ok(box.clientWidth <= PHONE.width && box.scrollWidth >= text.width && text.width > box.clientWidth,
+    'the text screen does not scroll sideways: ' + JSON.stringify({ ...box, text: text.width }));
+  assert.strictEqual(await page.$eval('#console-latitude', (e) => e.textContent),
+    'this computer\'s zone is not known; type the latitude, north positive');
+  // At each question the cursor, where the answer appears, is in sight.
+  const cursorInSight = () => page.$eval('#console-scroll', (box) => {
+    const cursor = box.querySelector('.cursor').getBoundingClientRect();
+    const seen = box.getBoundingClientRect();
+    return cursor.left >= seen.left && cursor.right <= seen.right ||
+      JSON.stringify({ cursor: [cursor.left, cursor.right], seen: [seen.left, seen.right], scroll: box.scrollLeft });
+  });
+  await page.focus('#console-input');
+  for (const answer of ['1', 'A place with a long name', '-33.87', '-10']) {
+    assert.strictEqual(await cursorInSight(), true, 'the cursor is out of sight before the answer ' + answer);
+    const before = await page.$eval('#console-output', (e) => e.textContent);
+    await page.keyboard.type(answer);
+    assert.strictEqual(await cursorInSight(), true, 'the cursor is out of sight after typing ' + answer);
+    await page.keyboard.press('Enter');
+    await waitFor(page, (t) => document.querySelector('#console-output').textContent !== t &&
+      document.querySelector('#console-output .cursor'), 'the next question', before);
+  }
   await page.browserContext().close();
 });

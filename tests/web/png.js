@@ -1,6 +1,7 @@
 // Reads the 8-bit RGB and RGBA PNG files the headless runner writes (and
 // the browser's screenshots) into RGBA pixels: { width, height, rgba:
-// Uint8Array }.
+// Uint8Array }; and writes RGBA pixels as a PNG file (a failed
+// comparison's pictures).
 'use strict';
 const fs = require('fs');
 const zlib = require('zlib');
@@ -73,4 +74,29 @@ function decodePng(data, file) {
   return { width, height, rgba };
 }
 
-module.exports = { readPng, decodePng };
+// One chunk: its length, type, body and the CRC of type and body.
+function chunk(type, body) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(body.length, 0);
+  head.write(type, 4, 'latin1');
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+  return Buffer.concat([head, body, crc]);
+}
+
+// Writes `picture` ({width, height, rgba}) as an 8-bit RGBA PNG file,
+// every row unfiltered.
+function writePng(file, { width, height, rgba }) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits a channel
+  header[9] = 6;  // RGBA
+  const stride = width * 4;
+  const raw = Buffer.alloc((stride + 1) * height);
+  for (let y = 0; y < height; ++y) Buffer.from(rgba.slice(y * stride, (y + 1) * stride)).copy(raw, y * (stride + 1) + 1);
+  fs.writeFileSync(file, Buffer.concat([SIGNATURE, chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0))]));
+}
+
+module.exports = { readPng, decodePng, writePng };

@@ -7,7 +7,7 @@ const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { readPng } = require('./png.js');
+const { readPng, writePng } = require('./png.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.VDOME_WEB_SITE || path.join(ROOT, 'build-web/site');
@@ -148,6 +148,11 @@ function canvasPicture(page) {
   return page.evaluate(() => window.vdomePage.pagePixels());
 }
 
+// Where a failed comparison leaves its two pictures, a folder for each.
+const FAILURES = process.env.VDOME_WEB_FAILURES || path.join(ROOT, 'build-web/test-failures');
+
+// Fails unless `shown` and `expected` are the same picture; then both are
+// kept as shown.png and expected.png in a folder named after `what`.
 function assertSamePicture(shown, expected, what) {
   assert.ok(shown, what + ': the page shows no picture');
   assert.strictEqual(shown.width, expected.width, what + ': width');
@@ -160,8 +165,13 @@ function assertSamePicture(shown, expected, what) {
       ++differing;
     }
   }
-  const at = first < 0 ? '' : ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
-  assert.strictEqual(differing, 0, what + ': ' + differing + ' colour values differ' + at);
+  if (differing === 0) return;
+  const at = ' (first at x ' + ((first >> 2) % expected.width) + ', y ' + Math.floor((first >> 2) / expected.width) + ')';
+  const kept = path.join(FAILURES, what.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, ''));
+  fs.mkdirSync(kept, { recursive: true });
+  writePng(path.join(kept, 'shown.png'), shown);
+  writePng(path.join(kept, 'expected.png'), expected);
+  assert.fail(what + ': ' + differing + ' colour values differ' + at + '; the pictures are in ' + kept);
 }
 
 module.exports = {

@@ -1,7 +1,9 @@
 // This computer's standard zone on the page (web/standard-zone.js): the
 // same table of zones as the setup's hint (tests/setup/standard_zone_cases.txt,
 // tests/setup/zone_hint_test.cpp), each zone's offsets given by the
-// time-zone data of node's Intl, as a browser's Date has them for its own zone.
+// time-zone data of node's Intl, as a browser's Date has them for its own
+// zone. And the line that names the zone's city's latitude, against the
+// time-zone database's table the build made its module from.
 import { test } from 'node:test';
 import assert from 'node:assert';
 import fs from 'node:fs';
@@ -9,7 +11,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { siteModule } from './site.mjs';
 
-const { standardMinutesWest } = await siteModule('standard-zone.js');
+const { standardMinutesWest, zoneCityLine } = await siteModule('standard-zone.js');
+const { ZONE_CITY_LATITUDES } = await siteModule('zone-cities.js');
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const CASES = path.join(ROOT, 'tests/setup/standard_zone_cases.txt');
@@ -48,5 +51,74 @@ test('named zones give their standard offset, summer time not counted', () => {
   for (const { zone, year, month, minutesWest } of cases) {
     assert.strictEqual(standardMinutesWest(year, month, minutesWestIn(zone)), minutesWest,
       zone + ' from ' + year + '-' + (month + 1));
+  }
+});
+
+// tzdata's tables of zones and their cities, and its zones' links (the
+// build's VDOME_ZONE_TABLE, VDOME_ZONE_COUNTRIES and VDOME_ZONE_LINKS).
+const ZONE_INFO = '/usr/share/zoneinfo/';
+const ZONE_TABLE = process.env.VDOME_ZONE_TABLE || ZONE_INFO + 'zone1970.tab';
+const ZONE_COUNTRIES = process.env.VDOME_ZONE_COUNTRIES || ZONE_INFO + 'zone.tab';
+const ZONE_LINKS = process.env.VDOME_ZONE_LINKS || ZONE_INFO + 'tzdata.zi';
+
+// A table's rows as {zone: latitude as written}.
+function tableLatitudes(table = ZONE_TABLE) {
+  const latitudes = {};
+  for (const line of fs.readFileSync(table, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const [, coordinates, zone] = line.split('\t');
+    latitudes[zone] = /^[+-]\d+/.exec(coordinates)[0];
+  }
+  return latitudes;
+}
+
+test('the page\'s zone cities: every zone of the database\'s table, and the other names that link to one', () => {
+  const table = tableLatitudes();
+  const ownCities = tableLatitudes(ZONE_COUNTRIES);
+  const links = {};
+  for (const line of fs.readFileSync(ZONE_LINKS, 'utf8').split('\n')) {
+    const link = /^L (\S+) (\S+)$/.exec(line);
+    if (link) links[link[2]] = link[1];
+  }
+  for (const [zone, latitude] of Object.entries(table)) assert.strictEqual(ZONE_CITY_LATITUDES[zone], latitude, zone);
+  for (const [name, latitude] of Object.entries(ZONE_CITY_LATITUDES)) {
+    if (name in table) continue;
+    assert.ok(links[name] in table, name + ' is neither a zone of ' + ZONE_TABLE + ' nor a link to one');
+    assert.strictEqual(latitude, table[links[name]], name);
+    assert.ok(!(name in ownCities), name + ' has a city of its own in ' + ZONE_COUNTRIES);
+  }
+  // Every link to a zone of the table is there, but those to another city.
+  for (const [name, zone] of Object.entries(links)) {
+    if (zone in table && !(name in ownCities)) assert.ok(name in ZONE_CITY_LATITUDES, name);
+  }
+});
+
+test('a zone\'s line names its city\'s latitude to two decimals; a zone not in the table is not known', () => {
+  const unknown = 'this computer\'s zone is not known; type the latitude, north positive';
+  // [zone, the table's latitude, the line's latitude]
+  const cities = [
+    ['Europe/Berlin', '+5230', '52.5'],
+    ['America/New_York', '+404251', '40.71'],
+    ['Australia/Sydney', '-3352', '-33.87'],
+    ['Europe/London', '+513030', '51.51'],
+    ['Asia/Kolkata', '+2232', '22.53'],
+    ['Africa/Abidjan', '+0519', '5.32'],
+    // 46° 50′ 42″ is 46.845° exactly: the half goes away from zero.
+    ['America/North_Dakota/New_Salem', '+465042', '46.85'],
+  ];
+  // Older names, as Chromium gives them, and another name of a zone.
+  const otherNames = [['Asia/Calcutta', '22.53'], ['Europe/Kiev', '50.43'], ['US/Eastern', '40.71']];
+  const table = tableLatitudes();
+  for (const [zone, written, degrees] of cities) {
+    assert.strictEqual(table[zone], written, zone + ' in ' + ZONE_TABLE);
+    assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
+  }
+  for (const [zone, degrees] of otherNames) {
+    assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
+  }
+  // Zones the table does not list (UTC; Oslo, whose city is not Berlin's,
+  // though their clocks are one zone), and names that are not zones at all.
+  for (const zone of ['UTC', 'Etc/GMT+5', 'Europe/Oslo', '', 'constructor', 'Mars/Olympus']) {
+    assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
   }
 });

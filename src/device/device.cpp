@@ -63,6 +63,10 @@ const unsigned char* PagePixels(const Device& device, int page) {
   return pixels.empty() ? nullptr : pixels.data();
 }
 
+unsigned StandardColour(int index) {
+  return kPalette[index & 15];
+}
+
 unsigned DisplayedColour(const Device& device, int pixelValue) {
   if (pixelValue == 0) return kPalette[device.bkColour & 15];
   if (device.maxColour == 1) return 0xFFFFFF;

@@ -50,3 +50,6 @@ const unsigned char* PagePixels(const Device& device, int page);
 // The RGB colour (0xRRGGBB) that a pixel value shows as on the screen now
 // (pixel value 0 shows the background colour).
 unsigned DisplayedColour(const Device& device, int pixelValue);
+// The colour (0xRRGGBB) of index 0..15 of the standard 16-colour palette;
+// every pixel the screen shows is one of these.
+unsigned StandardColour(int index);

@@ -22,12 +22,14 @@ DevicePtr CreateWindowDevice();
 // {Del}; {{} and {}} the braces themselves; {snap NAME} writes NAME.png of
 // the visible page; {idle MS} makes the key test report no key until MS of
 // virtual time have passed (at most kMaxIdleMs, 24 hours, hosts/key_script.h);
+// {record NAME} records the visible page into NAME.gif up to {stop} or the
+// run's end ({record NAME 640x480} smaller; hosts/gif_writer.h);
 // line breaks are ignored. Directives take effect in order, each after the
 // one before it ({idle 400}{snap a} takes the picture once the 400 ms have
 // passed). A "{" without its "}" is refused.
 // When the script is used up while the program reads a key, the device
 // writes final.png into outDir and throws ProgramStop{kExitScriptExhausted,
-// ...}; a snapshot that cannot be written throws
+// ...}; a snapshot or a recording that cannot be written throws
 // ProgramStop{kExitOutputNotWritten, ...}.
 DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir);
 

@@ -7,6 +7,7 @@
 
 #include "common/program_stop.h"
 #include "device/console.h"
+#include "device/picture.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A picture's or a recording's name is a file name inside the output
+// folder.
+bool IsFileNameInFolder(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != "..";
+}
+
 [[noreturn]] void BadScript(const std::string& token) {
   throw ProgramStop{kExitBadKeyScript, "Key script: unknown {" + token + "}"};
 }
@@ -63,10 +71,31 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
     ScriptItem item;
     item.kind = ScriptItem::kSnap;
     item.name = token.substr(5);
-    // A picture's name is a file name inside the output folder.
-    if (item.name.empty() || item.name.find_first_of("/\\") != std::string::npos ||
-        item.name == "." || item.name == "..")
-      BadScript(token);
+    if (!IsFileNameInFolder(item.name)) BadScript(token);
+    items.push_back(item);
+    return;
+  }
+  if (lower.rfind("record ", 0) == 0) {
+    ScriptItem item;
+    item.kind = ScriptItem::kRecord;
+    item.name = token.substr(7);
+    item.width = kPictureWidth;
+    item.height = kPictureHeight;
+    // An optional size after the name: "{record evening 640x480}".
+    const size_t blank = item.name.rfind(' ');
+    if (blank != std::string::npos) {
+      if (!ReadRecordingSize(item.name.substr(blank + 1), item.width, item.height)) {
+        BadScript(token);
+      }
+      item.name.erase(blank);
+    }
+    if (!IsFileNameInFolder(item.name)) BadScript(token);
+    items.push_back(item);
+    return;
+  }
+  if (lower == "stop") {
+    ScriptItem item;
+    item.kind = ScriptItem::kStop;
     items.push_back(item);
     return;
   }

@@ -15,15 +15,17 @@
 constexpr int kMaxIdleMs = 24 * 60 * 60 * 1000;
 
 struct ScriptItem {
-  enum Kind { kKey, kSnap, kIdle } kind = kKey;
-  int code = 0;      // kKey: the key code (an extended key is two items, 0 and its scan code)
-  std::string name;  // kSnap: the picture's name, without ".png"
-  int ms = 0;        // kIdle: milliseconds of virtual time without a key
+  enum Kind { kKey, kSnap, kIdle, kRecord, kStop } kind = kKey;
+  int code = 0;  // kKey: the key code (an extended key is two items, 0 and its scan code)
+  std::string
+      name;    // kSnap: the picture's name, without ".png"; kRecord: the file's, without ".gif"
+  int ms = 0;  // kIdle: milliseconds of virtual time without a key
+  int width = 0, height = 0;  // kRecord: the frames' size (device/picture.h)
 };
 
 // The items of a script; throws ProgramStop{kExitBadKeyScript, reason}
 // (program_stop.h) before the run starts for an unknown {name} such as
-// "{Foo}" or "{idle x}", for an {idle} longer than kMaxIdleMs, and for a
+// "{Foo}", "{idle x}" or "{record a 100x100}", for an {idle} longer than kMaxIdleMs, and for a
 // "{" without its closing "}" (a brace itself is written "{{}" or "{}}").
 std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 
@@ -34,7 +36,7 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 void ParseNextScriptItems(const std::string& script, size_t& at, std::deque<ScriptItem>& out);
 
 // The key codes of a script, in order, as QueueKeys (device/console.h)
-// takes them: {snap NAME} and {idle MS}, which only the headless runner
+// takes them: {snap NAME}, {idle MS}, {record NAME} and {stop}, which only the headless runner
 // can carry out, are skipped. Errors as above: a wrong script gives no
 // keys at all.
 std::vector<int> KeyScriptKeys(const std::string& script);

@@ -37,6 +37,10 @@ void SetWindowTitle(Device& device, const std::string& title) {
   if (device.host) device.host->SetTitle(title);
 }
 
+bool EndScreenRecordings(Device& device) {
+  return !device.host || device.host->EndRecordings(device);
+}
+
 const std::vector<std::string>& DeviceEvents(const Device& device) {
   return device.events;
 }

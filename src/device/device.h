@@ -30,6 +30,11 @@ using DevicePtr = std::unique_ptr<Device, DeviceDeleter>;
 // Gives the device's window a new title (no effect without a window).
 void SetWindowTitle(Device& device, const std::string& title);
 
+// Ends the recordings the device's host keeps, once the program is over;
+// false when one the command line asked for could not be written (the
+// host has said why on standard error).
+bool EndScreenRecordings(Device& device);
+
 // --- Inspection (all hosts; mostly used by tests and the headless runner) --
 
 // The events log: one line per sound, silence, wait, text-screen output and

@@ -54,6 +54,11 @@ class Host {
 
   // A new title for the host's window; a host without one ignores it.
   virtual void SetTitle(const std::string& /*title*/) {}
+
+  // Ends the recordings of what the screen showed that the host keeps
+  // (hosts/gif_writer.h) once the program is over; false when one that the
+  // command line asked for could not be written, its line said.
+  virtual bool EndRecordings(Device& /*device*/) { return true; }
 };
 
 // The PC's text screen: 80 columns and 25 rows of 8 × 8 pixel cells.

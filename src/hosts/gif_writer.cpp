@@ -293,6 +293,10 @@ bool GifRecording::Append() {
   return true;
 }
 
+void GifRecording::Abandon() {
+  if (fd_ >= 0) Fail("abandoned");
+}
+
 void GifRecording::Fail(const std::string& what) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

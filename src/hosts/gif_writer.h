@@ -50,6 +50,10 @@ class GifRecording {
   // says why.
   bool Finish(long long ms);
 
+  // Ends the recording without a file: the temporary one is removed, and
+  // whatever the name held stays.
+  void Abandon();
+
   // Still taking frames: neither finished nor stopped at the limit or by
   // a failed write.
   bool Recording() const { return state_ == State::kRecording; }

@@ -25,4 +25,7 @@ char HorizonChoiceOf(const std::string& facing);
 // year, month, day and the clock time hh.mm of `utc` in the standard time
 // of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone). The
 // time zone is not asked for the default place.
-std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice);
+// With `periodicHours` (the update interval as typed, hours) it answers
+// viewing mode 2 and that interval instead, for the periodic mode from now.
+std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice,
+                          const std::string& periodicHours = "");

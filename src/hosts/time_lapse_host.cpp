@@ -47,11 +47,12 @@ class TimeLapseHost : public Host {
     shown_->Present(device);  // the window stays answered
     if (pictures_ < steps_) {
       if (!wait) return -1;
-      throw ProgramStop{kExitBadKeyScript,
-                        "vdome: the keys did not start the periodic mode; the "
-                        "time-lapse has " +
-                            std::to_string(pictures_) + " of its " + std::to_string(steps_) +
-                            " pictures"};
+      // Said here: the program's stop writes its line on the page.
+      std::fprintf(stderr,
+                   "vdome: the keys did not start the periodic mode; the time-lapse has %d of "
+                   "its %d pictures\n",
+                   pictures_, steps_);
+      throw ProgramStop{kExitBadKeyScript, ""};
     }
     if (!escapeGiven_) {
       escapeGiven_ = true;

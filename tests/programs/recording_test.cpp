@@ -75,7 +75,7 @@ class HeadlessRecording : public ::testing::Test {
     if (!HasFailure()) return;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const fs::path kept =
-        fs::path(VDOME_FAILURE_DIR) / (std::string("HeadlessRecording.") + info->name());
+        fs::path(VDOME_FAILURE_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(kept);
     fs::create_directories(kept);
     fs::copy(outDir_, kept, fs::copy_options::recursive);
@@ -195,6 +195,62 @@ TEST_F(HeadlessRecording, AKillLeavesTheFileOfBeforeAndAFileThatOpens) {
   std::string error;
   ASSERT_TRUE(ReadGif(temporary.string(), frames, &error)) << error;
   EXPECT_GE(frames.pictures.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The time-lapse, without the window, against vdome-headless's recording
+// of the same periodic mode.
+class TimeLapse : public HeadlessRecording {
+ protected:
+  int RunTimeLapse(const std::string& arguments, std::string* errors) {
+    return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + BinPath("vdome") + " --no-window " +
+                          arguments + " 2>&1",
+                      "", errors);
+  }
+};
+
+// The periodic mode an hour a picture from 20.45 on 28 February 1989.
+const std::string kHourly = "x21{Enter}111989{Enter}2{Enter}28{Enter}20.45{Enter}";
+
+// 24 steps of an hour: 24 frames of half a second, the periodic mode's 24
+// pictures in order (past midnight and into March).
+TEST_F(TimeLapse, FramesAreThePeriodicModesPictures) {
+  const std::string path = outDir_ + "/day.gif";
+  std::string errors;
+  ASSERT_EQ(RunTimeLapse("--time-lapse " + path + " --steps 24 --keys '" + kHourly + "'", &errors),
+            0)
+      << errors;
+  GifFrames lapse;
+  std::string error;
+  ASSERT_TRUE(ReadGif(path, lapse, &error)) << error;
+  ASSERT_EQ(lapse.pictures.size(), 24u);
+  for (int delay : lapse.delaysCs) EXPECT_EQ(delay, 50);
+
+  // The runner's periodic mode, each picture snapped at the key test
+  // right after it is shown: {idle 1} lets that test pass without a key,
+  // and the next picture's tone takes the millisecond.
+  std::string keys = kHourly;
+  for (int i = 1; i <= 24; ++i) keys += "{snap p" + std::to_string(i) + "}{idle 1}";
+  ASSERT_EQ(Run(keys + "{Esc}9", outDir_), 0);
+  for (int i = 0; i < 24; ++i) {
+    RgbImage picture;
+    ASSERT_TRUE(ReadPng(outDir_ + "/p" + std::to_string(i + 1) + ".png", picture));
+    EXPECT_EQ(SamplePicture(lapse.pictures[i], picture.width, picture.height).rgb, picture.rgb)
+        << "picture " << i + 1;
+  }
+}
+
+// Keys that leave the periodic mode unstarted: the program stops with the
+// key script's code and says so, and no file is made.
+TEST_F(TimeLapse, KeysThatDoNotStartThePeriodicModeMakeNoFile) {
+  const std::string path = outDir_ + "/none.gif";
+  std::string errors;
+  EXPECT_EQ(RunTimeLapse("--time-lapse " + path + " --keys '" + kFirstSky + "'", &errors), 65);
+  EXPECT_NE(errors.find("the keys did not start the periodic mode"), std::string::npos) << errors;
+  EXPECT_TRUE(fs::is_empty(outDir_));
 }
 
 }  // namespace

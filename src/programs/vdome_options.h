@@ -72,8 +72,9 @@ inline constexpr char kKeysHelp[] =
     "characters as typed, line breaks ignored, {Enter} {Esc}\n"
     "{Backspace} {Tab} {Space} {F1} ... {F10} {Up} {Down}\n"
     "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del},\n"
-    "{{} and {}} for the braces. {snap NAME} and {idle MS}\n"
-    "mean something only to vdome-headless and are skipped,\n"
+    "{{} and {}} for the braces. {snap NAME}, {idle MS},\n"
+    "{record NAME} and {stop} mean something only to\n"
+    "vdome-headless and are skipped,\n"
     "so a test's script replays its keys here; an unknown\n"
     "{name} or an unclosed { ends vdome before it starts,\n"
     "with exit code 65.\n";

@@ -432,6 +432,26 @@ TEST_F(InstalledLauncher, VdomesOptionsArePassedOnAsTheyAre) {
   EXPECT_TRUE(fs::exists(out_ / "final.png"));
 }
 
+// The files vdome writes by name are named from where the launcher was
+// started, not from the run folder vdome runs in; a value that only looks
+// like one of those options is passed on as it is.
+TEST_F(InstalledLauncher, TheRecordingsFilesAreNamedFromWhereItWasStarted) {
+  WriteFile(programs_ / "vdome", "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
+                                     Quoted((root_ / "arguments.txt").string()) + "\n");
+  const fs::path here = root_ / "here";
+  fs::create_directories(here);
+  const Result run =
+      RunShell("cd " + Quoted(here.string()) + " && " +
+               LaunchCommand("--record a.gif --keys --record --time-lapse /elsewhere/b.gif "
+                             "--steps 3 --no-window",
+                             "xdg"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
+            "[--record]\n[" + (here / "a.gif").string() +
+                "]\n[--keys]\n[--record]\n[--time-lapse]\n[/elsewhere/b.gif]\n[--steps]\n[3]\n"
+                "[--no-window]\n");
+}
+
 // The help names the pictures folder only when there is one.
 TEST_F(InstalledLauncher, TheHelpNamesThePicturesFolderOnlyWhenThereIsOne) {
   const Result without = Launch("--help");
@@ -458,14 +478,15 @@ TEST_F(InstalledLauncher, TheProgramsExitCodeIsPassedOn) {
   EXPECT_NE(broken.output.find("vesper-dome --setup"), std::string::npos) << broken.output;
 }
 
-// Screenshots that vdome leaves in the run folder go to ~/Pictures when
-// there is one, and stay otherwise.
+// Screenshots and recordings that vdome leaves in the run folder go to
+// ~/Pictures when there is one, and stay otherwise.
 TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
-  const std::string shot = "vdome-20261224-081500.png";
-  // A run in which the window would have saved a picture.
-  WriteFile(programs_ / "vdome",
-            "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  const std::string shot = "vdome-20261224-081500.png", recording = "vdome-20261224-081501.gif";
+  // A run in which the window would have saved a picture and a recording.
+  WriteFile(programs_ / "vdome", "#!/bin/sh\necho picture >" + shot + "\necho recording >" +
+                                     recording + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                     Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   EXPECT_EQ(Launch().exitCode, 0);
   EXPECT_TRUE(fs::exists(RunFolder() / shot));
 
@@ -475,6 +496,10 @@ TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolder) {
   EXPECT_EQ(ReadFile(home_ / "Pictures" / shot), "picture\n");
   EXPECT_FALSE(fs::exists(RunFolder() / shot));
   EXPECT_NE(run.output.find("screenshot saved as " + (home_ / "Pictures" / shot).string()),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadFile(home_ / "Pictures" / recording), "recording\n");
+  EXPECT_NE(run.output.find("recording saved as " + (home_ / "Pictures" / recording).string()),
             std::string::npos)
       << run.output;
 }
@@ -1235,9 +1260,9 @@ std::set<int> ExitCodesOfManPage(const std::string& page) {
 TEST(ManPages, ListEveryExitCodeOfTheirProgram) {
   const std::set<int> fileErrors = {kIoFileNotFound, kIoPathNotFound, kIoTooManyOpenFiles,
                                     kIoAccessDenied, kIoReadPastEnd,  kIoWriteError};
-  std::set<int> vdome = {kExitNormal,         kExitBgiError,    kExitWrongCommandLine,
-                         kExitBadKeyScript,   kExitRangeCheck,  kExitFloatOverflow,
-                         kExitDivisionByZero, kExitInvalidFloat};
+  std::set<int> vdome = {kExitNormal,         kExitBgiError,     kExitWrongCommandLine,
+                         kExitBadKeyScript,   kExitRangeCheck,   kExitFloatOverflow,
+                         kExitDivisionByZero, kExitInvalidFloat, kExitOutputNotWritten};
   vdome.insert(fileErrors.begin(), fileErrors.end());
   std::set<int> vdomecfg = {kExitNormal, kExitWrongCommandLine};
   vdomecfg.insert(fileErrors.begin(), fileErrors.end());

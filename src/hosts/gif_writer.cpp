@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int kPaletteColours = 16;
+// The most colours a GIF frame's own table holds.
+constexpr size_t kMostFrameColours = 256;
 // The longest delay a GIF frame can say, in hundredths of a second; a page
 // that stood longer is followed by frames of one unchanged pixel.
 constexpr int kLongestDelayCs = 65535;
@@ -34,7 +36,12 @@ constexpr unsigned char kGifTrailer = 0x3B;
 // The application extension that makes viewers play the animation over
 // and over: "NETSCAPE2.0", sub-block 1, loop count 0 (for ever).
 constexpr char kLoopApplication[] = "NETSCAPE2.0";
+constexpr int kLoopApplicationBytes = sizeof kLoopApplication - 1;  // without its NUL
 constexpr unsigned char kLoopForEver[3] = {1, 0, 0};
+// The palette's colours have 8 bits a primary.
+constexpr int kColourResolutionBits = 8;
+// A graphics control extension (disposal, delay, transparency) is 4 bytes.
+constexpr int kControlExtensionBytes = 4;
 
 int OutputToRecording(GifFileType* gif, const GifByteType* bytes, int length) {
   static_cast<GifRecording*>(gif->UserData)->TakeEncoded(bytes, length);
@@ -111,12 +118,13 @@ bool GifRecording::WriteHeader() {
   gif_ = gif;
   EGifSetGifVersion(gif, true);
   ColorMapObject* map = MakeColourMap(StandardColours());
-  const bool made = map != nullptr &&
-                    EGifPutScreenDesc(gif, width_, height_, 8, 0, map) == GIF_OK &&
-                    EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-                    EGifPutExtensionBlock(gif, 11, kLoopApplication) == GIF_OK &&
-                    EGifPutExtensionBlock(gif, 3, kLoopForEver) == GIF_OK &&
-                    EGifPutExtensionTrailer(gif) == GIF_OK;
+  const bool made =
+      map != nullptr &&
+      EGifPutScreenDesc(gif, width_, height_, kColourResolutionBits, 0, map) == GIF_OK &&
+      EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+      EGifPutExtensionBlock(gif, kLoopApplicationBytes, kLoopApplication) == GIF_OK &&
+      EGifPutExtensionBlock(gif, sizeof kLoopForEver, kLoopForEver) == GIF_OK &&
+      EGifPutExtensionTrailer(gif) == GIF_OK;
   GifFreeMapObject(map);
   if (!made) {
     Fail(GifErrorString(gif->Error));
@@ -212,7 +220,7 @@ bool GifRecording::EncodeFrame(const std::vector<unsigned>& picture, int left, i
         if (row[x] != lastColour || lastIndex < 0) {
           auto found = index.find(row[x]);
           if (found == index.end()) {
-            if (!own || table.size() >= 256) {
+            if (!own || table.size() >= kMostFrameColours) {
               fits = false;
               break;
             }
@@ -239,12 +247,13 @@ bool GifRecording::EncodeFrame(const std::vector<unsigned>& picture, int left, i
   control.UserInputFlag = false;
   control.DelayTime = delayCs;
   control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
+  GifByteType extension[kControlExtensionBytes];
   EGifGCBToExtension(&control, extension);
   ColorMapObject* map = own ? MakeColourMap(table) : nullptr;
-  bool encoded = (!own || map != nullptr) &&
-                 EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-                 EGifPutImageDesc(gif, left, top, w, h, false, map) == GIF_OK;
+  bool encoded =
+      (!own || map != nullptr) &&
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, kControlExtensionBytes, extension) == GIF_OK &&
+      EGifPutImageDesc(gif, left, top, w, h, false, map) == GIF_OK;
   for (int y = 0; y < h && encoded; ++y) {
     encoded = EGifPutLine(gif, &indices[static_cast<size_t>(y) * w], w) == GIF_OK;
   }

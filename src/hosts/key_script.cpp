@@ -81,13 +81,19 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
     item.name = token.substr(7);
     item.width = kPictureWidth;
     item.height = kPictureHeight;
-    // An optional size after the name: "{record evening 640x480}".
+    // An optional size after the name: "{record evening 640x480}". A last
+    // word of digits, "x" and digits is a size, and must be one of the
+    // recordings'; any other is a part of the name.
     const size_t blank = item.name.rfind(' ');
     if (blank != std::string::npos) {
-      if (!ReadRecordingSize(item.name.substr(blank + 1), item.width, item.height)) {
-        BadScript(token);
+      const std::string last = item.name.substr(blank + 1);
+      const size_t x = last.find('x');
+      const bool isDigits =
+          !last.empty() && last.find_first_not_of("0123456789x") == std::string::npos;
+      if (isDigits && x != std::string::npos && x > 0 && x + 1 < last.size()) {
+        if (!ReadRecordingSize(last, item.width, item.height)) BadScript(token);
+        item.name.erase(blank);
       }
-      item.name.erase(blank);
     }
     if (!IsFileNameInFolder(item.name)) BadScript(token);
     items.push_back(item);

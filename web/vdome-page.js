@@ -9,7 +9,8 @@
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
 //   key-codes.js, setup-defaults.js   made by the build
 //   speaker.js       the PC's beeper
-//   screen.js        the picture at 4:3, screenshots, the text screens
+//   screen.js        the picture at 4:3, screenshots, recordings, the
+//                    text screens
 //   keyboard.js      the key buffer, the key waits, the key pad
 //   links.js         ?keys=, ?now, &facing= and the Share address
 //   storage.js       vdome86.clr in the browser's storage

@@ -104,14 +104,14 @@ inline constexpr char kTimeLapseHelp[] =
 
 // clang-format off
 inline constexpr CommandLineOption<VdomeOptions> kVdomeOptions[] = {
-    {"--now",    0, "",                      "",      SetNow,    kNowHelp},
-    {"--facing", 1, "north|south|east|west", "--now", SetFacing, ""},
-    {"--keys",   1, "SCRIPT",                "",      SetKeys,   kKeysHelp},
-    {"--record", 1, "FILE",                  "",      SetRecord, kRecordHelp},
-    {"--record-size", 1, "WxH",              "",      SetRecordSize, kRecordSizeHelp},
-    {"--time-lapse", 1, "FILE",              "",      SetTimeLapse, kTimeLapseHelp},
-    {"--steps", 1, "N",                      "--time-lapse", SetSteps, ""},
-    {"--step-hours", 1, "HOURS",             "--time-lapse", SetStepHours, ""},
-    {"--no-window", 0, "",                   "--time-lapse", SetNoWindow, ""},
+    {"--now",         0, "",                      "",             SetNow,        kNowHelp},
+    {"--facing",      1, "north|south|east|west", "--now",        SetFacing,     ""},
+    {"--keys",        1, "SCRIPT",                "",             SetKeys,       kKeysHelp},
+    {"--record",      1, "FILE",                  "",             SetRecord,     kRecordHelp},
+    {"--record-size", 1, "WxH",                   "",             SetRecordSize, kRecordSizeHelp},
+    {"--time-lapse",  1, "FILE",                  "",             SetTimeLapse,  kTimeLapseHelp},
+    {"--steps",       1, "N",                     "--time-lapse", SetSteps,      ""},
+    {"--step-hours",  1, "HOURS",                 "--time-lapse", SetStepHours,  ""},
+    {"--no-window",   0, "",                      "--time-lapse", SetNoWindow,   ""},
 };
 // clang-format on

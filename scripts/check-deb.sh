@@ -50,7 +50,7 @@ if grep -E 'vdome-headless|vdome-testcard|vdome-scene|vdome-ephem|README$' <<<"$
   status=1
 fi
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16; do
+for library in libsdl2-2.0-0 libpng16-16 libgif7; do
   grep -q "$library" <<<"$depends" || { echo "check-deb: Depends lacks $library: $depends" >&2; status=1; }
 done
 

@@ -2,7 +2,7 @@
 # Draws the pictures of the README with the program itself: the headless
 # runner plays each screen with the keys a user would type, and its
 # snapshots, scaled to 4:3 with sharp pixels as the window shows them,
-# are written into docs/.
+# are written into docs/; vdome's time-lapse makes the animated one.
 #
 #   tools/make_manual_pictures.sh [BUILD_DIR]     (default: build)
 #
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bin=$root/${1:-build}/bin
-for program in vdome-headless vdomecfg; do
+for program in vdome-headless vdomecfg vdome; do
   [ -x "$bin/$program" ] || { echo "build $bin/$program first" >&2; exit 1; }
 done
 command -v convert >/dev/null || { echo "ImageMagick's convert is needed" >&2; exit 1; }
@@ -53,3 +53,9 @@ picture finder "$(start 3 1989 12 1 21.30)47{Enter}"
 picture scroll "$(start 2 1989 12 1 21.30)6{Left}{Left}{Up}"
 # The periodic mode, every two hours from 20.00: the first picture, 22:00.
 picture periodic "x22{Enter}131989{Enter}12{Enter}1{Enter}20.00{Enter}" "{Esc}"
+# A time-lapse of an evening facing east: the periodic mode an hour a
+# picture from 17.00 on 1 December 1989, its seven pictures from 18:00 to
+# midnight, half a second each.
+(cd "$run" && "$bin/vdome" --no-window --time-lapse "$root/docs/time-lapse.gif" --steps 7 \
+  --keys 'x21{Enter}131989{Enter}12{Enter}1{Enter}17.00{Enter}')
+echo "docs/time-lapse.gif"

@@ -1,5 +1,5 @@
-// The page's buttons: Full screen, Screenshot, Share, Setup, Start again
-// and Keys. Start again and Setup, pressed while no program runs, start
+// The page's buttons: Full screen, Screenshot, Record (and its key,
+// Ctrl+F6), Share, Setup, Start again and Keys. Start again and Setup, pressed while no program runs, start
 // one anew; before they do they announce it ("vdome:start-anew", see
 // page-events.js), and a listener may take the start over: offline.js
 // reloads the page instead when a new build of the site waits or serves.
@@ -7,7 +7,9 @@ import { typed } from './keyboard.js';
 import { shareAddress } from './links.js';
 import { announce } from './page-events.js';
 import { startVdome } from './programs.js';
-import { drawScreen, drawScreenshot, pageIsShown } from './screen.js';
+import {
+  drawScreen, drawScreenshot, isRecording, pageIsShown, startRecording, stopRecording,
+} from './screen.js';
 import { session, showStatus } from './session.js';
 import { setupPressed } from './setup-console.js';
 
@@ -38,12 +40,13 @@ document.addEventListener('fullscreenchange', () => {
   drawScreen();
 });
 
-// The screenshot's file name, of this moment: vdome-YYYYMMDD-HHMMSS.png.
-function pictureName() {
+// The screenshot's file name, of this moment: vdome-YYYYMMDD-HHMMSS.png
+// (or `extension` for another kind of file).
+function pictureName(extension = '.png') {
   const d = new Date();
   const two = (n) => String(n).padStart(2, '0');
   return 'vdome-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-    two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + '.png';
+    two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()) + extension;
 }
 // How long the picture's object address is kept for the download, in ms.
 const SHOT_LINK_MS = 1000;
@@ -57,6 +60,45 @@ $('screenshot').addEventListener('click', () => {
     setTimeout(() => URL.revokeObjectURL(link.href), SHOT_LINK_MS);
   }, 'image/png');
   display.focus();
+});
+
+// Record: the page's pictures from this press to the next into an
+// animated GIF (screen.js), downloaded, or on a phone given to the share
+// sheet where the browser has one.
+const recordButton = $('record');
+let recordingName = '';
+function toggleRecording() {
+  if (!isRecording()) {
+    recordingName = pictureName('.gif');
+    startRecording();
+    recordButton.textContent = 'Stop recording';
+    recordButton.setAttribute('aria-pressed', 'true');
+    return;
+  }
+  recordButton.textContent = 'Record';
+  recordButton.setAttribute('aria-pressed', 'false');
+  const blob = stopRecording();
+  if (blob === null) return;
+  const file = new File([blob], recordingName, { type: 'image/gif' });
+  const phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  if (phone && navigator.canShare && navigator.canShare({ files: [file] })) {
+    navigator.share({ files: [file], title: 'Vesper Dome' }).catch(() => {});
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = recordingName;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), SHOT_LINK_MS);
+}
+recordButton.addEventListener('click', () => {
+  toggleRecording();
+  display.focus();
+});
+display.addEventListener('keydown', (event) => {
+  if (event.key !== 'F6' || !event.ctrlKey) return;
+  event.preventDefault();
+  toggleRecording();
 });
 
 $('share').addEventListener('click', () => {

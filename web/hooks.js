@@ -18,10 +18,12 @@
 //   shareAddress      the address Share gave last
 //   pagePixels()      the page as last shown: {width, height, rgba}
 //   screenshotPixels() the Screenshot button's picture, 1280 × 960
+//   recordingBytes()  the Record button's last file, as an array of bytes
+//                     (a promise; null before one)
 //   events            the page's EventTarget (page-events.js)
 import { keyStats, keys } from './keyboard.js';
 import { pageEvents } from './page-events.js';
-import { pagePixels, screenshotPixels } from './screen.js';
+import { pagePixels, recordingBytes, screenshotPixels } from './screen.js';
 import { session } from './session.js';
 import { speaker } from './speaker.js';
 
@@ -50,6 +52,7 @@ export function installHooks() {
     },
     pagePixels,
     screenshotPixels,
+    recordingBytes,
     events: pageEvents,
   };
 }

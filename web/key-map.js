@@ -26,10 +26,13 @@ const PAST_PRINTABLE = 127;
 
 // The PC key codes of a key event, or null when the key is not the
 // program's. F5 (reload), F11 (full screen), F12, and the browser's own
-// Ctrl combinations with W, R, T, N, Q and Tab stay the browser's.
+// Ctrl combinations with W, R, T, N, Q and Tab stay the browser's;
+// Ctrl+F6 is the page's (the Record button's key).
 export function keyCodesOf(event) {
   if (event.metaKey) return null;
   if (event.key === 'F5' || event.key === 'F11' || event.key === 'F12') return null;
+  // Ctrl+F6 starts and stops a recording, as in the desktop's window.
+  if (event.key === 'F6' && event.ctrlKey) return null;
   if (event.ctrlKey && /^[wrtnqWRTNQ]$/.test(event.key)) return null;
   // Tab and Shift+Tab move between the picture and the page's buttons;
   // the program never reads Tab.

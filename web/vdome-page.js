@@ -9,8 +9,8 @@
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
 //   key-codes.js, setup-defaults.js, zone-cities.js   made by the build
 //   speaker.js       the PC's beeper
-//   screen.js        the picture at 4:3, screenshots, the text screens,
-//                    the screen's words for screen readers
+//   screen.js        the picture at 4:3, screenshots, recordings, the
+//                    text screens, the screen's words for screen readers
 //   keyboard.js      the key buffer, the key waits, the key pad
 //   record-place.js  a configuration record's default place, read and
 //                    replaced (no DOM)

@@ -37,6 +37,10 @@ void SetWindowTitle(Device& device, const std::string& title) {
   if (device.host) device.host->SetTitle(title);
 }
 
+bool EndScreenRecordings(Device& device) {
+  return !device.host || device.host->EndRecordings(device);
+}
+
 const std::vector<std::string>& DeviceEvents(const Device& device) {
   return device.events;
 }
@@ -61,6 +65,10 @@ int PageHeight(const Device& device) {
 const unsigned char* PagePixels(const Device& device, int page) {
   const auto& pixels = device.pages[PageIndex(device, page)];
   return pixels.empty() ? nullptr : pixels.data();
+}
+
+unsigned StandardColour(int index) {
+  return kPalette[index & 15];
 }
 
 unsigned DisplayedColour(const Device& device, int pixelValue) {

@@ -30,6 +30,11 @@ using DevicePtr = std::unique_ptr<Device, DeviceDeleter>;
 // Gives the device's window a new title (no effect without a window).
 void SetWindowTitle(Device& device, const std::string& title);
 
+// Ends the recordings the device's host keeps, once the program is over;
+// false when one the command line asked for could not be written (the
+// host has said why on standard error).
+bool EndScreenRecordings(Device& device);
+
 // --- Inspection (all hosts; mostly used by tests and the headless runner) --
 
 // The events log: one line per sound, silence, wait, text-screen output and
@@ -50,3 +55,6 @@ const unsigned char* PagePixels(const Device& device, int page);
 // The RGB colour (0xRRGGBB) that a pixel value shows as on the screen now
 // (pixel value 0 shows the background colour).
 unsigned DisplayedColour(const Device& device, int pixelValue);
+// The colour (0xRRGGBB) of index 0..15 of the standard 16-colour palette;
+// every pixel the screen shows is one of these.
+unsigned StandardColour(int index);

@@ -61,6 +61,10 @@ class Host {
   // its lines joined with "\n", in the order they come.
   virtual void ScreenTextChanged(Device& /*device*/, const std::string& /*text*/) {}
   virtual void Announce(Device& /*device*/, const std::string& /*words*/) {}
+  // Ends the recordings of what the screen showed that the host keeps
+  // (hosts/gif_writer.h) once the program is over; false when one that the
+  // command line asked for could not be written, its line said.
+  virtual bool EndRecordings(Device& /*device*/) { return true; }
 };
 
 // The PC's text screen: 80 columns and 25 rows of 8 × 8 pixel cells.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -41,4 +42,27 @@ std::vector<unsigned> ScalePicture(const std::vector<unsigned>& colours, int wid
     scaledRow = sourceRow;
   }
   return picture;
+}
+
+std::vector<unsigned> ShownPageColours(const Device& device, int page) {
+  const unsigned char* pixels = PagePixels(device, page);
+  const int width = PageWidth(device), height = PageHeight(device);
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  unsigned colours[256];
+  for (int v = 0; v < 256; ++v) colours[v] = DisplayedColour(device, v);
+  std::vector<unsigned> shown(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < shown.size(); ++i) shown[i] = colours[pixels[i]];
+  return shown;
+}
+
+bool ReadRecordingSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char after = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &after) != 2) return false;
+  const bool known = (w == kPictureWidth && h == kPictureHeight) ||
+                     (w == kSmallRecordingWidth && h == kSmallRecordingHeight);
+  if (!known) return false;
+  width = w;
+  height = h;
+  return true;
 }

@@ -219,6 +219,16 @@ DevicePtr CreateWindowDevice() {
   return device;
 }
 
+// The browser's build records nothing (it has no giflib): a recording
+// asked for on the command line is not made, and a time-lapse is refused.
+DevicePtr CreateWindowDevice(const WindowRecording&) {
+  return CreateWindowDevice();
+}
+bool MakeTimeLapse(Device&, const std::string&, int, int, int, std::string& reason) {
+  reason = "the browser's build makes no recordings";
+  return false;
+}
+
 // The setup program's text screen on the page.
 DevicePtr CreateConsoleDevice() {
   UseDesktopFileMask();

@@ -14,8 +14,16 @@
 // with kExitOutputNotWritten. A program that only tests for keys on a used-up
 // script (a loop that runs until a key arrives) is stopped the same way
 // after kExhaustedTests key tests in a row, so that no run hangs.
+//
+// {record NAME} records what the visible page shows into OUTDIR/NAME.gif
+// (hosts/gif_writer.h) on the virtual clock, up to {stop} or the end of
+// the run: the page as it stands at each key read or test, each wait and
+// each page change. A recording that cannot be written stops the run as a
+// snapshot does; one that reaches its size limit ends there and the run
+// goes on. The browser's build has no recordings.
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,6 +35,9 @@
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
 #include "hosts/png_writer.h"
+#ifndef __EMSCRIPTEN__
+#include "hosts/gif_writer.h"
+#endif
 
 namespace {
 
@@ -67,9 +78,17 @@ class HeadlessHost : public Host {
   HeadlessHost(std::string script, const std::string& outDir)
       : items_(std::move(script)), outDir_(outDir) {}
 
+  ~HeadlessHost() override {
+    // A run stopped by the program (a file error) ends its recording here.
+    EndRecording(nullptr);
+  }
+
   bool OpenScreen(Device&, std::string&) override { return true; }
-  void CloseScreen(Device&) override {}
-  void Present(Device& device) override { device.visualDirty = false; }
+  void CloseScreen(Device& device) override { EndRecording(&device); }
+  void Present(Device& device) override {
+    device.visualDirty = false;
+    Record(device);
+  }
 
   int NextKey(Device& device, bool wait) override {
     Present(device);
@@ -92,7 +111,8 @@ class HeadlessHost : public Host {
 
   void Sound(Device&, int) override {}
   void NoSound(Device&) override {}
-  void Delay(Device&, int milliseconds) override {
+  void Delay(Device& device, int milliseconds) override {
+    Record(device);  // the page stands from now, through the wait
     if (milliseconds > 0) nowMs_ += milliseconds;
   }
   long long NowMs(const Device&) const override { return nowMs_; }
@@ -141,6 +161,10 @@ class HeadlessHost : public Host {
         Snap(device, item.name);
       } else if (item.kind == ScriptItem::kText) {
         WriteScreenText(device, item.name);
+      } else if (item.kind == ScriptItem::kRecord) {
+        StartRecording(device, item);
+      } else if (item.kind == ScriptItem::kStop) {
+        EndRecording(&device);
       } else {
         LogEvent(device, "idle " + std::to_string(item.ms));
         idleUntilMs_ = nowMs_ + item.ms;
@@ -154,6 +178,7 @@ class HeadlessHost : public Host {
       LogEvent(device, "snap " + name + " failed: no picture yet");  // nothing to write
       return;
     }
+    Record(device);
     const bool written = WriteVisiblePng(device, path);
     LogEvent(device, "snap " + name + (written ? "" : " failed"));
     if (!written) {
@@ -181,8 +206,64 @@ class HeadlessHost : public Host {
 
   [[noreturn]] void Exhausted(Device& device) {
     Snap(device, "final");
+    EndRecording(&device);
     throw ProgramStop{kExitScriptExhausted, "Key script used up"};
   }
+
+#ifndef __EMSCRIPTEN__
+  void StartRecording(Device& device, const ScriptItem& item) {
+    EndRecording(&device);  // one recording at a time: a new one ends the last
+    std::string reason;
+    recordingName_ = item.name;
+    recording_ =
+        GifRecording::Start(outDir_ + "/" + item.name + ".gif", item.width, item.height, reason);
+    if (recording_ == nullptr) Unwritten(device, reason);
+    LogEvent(device, "record " + item.name);
+    Record(device);
+  }
+
+  void Record(Device& device) {
+    if (recording_ == nullptr || !recording_->Recording()) return;
+    recording_->AddFrame(device, nowMs_);
+    if (recording_->Failed()) Unwritten(device, recording_->Line());
+    if (!recording_->Recording()) {
+      std::fprintf(stderr, "vdome-headless: %s\n", recording_->Line().c_str());
+      LogEvent(device, "record " + recordingName_ + " stopped at its limit");
+      recording_.reset();
+    }
+  }
+
+  // Ends the recording at the virtual time now and puts its file in
+  // place; `device` is null when the run is over.
+  void EndRecording(Device* device) {
+    if (device != nullptr) Record(*device);  // the page as it stands at the end
+    if (recording_ == nullptr) return;       // it stopped at its limit meanwhile
+    std::unique_ptr<GifRecording> ending = std::move(recording_);
+    const bool written = ending->Finish(nowMs_);
+    if (device == nullptr) {
+      if (!written) std::fprintf(stderr, "vdome-headless: %s\n", ending->Line().c_str());
+      return;
+    }
+    LogEvent(*device, "stop " + recordingName_);
+    if (!written) Unwritten(*device, ending->Line());
+  }
+
+  [[noreturn]] void Unwritten(Device& device, const std::string& line) {
+    LogEvent(device, "record " + recordingName_ + " failed");
+    std::fprintf(stderr, "vdome-headless: %s\n", line.c_str());
+    recording_.reset();
+    throw ProgramStop{kExitOutputNotWritten, ""};
+  }
+
+  std::unique_ptr<GifRecording> recording_;
+  std::string recordingName_;
+#else
+  void StartRecording(Device& device, const ScriptItem& item) {
+    LogEvent(device, "record " + item.name + " failed: no recordings here");
+  }
+  void Record(Device&) {}
+  void EndRecording(Device*) {}
+#endif
 
   ScriptCursor items_;
   std::string outDir_;

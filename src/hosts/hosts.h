@@ -10,9 +10,33 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/picture.h"
+
+// What the window records (hosts/gif_writer.h): `path` "" for nothing
+// from the start; Ctrl+F6 starts and stops a recording of its own in the
+// current folder all the same, named as the screenshots are with ".gif".
+struct WindowRecording {
+  std::string path;  // everything the window shows, from its first picture to its end
+  int width = kPictureWidth, height = kPictureHeight;  // the frames' size, Ctrl+F6's too
+};
 
 // The real window (opened by InitGraph; the title is "Vesper Dome").
+// EndScreenRecordings (device/device.h) ends its recordings.
 DevicePtr CreateWindowDevice();
+DevicePtr CreateWindowDevice(const WindowRecording& recording);
+
+// A time-lapse: the periodic mode's pictures as the frames of an animated
+// GIF, each standing kTimeLapseFrameMs, on `device` (the window's or the
+// headless twin's, which make the same file). From here on the device's
+// waits do not wait and its tones are silent, its key tests report no
+// key until `steps` pictures are shown, then Escape, and "9" to every
+// read after; a read that waits before then (keys that did not start the
+// periodic mode) stops the program with kExitBadKeyScript. False, with
+// the reason, when the file cannot be begun. EndScreenRecordings is false
+// when fewer pictures were shown or the file could not be written.
+constexpr int kTimeLapseFrameMs = 500;
+bool MakeTimeLapse(Device& device, const std::string& path, int steps, int width, int height,
+                   std::string& reason);
 
 // The headless twin. `keyScript` uses the key-script syntax (below);
 // snapshots named in it are written into `outDir` (which must exist).
@@ -23,12 +47,14 @@ DevicePtr CreateWindowDevice();
 // the visible page; {text NAME} writes NAME.txt, the visible page's text
 // (device/screen_text.h) and a line break; {idle MS} makes the key test report no key until MS of
 // virtual time have passed (at most kMaxIdleMs, 24 hours, hosts/key_script.h);
+// {record NAME} records the visible page into NAME.gif up to {stop} or the
+// run's end ({record NAME 640x480} smaller; hosts/gif_writer.h);
 // line breaks are ignored. Directives take effect in order, each after the
 // one before it ({idle 400}{snap a} takes the picture once the 400 ms have
 // passed). A "{" without its "}" is refused.
 // When the script is used up while the program reads a key, the device
 // writes final.png into outDir and throws ProgramStop{kExitScriptExhausted,
-// ...}; a snapshot that cannot be written throws
+// ...}; a snapshot or a recording that cannot be written throws
 // ProgramStop{kExitOutputNotWritten, ...}.
 DevicePtr CreateHeadlessDevice(std::string keyScript, const std::string& outDir);
 

@@ -10,6 +10,7 @@
 #include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
+#include "device/picture.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A picture's or a recording's name is a file name inside the output
+// folder.
+bool IsFileNameInFolder(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
+         name != "..";
+}
+
 [[noreturn]] void BadScript(const std::string& token) {
   throw ProgramStop{kExitBadKeyScript, "Key script: unknown {" + token + "}"};
 }
@@ -69,10 +77,37 @@ void AddToken(std::vector<ScriptItem>& items, const std::string& token) {
     ScriptItem item;
     item.kind = lower[0] == 's' ? ScriptItem::kSnap : ScriptItem::kText;
     item.name = token.substr(5);
-    // A picture's name is a file name inside the output folder.
-    if (item.name.empty() || item.name.find_first_of("/\\") != std::string::npos ||
-        item.name == "." || item.name == "..")
-      BadScript(token);
+    if (!IsFileNameInFolder(item.name)) BadScript(token);
+    items.push_back(item);
+    return;
+  }
+  if (lower.rfind("record ", 0) == 0) {
+    ScriptItem item;
+    item.kind = ScriptItem::kRecord;
+    item.name = token.substr(7);
+    item.width = kPictureWidth;
+    item.height = kPictureHeight;
+    // An optional size after the name: "{record evening 640x480}". A last
+    // word of digits, "x" and digits is a size, and must be one of the
+    // recordings'; any other is a part of the name.
+    const size_t blank = item.name.rfind(' ');
+    if (blank != std::string::npos) {
+      const std::string last = item.name.substr(blank + 1);
+      const size_t x = last.find('x');
+      const bool isDigits =
+          !last.empty() && last.find_first_not_of("0123456789x") == std::string::npos;
+      if (isDigits && x != std::string::npos && x > 0 && x + 1 < last.size()) {
+        if (!ReadRecordingSize(last, item.width, item.height)) BadScript(token);
+        item.name.erase(blank);
+      }
+    }
+    if (!IsFileNameInFolder(item.name)) BadScript(token);
+    items.push_back(item);
+    return;
+  }
+  if (lower == "stop") {
+    ScriptItem item;
+    item.kind = ScriptItem::kStop;
     items.push_back(item);
     return;
   }

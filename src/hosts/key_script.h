@@ -16,15 +16,18 @@
 constexpr int kMaxIdleMs = 24 * 60 * 60 * 1000;
 
 struct ScriptItem {
-  enum Kind { kKey, kSnap, kIdle, kText } kind = kKey;
-  int code = 0;      // kKey: the key code (an extended key is two items, 0 and its scan code)
-  std::string name;  // kSnap, kText: the file's name, without ".png" or ".txt"
-  int ms = 0;        // kIdle: milliseconds of virtual time without a key
+  enum Kind { kKey, kSnap, kIdle, kText, kRecord, kStop } kind = kKey;
+  int code = 0;  // kKey: the key code (an extended key is two items, 0 and its scan code)
+  // kSnap: the picture's name, without ".png"; kText: the text's, without
+  // ".txt"; kRecord: the recording's, without ".gif"
+  std::string name;
+  int ms = 0;                 // kIdle: milliseconds of virtual time without a key
+  int width = 0, height = 0;  // kRecord: the frames' size (device/picture.h)
 };
 
 // The items of a script; throws ProgramStop{kExitBadKeyScript, reason}
 // (program_stop.h) before the run starts for an unknown {name} such as
-// "{Foo}" or "{idle x}", for an {idle} longer than kMaxIdleMs, and for a
+// "{Foo}", "{idle x}" or "{record a 100x100}", for an {idle} longer than kMaxIdleMs, and for a
 // "{" without its closing "}" (a brace itself is written "{{}" or "{}}").
 std::vector<ScriptItem> ParseKeyScript(const std::string& script);
 
@@ -48,7 +51,7 @@ std::string KeysOptionScript(const std::string& value);
 constexpr size_t kMaxKeyScriptFileBytes = 1024 * 1024;
 
 // The key codes of a script, in order, as QueueKeys (device/console.h)
-// takes them: {snap NAME}, {text NAME} and {idle MS}, which only the
-// headless runner can carry out, are skipped. Errors as above: a wrong script gives no
-// keys at all.
+// takes them: {snap NAME}, {text NAME}, {idle MS}, {record NAME} and {stop},
+// which only the headless runner can carry out, are skipped. Errors as above: a wrong script gives
+// no keys at all.
 std::vector<int> KeyScriptKeys(const std::string& script);

@@ -17,19 +17,6 @@
 
 namespace {
 
-// The page's pixels as the colours they show (0xRRGGBB), row by row; empty
-// when there is no such page.
-std::vector<unsigned> ShownColours(const Device& device, int page) {
-  const unsigned char* pixels = PagePixels(device, page);
-  const int width = device.width, height = device.height;
-  if (pixels == nullptr || width <= 0 || height <= 0) return {};
-  unsigned colours[256];
-  for (int v = 0; v < 256; ++v) colours[v] = DisplayedColour(device, v);
-  std::vector<unsigned> shown(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < shown.size(); ++i) shown[i] = colours[pixels[i]];
-  return shown;
-}
-
 // The picture's RGB bytes and its description for libpng; false for a
 // picture of no size or of the wrong number of colours.
 bool PrepareRgbImage(const std::vector<unsigned>& colours, int width, int height,
@@ -78,7 +65,7 @@ constexpr int kMaxScreenshotsPerName = 1000;
 }  // namespace
 
 bool WritePagePng(const Device& device, int page, const std::string& path) {
-  return WriteRgbPng(ShownColours(device, page), device.width, device.height, path);
+  return WriteRgbPng(ShownPageColours(device, page), device.width, device.height, path);
 }
 
 bool WriteVisiblePng(const Device& device, const std::string& path) {
@@ -87,14 +74,14 @@ bool WriteVisiblePng(const Device& device, const std::string& path) {
 
 bool WriteScreenshotPng(const Device& device, const std::string& path) {
   const std::vector<unsigned> picture =
-      ScalePicture(ShownColours(device, device.visualPage), device.width, device.height,
+      ScalePicture(ShownPageColours(device, device.visualPage), device.width, device.height,
                    kPictureWidth, kPictureHeight);
   return WriteRgbPng(picture, kPictureWidth, kPictureHeight, path);
 }
 
 std::string WriteNewScreenshotPng(const Device& device, const std::string& stem) {
   const std::vector<unsigned> picture =
-      ScalePicture(ShownColours(device, device.visualPage), device.width, device.height,
+      ScalePicture(ShownPageColours(device, device.visualPage), device.width, device.height,
                    kPictureWidth, kPictureHeight);
   for (int n = 1; n <= kMaxScreenshotsPerName; ++n) {
     std::string name = stem;

@@ -7,8 +7,15 @@
 // modes come out even. The window is redrawn only at waits, key reads and
 // page changes, and no more often than the display refreshes, so drawing
 // itself never waits for the screen.
+//
+// Recordings (hosts/gif_writer.h) take each picture the window shows, at
+// the moment it shows it: --record's from the first picture to the end,
+// and Ctrl+F6's from one press to the next. A picture is encoded only when
+// it differs from the one before, and the waits keep their deadlines
+// whatever the encoding costs, so the program's timing stays its own.
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +33,7 @@
 #include "device/device_internal.h"
 #include "device/picture.h"
 #include "hosts/console_host.h"
+#include "hosts/gif_writer.h"
 #include "hosts/hosts.h"
 #include "hosts/png_writer.h"
 
@@ -156,6 +164,18 @@ std::string PictureFileStem() {
   return std::string("vdome-") + stamp;
 }
 
+// The first name of stem + ".gif", stem + "-2.gif" and so on that nothing
+// holds, not even a link to no file.
+std::string FreeRecordingName(const std::string& stem) {
+  constexpr int kMaxRecordingsPerName = 1000;
+  for (int n = 1; n <= kMaxRecordingsPerName; ++n) {
+    const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".gif";
+    struct stat status;
+    if (lstat(name.c_str(), &status) != 0) return name;
+  }
+  return "";
+}
+
 // Until its window opens (and again once it is closed) the window host is
 // the console host: the terminal's text screen, keys and lines, checked
 // writes and real waits. The speaker is the console's in both.
@@ -165,10 +185,11 @@ std::string PictureFileStem() {
 // at once, so that a setup being answered can stop without writing.
 class WindowHost : public Host {
  public:
-  WindowHost(std::string title, bool textScreen)
+  WindowHost(std::string title, bool textScreen, WindowRecording recording = {})
       : start_(std::chrono::steady_clock::now()),
         title_(std::move(title)),
-        textScreen_(textScreen) {}
+        textScreen_(textScreen),
+        request_(std::move(recording)) {}
   ~WindowHost() override { CloseWindow(); }
 
   bool OpenScreen(Device& device, std::string& reason) override {
@@ -219,6 +240,15 @@ class WindowHost : public Host {
     windowChanged_ = true;
     lastFrameMs_ = -1e9;
     device.visualDirty = true;
+    if (!request_.path.empty() && !recordingBegun_) {
+      recordingBegun_ = true;
+      std::string reason;
+      recording_ = GifRecording::Start(request_.path, request_.width, request_.height, reason);
+      if (recording_ == nullptr) {
+        std::fprintf(stderr, "vdome: %s\n", reason.c_str());
+        recordingFailed_ = true;
+      }
+    }
     Render(device);
     return true;
   }
@@ -293,7 +323,13 @@ class WindowHost : public Host {
 
   void SetTitle(const std::string& title) override {
     title_ = title;
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+    ShowTitle();
+  }
+
+  bool EndRecordings(Device&) override {
+    EndRecording(recording_);
+    EndRecording(keyRecording_);
+    return !recordingFailed_;
   }
 
  private:
@@ -335,7 +371,61 @@ class WindowHost : public Host {
     height = std::max(height, 240);
   }
 
+  void ShowTitle() {
+    if (window_ == nullptr) return;
+    const std::string shown = keyRecording_ != nullptr ? title_ + " (recording)" : title_;
+    SDL_SetWindowTitle(window_, shown.c_str());
+  }
+
+  // Ctrl+F6: a recording into the current folder starts, or the one
+  // started so ends.
+  void ToggleKeyRecording(Device& device) {
+    if (keyRecording_ != nullptr) {
+      EndRecording(keyRecording_);
+      return;
+    }
+    const std::string name = FreeRecordingName(PictureFileStem());
+    std::string reason = "no free name for a recording";
+    if (!name.empty()) {
+      keyRecording_ = GifRecording::Start(name, request_.width, request_.height, reason);
+    }
+    if (keyRecording_ == nullptr) {
+      std::fprintf(stderr, "vdome: %s\n", reason.c_str());
+      return;
+    }
+    std::fprintf(stderr, "vdome: recording into %s (Ctrl+F6 ends it)\n", name.c_str());
+    keyRecording_->AddFrame(device, static_cast<long long>(ElapsedMs()));
+    ShowTitle();
+  }
+
+  // The picture just shown, into the recordings that run.
+  void RecordFrame(Device& device) {
+    for (std::unique_ptr<GifRecording>* recording : {&recording_, &keyRecording_}) {
+      if (*recording == nullptr) continue;
+      (*recording)->AddFrame(device, static_cast<long long>(lastFrameMs_));
+      if (!(*recording)->Recording()) EndRecording(*recording);
+    }
+  }
+
+  // Ends a recording now and says how it ended when that is news: a
+  // recording stopped at its limit or not written, or Ctrl+F6's written.
+  void EndRecording(std::unique_ptr<GifRecording>& recording) {
+    if (recording == nullptr) return;
+    const bool written = recording->Finish(static_cast<long long>(ElapsedMs()));
+    const bool fromKey = &recording == &keyRecording_;
+    if (!recording->Line().empty()) {
+      std::fprintf(stderr, "vdome: %s\n", recording->Line().c_str());
+    } else if (fromKey && written) {
+      std::fprintf(stderr, "vdome: recorded %s\n", recording->Path().c_str());
+    }
+    if (!written && !fromKey) recordingFailed_ = true;
+    recording.reset();
+    ShowTitle();
+  }
+
   void CloseWindow() {
+    EndRecording(recording_);
+    EndRecording(keyRecording_);
     if (pageTexture_ != nullptr) SDL_DestroyTexture(pageTexture_);
     if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -432,6 +522,11 @@ class WindowHost : public Host {
         std::fprintf(stderr, "Could not write %s.png\n", stem.c_str());
       return;
     }
+    // A recording, beside the screenshot's key.
+    if (key == SDLK_F6 && (mods & KMOD_CTRL) != 0) {
+      ToggleKeyRecording(device);
+      return;
+    }
     int scan = ScanCodeOf(key, mods);
     if (scan != 0) {
       Queue(0);
@@ -508,6 +603,7 @@ class WindowHost : public Host {
     }
     SDL_RenderCopy(renderer_, source, nullptr, &picture);
     SDL_RenderPresent(renderer_);
+    RecordFrame(device);
   }
 
   // The cursor over the text cell it stands in, in the text's colour; it
@@ -555,13 +651,22 @@ class WindowHost : public Host {
   bool closed_ = false;         // the window was asked to close
   bool cursorShown_ = false;    // a line is being read: the cursor blinks
   bool cursorDrawnOn_ = false;  // the last picture showed the cursor
+  WindowRecording request_;
+  std::unique_ptr<GifRecording> recording_;     // --record's
+  std::unique_ptr<GifRecording> keyRecording_;  // Ctrl+F6's
+  bool recordingBegun_ = false;                 // --record's was started
+  bool recordingFailed_ = false;                // --record's was not written
 };
 
 }  // namespace
 
 DevicePtr CreateWindowDevice() {
+  return CreateWindowDevice(WindowRecording{});
+}
+
+DevicePtr CreateWindowDevice(const WindowRecording& recording) {
   DevicePtr device(new Device);
-  device->host = std::make_unique<WindowHost>("Vesper Dome", false);
+  device->host = std::make_unique<WindowHost>("Vesper Dome", false, recording);
   return device;
 }
 

@@ -41,14 +41,18 @@ const ProgramUsage kCommandLine = DescribeProgram(
              "               one line a screen row, in reading order\n"
              "  {idle MS}    the key test reports no key until MS ms have passed\n"
              "               (at most 86400000, 24 hours)\n"
+             "  {record NAME} record the visible page into OUTDIR/NAME.gif, an\n"
+             "               animated GIF of 1280x960 frames on the virtual clock,\n"
+             "               up to {stop} or the end ({record NAME 640x480}: smaller)\n"
+             "  {stop}       end the recording\n"
              "Directives take effect in order, each after the one before it: the\n"
              "snapshot of {idle 400}{snap a} is taken once the 400 ms have passed.\n"
              "\n"
              "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
              "when the script is used up while vdome waits for a key; 64 for another\n"
              "number of arguments than two or an unreadable script, 65 for an error\n"
-             "in the script, 73 when OUTDIR or a snapshot in it cannot be written; 2\n"
-             "for an unknown option.\n"});
+             "in the script, 73 when OUTDIR or a snapshot or recording in it cannot be\n"
+             "written; 2 for an unknown option.\n"});
 
 // The whole of a stream as text, read in blocks.
 bool ReadAll(std::FILE* file, std::string& text) {

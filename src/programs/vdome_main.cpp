@@ -1,4 +1,5 @@
 // vdome: the planetarium in its window.
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device.h"
+#include "device/picture.h"
 #include "device/screen_text.h"
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
@@ -29,12 +31,46 @@ const ProgramUsage kCommandLine = DescribeProgram(
      .helpAfterOptions = "\n"
                          "Exit code: 0 after \"9\" or when the window was closed; 1 without a\n"
                          "display; 2, 3, 4, 5, 100 or 101 after a failed file operation; 2 for a\n"
-                         "wrong command line; 65 for a wrong key script; 200, 201, 205 or 207 for\n"
-                         "a run-time error of the computation or of its arrays. vdome(6) tells\n"
+                         "wrong command line; 65 for a wrong key script (or keys that did not\n"
+                         "start the time-lapse's periodic mode); 73 when the file of --record\n"
+                         "or --time-lapse could not be written; 200, 201, 205 or 207 for a\n"
+                         "run-time error of the computation or of its arrays. vdome(6) tells\n"
                          "each.\n",
      .optionColumn = 18,
      .listsStandardOptions = true},
     kVdomeOptions);
+
+// The time-lapse's pictures unless --steps says otherwise, a day of
+// hours; and the most it takes, some 14 hours of frames.
+constexpr int kDefaultSteps = 24;
+constexpr int kMostSteps = 100000;
+// The interval typed for --now's time-lapse unless --step-hours says
+// otherwise, hours.
+constexpr char kDefaultStepHours[] = "1";
+
+// A whole number from 1 to `most`, or 0.
+int ReadCount(const std::string& text, int most) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > most) return 0;
+  return static_cast<int>(value);
+}
+
+// A positive number of hours written as the interval's question takes it
+// (digits and at most one point).
+bool IsStepHours(const std::string& text) {
+  int points = 0, digits = 0;
+  for (char c : text) {
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && points <= 1 && text.size() <= 10 && std::strtod(text.c_str(), nullptr) > 0;
+}
 
 }  // namespace
 
@@ -48,11 +84,47 @@ int main(int argc, char** argv) {
     return RefuseCommandLine(kCommandLine,
                              "--facing takes north, south, east or west, not " + *options.facing);
   }
+  WindowRecording recording{options.record};
+  if (options.recordSize &&
+      !ReadRecordingSize(*options.recordSize, recording.width, recording.height)) {
+    return RefuseCommandLine(kCommandLine,
+                             "--record-size takes 1280x960 or 640x480, not " + *options.recordSize);
+  }
+  const int steps = options.steps ? ReadCount(*options.steps, kMostSteps) : kDefaultSteps;
+  if (steps == 0) {
+    return RefuseCommandLine(kCommandLine, "--steps takes a whole number from 1 to " +
+                                               std::to_string(kMostSteps) + ", not " +
+                                               *options.steps);
+  }
+  if (options.stepHours && !options.now) {
+    return RefuseCommandLine(kCommandLine,
+                             "--step-hours goes with --now (with --keys alone, the keys answer the "
+                             "interval)");
+  }
+  if (options.stepHours && !IsStepHours(*options.stepHours)) {
+    return RefuseCommandLine(
+        kCommandLine, "--step-hours takes a positive number of hours, not " + *options.stepHours);
+  }
+  const bool timeLapse = !options.timeLapse.empty();
+  DevicePtr device;
+  int code = kExitNormal;
   try {
     // A wrong script stops the program before anything is opened.
     const std::vector<int> typed = KeyScriptKeys(KeysOptionScript(options.keys));
-    DevicePtr device = CreateWindowDevice();
+    // The time-lapse without a window is made on the headless twin, with
+    // no script of its own (the keys are queued as in the window) and no
+    // snapshots.
+    device = timeLapse && options.noWindow ? CreateHeadlessDevice("", ".")
+                                           : CreateWindowDevice(recording);
     if (options.screenReader) SetAnnouncementStream(*device, &std::cout);
+    if (timeLapse) {
+      std::string reason;
+      if (!MakeTimeLapse(*device, options.timeLapse, steps, recording.width, recording.height,
+                         reason)) {
+        std::cerr << "vdome: " << reason << "\n";
+        return kExitOutputNotWritten;
+      }
+    }
     ObservingState state;
     std::vector<int> keys;
     ConfigurationSource configuration = ConfigurationSource::kReadAtStart;
@@ -62,13 +134,22 @@ int main(int argc, char** argv) {
       ReadConfiguration(state);
       configuration = ConfigurationSource::kAlreadyInState;
       const char facing = HorizonChoiceOf(options.facing.value_or("east"));
-      keys = KeyScriptKeys(SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing));
+      const std::string periodicHours =
+          timeLapse ? options.stepHours.value_or(kDefaultStepHours) : "";
+      keys = KeyScriptKeys(
+          SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing, periodicHours));
     }
     keys.insert(keys.end(), typed.begin(), typed.end());
     QueueKeys(*device, keys);
-    return RunVdomeProgram(state, *device, configuration);
+    code = RunVdomeProgram(state, *device, configuration);
   } catch (const ProgramStop& stop) {  // e.g. the window closed
     if (!stop.message.empty()) std::cerr << stop.message << "\n";
-    return stop.exitCode;
+    code = stop.exitCode;
   }
+  // A recording the command line asked for and did not get is the run's
+  // failure unless the program failed first.
+  if (device != nullptr && !EndScreenRecordings(*device) && code == kExitNormal) {
+    code = kExitOutputNotWritten;
+  }
+  return code;
 }

@@ -23,6 +23,12 @@ struct VdomeOptions {
   std::optional<std::string> facing;  // none: east; checked once the line is read
   std::string keys;
   bool screenReader = false;
+  std::string record;                     // --record's file, "" for none
+  std::optional<std::string> recordSize;  // "WxH", checked once the line is read
+  std::string timeLapse;                  // --time-lapse's file, "" for none
+  std::optional<std::string> steps;       // checked once the line is read
+  std::optional<std::string> stepHours;   // as typed into the interval's question
+  bool noWindow = false;
 };
 
 inline void SetNow(VdomeOptions& options, const char* const*) {
@@ -36,6 +42,24 @@ inline void SetKeys(VdomeOptions& options, const char* const* values) {
 }
 inline void SetScreenReader(VdomeOptions& options, const char* const*) {
   options.screenReader = true;
+}
+inline void SetRecord(VdomeOptions& options, const char* const* values) {
+  options.record = values[0];
+}
+inline void SetRecordSize(VdomeOptions& options, const char* const* values) {
+  options.recordSize = values[0];
+}
+inline void SetTimeLapse(VdomeOptions& options, const char* const* values) {
+  options.timeLapse = values[0];
+}
+inline void SetSteps(VdomeOptions& options, const char* const* values) {
+  options.steps = values[0];
+}
+inline void SetStepHours(VdomeOptions& options, const char* const* values) {
+  options.stepHours = values[0];
+}
+inline void SetNoWindow(VdomeOptions& options, const char* const*) {
+  options.noWindow = true;
 }
 
 inline constexpr char kNowHelp[] =
@@ -56,11 +80,11 @@ inline constexpr char kKeysHelp[] =
     "characters as typed, line breaks ignored, {Enter} {Esc}\n"
     "{Backspace} {Tab} {Space} {F1} ... {F10} {Up} {Down}\n"
     "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del},\n"
-    "{{} and {}} for the braces. {snap NAME}, {text NAME}\n"
-    "and {idle MS} mean something only to vdome-headless and\n"
-    "are skipped, so a test's script replays its keys here;\n"
-    "an unknown {name} or an unclosed { ends vdome before it\n"
-    "starts, with exit code 65.\n";
+    "{{} and {}} for the braces. {snap NAME}, {text NAME},\n"
+    "{idle MS}, {record NAME} and {stop} mean something only\n"
+    "to vdome-headless and are skipped, so a test's script\n"
+    "replays its keys here; an unknown {name} or an unclosed\n"
+    "{ ends vdome before it starts, with exit code 65.\n";
 
 inline constexpr char kScreenReaderHelp[] =
     "writes what a screen reader should say on standard\n"
@@ -68,11 +92,40 @@ inline constexpr char kScreenReaderHelp[] =
     "each new screen (only the lines that changed), and\n"
     "after each sky picture the sky in words\n";
 
+inline constexpr char kRecordHelp[] =
+    "records everything the window shows, from its first\n"
+    "picture to its end, into FILE as an animated GIF: the\n"
+    "screen at 4:3 with sharp pixels, each picture for the\n"
+    "time it stood. It stops at 100 MB, saying so; FILE\n"
+    "takes the recording only once it ends, so a cut leaves\n"
+    "the file of before. Ctrl+F6 in the window starts and\n"
+    "stops a recording of its own, vdome-DATE-TIME.gif\n";
+
+inline constexpr char kRecordSizeHelp[] =
+    "the frames' size of every recording: 1280x960 (the\n"
+    "screenshots'), or 640x480\n";
+
+inline constexpr char kTimeLapseHelp[] =
+    "a time-lapse of the periodic mode into FILE: one frame\n"
+    "for each picture, each shown half a second, without\n"
+    "waiting for the tones and crickets between them; then\n"
+    "vdome ends. With --now the pictures are --step-hours\n"
+    "apart (1 unless it says otherwise) from now; else the\n"
+    "keys of --keys must start the periodic mode. --steps\n"
+    "pictures (24 unless it says otherwise); --no-window\n"
+    "makes the same file without showing the window\n";
+
 // clang-format off
 inline constexpr CommandLineOption<VdomeOptions> kVdomeOptions[] = {
-    {"--now",           0, "",                      "",      SetNow,          kNowHelp},
-    {"--facing",        1, "north|south|east|west", "--now", SetFacing,       ""},
-    {"--keys",          1, "SCRIPT",                "",      SetKeys,         kKeysHelp},
-    {"--screen-reader", 0, "",                      "",      SetScreenReader, kScreenReaderHelp},
+    {"--now",           0, "",                      "",             SetNow,          kNowHelp},
+    {"--facing",        1, "north|south|east|west", "--now",        SetFacing,       ""},
+    {"--keys",          1, "SCRIPT",                "",             SetKeys,         kKeysHelp},
+    {"--screen-reader", 0, "",                      "",             SetScreenReader, kScreenReaderHelp},
+    {"--record",        1, "FILE",                  "",             SetRecord,       kRecordHelp},
+    {"--record-size",   1, "WxH",                   "",             SetRecordSize,   kRecordSizeHelp},
+    {"--time-lapse",    1, "FILE",                  "",             SetTimeLapse,    kTimeLapseHelp},
+    {"--steps",         1, "N",                     "--time-lapse", SetSteps,        ""},
+    {"--step-hours",    1, "HOURS",                 "--time-lapse", SetStepHours,    ""},
+    {"--no-window",     0, "",                      "--time-lapse", SetNoWindow,     ""},
 };
 // clang-format on

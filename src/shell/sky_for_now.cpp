@@ -12,6 +12,7 @@ constexpr std::time_t kSecondsPerHour = 3600;
 // sky for a date) and place 1 (the default place).
 constexpr const char* kTitleKey = "{Enter}";
 constexpr char kSkyForADate = '1';
+constexpr char kPeriodicMode = '2';
 constexpr char kDefaultPlace = '1';
 // The year question takes a 16-bit integer: a year outside would be
 // refused, and the answers after it would go to the wrong questions.
@@ -29,7 +30,8 @@ char HorizonChoiceOf(const std::string& facing) {
   return 0;
 }
 
-std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice) {
+std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice,
+                          const std::string& periodicHours) {
   // The zone's standard time, summer time never counted: the calendar of
   // that moment read as if it were UTC gives the zone's date and clock.
   const std::time_t local = utc - static_cast<std::time_t>(defaultTimeZone) * kSecondsPerHour;
@@ -49,5 +51,8 @@ std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizon
   std::snprintf(dateAndTime, sizeof dateAndTime, "%d{Enter}%d{Enter}%d{Enter}%02d.%02d{Enter}",
                 static_cast<int>(year), parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
                 parts.tm_min);
-  return std::string(kTitleKey) + kSkyForADate + kDefaultPlace + horizonChoice + dateAndTime;
+  const std::string mode = periodicHours.empty()
+                               ? std::string(1, kSkyForADate)
+                               : std::string(1, kPeriodicMode) + periodicHours + "{Enter}";
+  return std::string(kTitleKey) + mode + kDefaultPlace + horizonChoice + dateAndTime;
 }

@@ -27,4 +27,7 @@ char HorizonChoiceOf(const std::string& facing);
 // time zone is not asked for the default place. A year of that moment
 // beyond the year question's range (-32768 to 32767) throws ProgramStop
 // with kExitRangeCheck (common/program_stop.h): no key is typed then.
-std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice);
+// With `periodicHours` (the update interval as typed, hours) it answers
+// viewing mode 2 and that interval instead, for the periodic mode from now.
+std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice,
+                          const std::string& periodicHours = "");

@@ -62,9 +62,27 @@ TEST_F(HeadlessTest, AKeyPressIsReadWithItsScanCode) {
 }
 
 TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
-  for (const char* script :
-       {"{Foo}", "{F11}", "{F0}", "{idle}", "{idle 5x}", "{snap }", "{snap ../up}", "{snap a/b}",
-        "{text }", "{text ..}", "{text a\\b}", "{x", "a{snap first", "{snap a{Enter}", "{}"}) {
+  for (const char* script : {"{Foo}",
+                             "{F11}",
+                             "{F0}",
+                             "{idle}",
+                             "{idle 5x}",
+                             "{snap }",
+                             "{snap ../up}",
+                             "{snap a/b}",
+                             "{text }",
+                             "{text ..}",
+                             "{text a\\b}",
+                             "{x",
+                             "a{snap first",
+                             "{snap a{Enter}",
+                             "{}",
+                             "{record }",
+                             "{record ../up}",
+                             "{record a 320x240}",
+                             "{record a 640x4800}",
+                             "{record a 1280x960x2}",
+                             "{stop now}"}) {
     try {
       ParseKeyScript(script);
       ADD_FAILURE() << script;
@@ -121,6 +139,24 @@ TEST_F(HeadlessTest, AKeysValueOfAtFileIsTheFilesScript) {
       EXPECT_NE(stop.message.find(r.said), std::string::npos) << stop.message;
     }
   }
+}
+
+// A recording's directive: its name, and its size when one is given.
+TEST_F(HeadlessTest, ARecordingsNameAndSizeAreRead) {
+  const std::vector<ScriptItem> items =
+      ParseKeyScript("{record evening}a{stop}{record small one 640x480}{record my evening}");
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].kind, ScriptItem::kRecord);
+  EXPECT_EQ(items[0].name, "evening");
+  EXPECT_EQ(items[0].width, 1280);
+  EXPECT_EQ(items[0].height, 960);
+  EXPECT_EQ(items[2].kind, ScriptItem::kStop);
+  EXPECT_EQ(items[3].name, "small one");
+  EXPECT_EQ(items[3].width, 640);
+  EXPECT_EQ(items[3].height, 480);
+  EXPECT_EQ(items[4].name, "my evening");
+  EXPECT_EQ(items[4].width, 1280);
+  EXPECT_EQ(KeyScriptKeys("{record a}x{stop}"), std::vector<int>{'x'});
 }
 
 // An idle period of up to 24 hours is kept whole; a longer one (however

@@ -534,6 +534,26 @@ const PicturesCase kPicturesCases[] = {
     {"under XDG_CONFIG_HOME", "settings", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "Fotos"},
 };
 
+// The files vdome writes by name are named from where the launcher was
+// started, not from the run folder vdome runs in; a value that only looks
+// like one of those options is passed on as it is.
+TEST_F(InstalledLauncher, TheRecordingsFilesAreNamedFromWhereItWasStarted) {
+  WriteFile(programs_ / "vdome", "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
+                                     Quoted((root_ / "arguments.txt").string()) + "\n");
+  const fs::path here = root_ / "here";
+  fs::create_directories(here);
+  const Result run =
+      RunShell("cd " + Quoted(here.string()) + " && " +
+               LaunchCommand("--record a.gif --keys --record --time-lapse /elsewhere/b.gif "
+                             "--steps 3 --no-window",
+                             "xdg"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
+            "[--record]\n[" + (here / "a.gif").string() +
+                "]\n[--keys]\n[--record]\n[--time-lapse]\n[/elsewhere/b.gif]\n[--steps]\n[3]\n"
+                "[--no-window]\n");
+}
+
 // The folder, made absolute: an absolute line ("/…") in the file names
 // HOME's own path.
 void WritePicturesSettings(const fs::path& home, const PicturesCase& c) {
@@ -591,11 +611,12 @@ TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolderMadeWhenMissing) {
   ASSERT_EQ(Launch().exitCode, 0);
   EXPECT_FALSE(fs::exists(home_ / "Pictures"));
 
-  const std::string shot = "vdome-20261224-081500.png";
-  // A run in which the window would have saved a picture.
-  WriteFile(programs_ / "vdome",
-            "#!/bin/sh\necho picture >" + shot + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  const std::string shot = "vdome-20261224-081500.png", recording = "vdome-20261224-081501.gif";
+  // A run in which the window would have saved a picture and a recording.
+  WriteFile(programs_ / "vdome", "#!/bin/sh\necho picture >" + shot + "\necho recording >" +
+                                     recording + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                     Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   for (const bool madeBefore : {false, true}) {
     for (const PicturesCase& c : kPicturesCases) {
       SCOPED_TRACE(std::string(c.what) + (madeBefore ? ", the folder there" : ""));
@@ -609,6 +630,10 @@ TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolderMadeWhenMissing) {
       EXPECT_EQ(ReadFile(pictures / shot), "picture\n") << run.output;
       EXPECT_FALSE(fs::exists(RunFolder() / shot));
       EXPECT_NE(run.output.find("screenshot saved as " + (pictures / shot).string()),
+                std::string::npos)
+          << run.output;
+      EXPECT_EQ(ReadFile(pictures / recording), "recording\n");
+      EXPECT_NE(run.output.find("recording saved as " + (pictures / recording).string()),
                 std::string::npos)
           << run.output;
       if (!madeBefore) {
@@ -1389,9 +1414,9 @@ std::set<int> ExitCodesOfManPage(const std::string& page) {
 TEST(ManPages, ListEveryExitCodeOfTheirProgram) {
   const std::set<int> fileErrors = {kIoFileNotFound, kIoPathNotFound, kIoTooManyOpenFiles,
                                     kIoAccessDenied, kIoReadPastEnd,  kIoWriteError};
-  std::set<int> vdome = {kExitNormal,         kExitBgiError,    kExitWrongCommandLine,
-                         kExitBadKeyScript,   kExitRangeCheck,  kExitFloatOverflow,
-                         kExitDivisionByZero, kExitInvalidFloat};
+  std::set<int> vdome = {kExitNormal,         kExitBgiError,     kExitWrongCommandLine,
+                         kExitBadKeyScript,   kExitRangeCheck,   kExitFloatOverflow,
+                         kExitDivisionByZero, kExitInvalidFloat, kExitOutputNotWritten};
   vdome.insert(fileErrors.begin(), fileErrors.end());
   std::set<int> vdomecfg = {kExitNormal, kExitWrongCommandLine};
   vdomecfg.insert(fileErrors.begin(), fileErrors.end());

@@ -29,7 +29,9 @@ struct Program {
 std::vector<Program> Programs() {
   return {
       {"vdome", BinPath("vdome"),
-       "usage: vdome [--now [--facing north|south|east|west]] [--keys SCRIPT] [--screen-reader]\n",
+       "usage: vdome [--now [--facing north|south|east|west]] [--keys SCRIPT] [--screen-reader] "
+       "[--record FILE] [--record-size WxH] [--time-lapse FILE [--steps N] [--step-hours HOURS] "
+       "[--no-window]]\n",
        101},
       {"vdomecfg", BinPath("vdomecfg"), "usage: vdomecfg [--window | --zone-hint]\n", 101},
       {"vdome-headless", BinPath("vdome-headless"), "usage: vdome-headless SCRIPT OUTDIR\n", 101},

@@ -40,6 +40,17 @@ TEST(VdomeOptionsTest, AWrongCommandLineIsRefusedWithTheUsage) {
       {"now --keys", "unknown option now"},
       {"--facing up", "--facing goes with --now"},
       {"--now --facing west --facing up", "--facing takes north, south, east or west, not up"},
+      // The recordings' values.
+      {"--record-size 320x240", "--record-size takes 1280x960 or 640x480, not 320x240"},
+      {"--record a.gif --record-size 640x480x", "--record-size takes 1280x960 or 640x480"},
+      {"--steps 24", "--steps goes with --time-lapse"},
+      {"--time-lapse a.gif --steps 0", "--steps takes a whole number from 1 to 100000, not 0"},
+      {"--time-lapse a.gif --steps 2x", "--steps takes a whole number from 1 to 100000, not 2x"},
+      {"--time-lapse a.gif --step-hours 2", "--step-hours goes with --now"},
+      {"--now --time-lapse a.gif --step-hours -1",
+       "--step-hours takes a positive number of hours, not -1"},
+      {"--now --time-lapse a.gif --step-hours 0", "--step-hours takes a positive number of hours"},
+      {"--no-window", "--no-window goes with --time-lapse"},
   };
   for (const Case& c : cases) {
     std::string errors;

@@ -14,6 +14,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { readGif } = require('./gif.js');
 const { serve } = require('./serve.js');
 const {
   SITE, DEFAULT_ANSWERS, START_UP, scriptOf, launchBrowser, newPage, nativeRunFolder,
@@ -25,6 +26,8 @@ let server;
 let browser;
 let page;
 let workDir;
+// The keys typed since the start, as the menu's test leaves them.
+let typedSoFar = [];
 
 const headlessPicture = (keys) => headlessPictureIn(workDir, keys);
 const waitFor = (fn, what, ...args) => waitForOn(page, fn, what, ...args);
@@ -96,6 +99,64 @@ test('menu keys and screens on the page give the headless pictures', async () =>
     typed = [...typed, ...keys];
     assertSamePicture(await canvasPicture(), headlessPicture(typed), 'after ' + scriptOf(typed));
   }
+  typedSoFar = typed;
+});
+
+// A picture stands as a person would let it: longer than the shortest
+// frame a recording keeps (20 ms).
+const letStand = () => page.evaluate(() => new Promise((done) => setTimeout(done, 100)));
+
+test('Record and Ctrl+F6 record the pictures shown, in order, each for the time it stood', async () => {
+  // Pressed and timed in the page, so that the session's length is the
+  // page's own.
+  const startedMs = await page.evaluate(() => {
+    document.getElementById('record').click();
+    return performance.now();
+  });
+  assert.strictEqual(await page.$eval('#record', (b) => b.getAttribute('aria-pressed')), 'true');
+  await letStand();
+  await typeKeys(['3']);
+  await letStand();
+  await typeKeys(['Escape']);
+  await letStand();
+  const endedMs = await page.evaluate(() => {
+    const before = performance.now();
+    document.getElementById('display').dispatchEvent(
+      new KeyboardEvent('keydown', { key: 'F6', ctrlKey: true, bubbles: true, cancelable: true }));
+    return before;
+  });
+  assert.strictEqual(await page.$eval('#record', (b) => b.getAttribute('aria-pressed')), 'false');
+  const bytes = await page.evaluate(() => window.vdomePage.recordingBytes());
+  assert.ok(bytes, 'no recording');
+  const gif = readGif(Uint8Array.from(bytes));
+  assert.deepStrictEqual([gif.width, gif.height], [1280, 960]);
+  assert.ok(gif.loops, 'the animation does not loop');
+  // Each picture the runner shows for the same keys is a frame, in order,
+  // sampled at each page pixel's block centre.
+  const sky = headlessPicture(typedSoFar);
+  const table = headlessPicture([...typedSoFar, '3']);
+  let at = 0;
+  for (const [name, picture] of [['sky', sky], ['table', table], ['sky again', sky]]) {
+    const sampled = (frame) => {
+      for (let row = 0; row < picture.height; ++row) {
+        const y = Math.floor(((row + 0.5) * gif.height) / picture.height);
+        for (let column = 0; column < picture.width; ++column) {
+          const x = Math.floor(((column + 0.5) * gif.width) / picture.width);
+          for (let c = 0; c < 3; ++c) {
+            if (frame.rgba[(y * gif.width + x) * 4 + c] !== picture.rgba[(row * picture.width + column) * 4 + c]) return false;
+          }
+        }
+      }
+      return true;
+    };
+    while (at < gif.frames.length && !sampled(gif.frames[at])) ++at;
+    assert.ok(at < gif.frames.length, name + ' is not among the ' + gif.frames.length + ' frames after the one before');
+  }
+  // The delays add up to the time from the press to the key, within 10 %.
+  const totalMs = gif.frames.reduce((sum, f) => sum + f.delayCs * 10, 0);
+  const lengthMs = endedMs - startedMs;
+  assert.ok(Math.abs(totalMs - lengthMs) <= 0.1 * lengthMs,
+    'frames of ' + totalMs + ' ms in a recording of ' + lengthMs + ' ms');
 });
 
 test('"9" ends the program with exit code 0 and offers a new start', async () => {

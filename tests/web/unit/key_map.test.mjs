@@ -39,6 +39,8 @@ test('the browser keeps its own keys, and keys without a PC code give none', () 
     ['n', { ctrlKey: true }], ['q', { ctrlKey: true }],
     // Tab moves between the picture and the page's buttons.
     ['Tab', {}], ['Tab', { shiftKey: true }],
+    // Ctrl+F6 is the Record button's key.
+    ['F6', { ctrlKey: true }],
     ['a', { metaKey: true }], ['a', { altKey: true }], ['a', { ctrlKey: true, altKey: true }],
     ['1', { ctrlKey: true }],
     ['é', {}], ['€', {}], ['Shift', { shiftKey: true }], ['Control', { ctrlKey: true }], ['Dead', {}],

@@ -247,8 +247,8 @@ test('each screen\'s words are in the accessibility tree and each new screen is 
 // The tab stops of the page at the sky, in order, with the names a screen
 // reader gives them (the key pad's among them while it is shown).
 const CONTROLS = [
-  ['fullscreen', 'button', 'Full screen'], ['screenshot', 'button', 'Screenshot'], ['share', 'button', 'Share'],
-  ['setup', 'button', 'Setup'], ['display', 'Canvas', CANVAS_NAME], ['keypad-toggle', 'button', 'Key pad'],
+  ['fullscreen', 'button', 'Full screen'], ['screenshot', 'button', 'Screenshot'], ['record', 'button', 'Record'],
+  ['share', 'button', 'Share'], ['setup', 'button', 'Setup'], ['display', 'Canvas', CANVAS_NAME], ['keypad-toggle', 'button', 'Key pad'],
   ['keys-toggle', 'button', 'Keys'],
 ];
 const KEY_PAD_NAMES = ['7', '8', '9', 'Escape', 'F1', '4', '5', '6', 'Backspace', 'Y', '1', '2', '3', 'Minus', 'N',

@@ -24,6 +24,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device_internal.h"
+#include "device/fonts.h"
 #include "device/picture.h"
 #include "hosts/console_host.h"
 #include "hosts/hosts.h"
@@ -53,6 +54,12 @@ constexpr Uint32 kEventLookMs = 2;
 // text mode blinks it.
 constexpr int kCursorFirstRow = 6;
 constexpr double kCursorBlinkMs = 16 * 1000.0 / 60;
+// The text screen's status line: one row of cells under its 25, black on
+// light grey (the PC's palette indices), so that it reads as no part of
+// the screen above it.
+constexpr int kStatusRowPixels = kTextCellPixels;
+constexpr int kStatusText = 0;
+constexpr int kStatusBackground = 7;
 
 // Scan codes of the keys without a character.
 int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
@@ -291,6 +298,10 @@ class WindowHost : public Host {
     return window_ != nullptr || closed_ ? "the window: closed" : console_.LineInputEnd();
   }
 
+  void TextStatus(Device&) override {
+    if (textScreen_) windowChanged_ = true;
+  }
+
   void SetTitle(const std::string& title) override {
     title_ = title;
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
@@ -467,7 +478,9 @@ class WindowHost : public Host {
       SDL_RenderPresent(renderer_);
       return;
     }
-    if (!EnsureTexture(pageTexture_, pageW_, pageH_, w, h, SDL_TEXTUREACCESS_STREAMING,
+    // The text screen of its own has its status line under the page.
+    const int shownH = textScreen_ ? h + kStatusRowPixels : h;
+    if (!EnsureTexture(pageTexture_, pageW_, pageH_, w, shownH, SDL_TEXTUREACCESS_STREAMING,
                        SDL_ScaleModeNearest)) {
       return;
     }
@@ -483,24 +496,26 @@ class WindowHost : public Host {
     }
     cursorDrawnOn_ = cursorShown_ && CursorBlinkOn();
     if (cursorDrawnOn_) DrawCursor(device, static_cast<unsigned char*>(texels), pitch);
+    if (textScreen_) DrawStatusLine(device, static_cast<unsigned char*>(texels), pitch);
     SDL_UnlockTexture(pageTexture_);
 
-    // The 4:3 picture, centred, black bars around it.
+    // The page at 4:3 (and the status line at the same scale under it),
+    // centred, black bars around it.
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_Rect picture{0, 0, outW, outW * 3 / 4};
+    SDL_Rect picture{0, 0, outW, outW * 3 * shownH / (4 * h)};
     if (picture.h > outH) {
       picture.h = outH;
-      picture.w = outH * 4 / 3;
+      picture.w = outH * 4 * h / (3 * shownH);
     }
     picture.x = (outW - picture.w) / 2;
     picture.y = (outH - picture.h) / 2;
 
-    const int kx = std::max(1, picture.w / w), ky = std::max(1, picture.h / h);
+    const int kx = std::max(1, picture.w / w), ky = std::max(1, picture.h / shownH);
     SDL_Texture* source = pageTexture_;
     if (SDL_RenderTargetSupported(renderer_) &&
-        EnsureTexture(scaledTexture_, scaledW_, scaledH_, w * kx, h * ky, SDL_TEXTUREACCESS_TARGET,
-                      SDL_ScaleModeLinear) &&
+        EnsureTexture(scaledTexture_, scaledW_, scaledH_, w * kx, shownH * ky,
+                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
         SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
       SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -522,6 +537,28 @@ class WindowHost : public Host {
       for (int column = std::max(x, 0); column < std::min(x + kTextCellPixels, device.width);
            ++column) {
         pixels[column] = colour;
+      }
+    }
+  }
+
+  // The status line in the row of cells under the page, cut at the
+  // screen's 80 columns.
+  void DrawStatusLine(const Device& device, unsigned char* texels, int pitch) {
+    const Uint32 text = 0xFF000000u | DisplayedColour(device, kStatusText);
+    const std::string& line = device.statusLine;
+    // No status line, no bar.
+    const Uint32 background =
+        0xFF000000u | DisplayedColour(device, line.empty() ? kStatusText : kStatusBackground);
+    for (int y = 0; y < kStatusRowPixels; ++y) {
+      auto* pixels = reinterpret_cast<Uint32*>(texels + (device.height + y) * pitch);
+      for (int x = 0; x < device.width; ++x) {
+        const size_t cell = static_cast<size_t>(x / kTextCellPixels);
+        bool lit = false;
+        if (!line.empty() && cell < line.size()) {
+          const unsigned char glyph = static_cast<unsigned char>(line[cell]);
+          lit = ((kBitmapFont8x8[glyph][y] >> (7 - x % kTextCellPixels)) & 1) != 0;
+        }
+        pixels[x] = lit ? text : background;
       }
     }
   }

@@ -9,6 +9,7 @@
 // itself never waits for the screen.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,6 +152,69 @@ int ControlCodeOf(SDL_Keycode key, Uint16 modifiers) {
   return -1;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// `utf8` in Latin-1 for the older title property WM_NAME, which holds no
+// other characters: the dashes as "-", any other character outside it as
+// "?", a broken sequence's bytes as "?".
+std::string Latin1Of(const std::string& utf8) {
+  constexpr unsigned kLatin1End = 0x100;
+  constexpr unsigned kEnDash = 0x2013, kEmDash = 0x2014;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+    unsigned code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    bool valid = i + length <= utf8.size() && (length == 1 || (lead >= 0xC0 && lead < 0xF8));
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    i += length;
+    if (code == kEnDash || code == kEmDash) {
+      out.push_back('-');
+    } else {
+      out.push_back(code < kLatin1End ? static_cast<char>(code) : '?');
+    }
+  }
+  return out;
+}
+
+// The window's title as the window manager reads it: SDL stores a title
+// it cannot convert in the process's locale (the "C" of a desktop's menu
+// start) as raw UTF-8 bytes in the Latin-1 WM_NAME and sets no
+// _NET_WM_NAME, and a window manager then shows the bytes as Latin-1 and
+// cuts the title at the first it cannot show. So the UTF-8 title goes
+// into _NET_WM_NAME (and the name of the window when iconified), and a
+// Latin-1 one into WM_NAME.
+void SetX11Title(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(title.data());
+  const int utf8Length = static_cast<int>(title.size());
+  for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+    XChangeProperty(display, xwindow, XInternAtom(display, property, False), utf8String, 8,
+                    PropModeReplace, utf8, utf8Length);
+  }
+  const std::string latin1 = Latin1Of(title);
+  XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()),
+                  static_cast<int>(latin1.size()));
+  XFlush(display);
+}
+#else
+void SetX11Title(SDL_Window*, const std::string&) {}
+#endif
+
 // The stem of the file name of a picture taken now: vdome-YYYYMMDD-HHMMSS,
 // to which WriteNewScreenshotPng adds a number when one was already taken
 // in the same second.
@@ -212,6 +276,7 @@ class WindowHost : public Host {
       CloseWindow();
       return false;
     }
+    SetX11Title(window_, title_);
     SDL_ShowWindow(window_);
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -304,7 +369,9 @@ class WindowHost : public Host {
 
   void SetTitle(const std::string& title) override {
     title_ = title;
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+    if (window_ == nullptr) return;
+    SDL_SetWindowTitle(window_, title_.c_str());
+    SetX11Title(window_, title_);
   }
 
  private:

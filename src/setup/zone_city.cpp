@@ -23,22 +23,26 @@ constexpr double kMinutesPerDegree = 60;
 constexpr double kSecondsPerDegree = 3600;
 constexpr double kMaxLatitude = 90;
 
-// The part of `path` under the zone folder ("Europe/Berlin" of
-// "/usr/share/zoneinfo/Europe/Berlin"), the variants' folders "posix/"
-// and "right/" left out; `path` itself when it is not under it.
+// The zone a path to its file names: what follows the zone folder's
+// "zoneinfo/" ("Europe/Berlin" of "/usr/share/zoneinfo/Europe/Berlin" or
+// of "../usr/share/zoneinfo/Europe/Berlin"), the variants' folders
+// "posix/" and "right/" left out; a name that is no path stays as it is.
 std::string UnderZoneFolder(const std::string& path) {
   std::string name = path;
-  const std::string folder = std::string(kZoneInfoFolder) + "/";
-  if (name.rfind(folder, 0) == 0) name.erase(0, folder.size());
+  const std::string folder = "zoneinfo/";
+  const size_t at = name.rfind(folder);
+  if (at != std::string::npos) name.erase(0, at + folder.size());
   for (const char* variant : {"posix/", "right/"}) {
     if (name.rfind(variant, 0) == 0) name.erase(0, std::string_view(variant).size());
   }
   return name;
 }
 
-// A name the table could hold: letters, digits and "/_-+", no "..".
+// A name the table could hold: letters, digits and "/_-+", no ".." and
+// no leading "/".
 bool PlausibleZoneName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxZoneNameLength || name.find("..") != std::string::npos) {
+  if (name.empty() || name.size() > kMaxZoneNameLength || name.find("..") != std::string::npos ||
+      name[0] == '/') {
     return false;
   }
   for (char c : name) {
@@ -48,7 +52,7 @@ bool PlausibleZoneName(const std::string& name) {
   return true;
 }
 
-std::string FirstLineOf(const char* path) {
+std::string FirstLineOf(const std::string& path) {
   std::ifstream in(path);
   std::string line;
   char c;
@@ -82,17 +86,22 @@ bool ParseTableLatitude(std::string_view text, double& degrees) {
 }  // namespace
 
 std::string ThisComputersZoneName() {
+  return ZoneNameFrom(std::getenv("TZ"), kTimezoneFile, kLocaltimeLink);
+}
+
+std::string ZoneNameFrom(const char* tz, const std::string& timezoneFile,
+                         const std::string& localtimeLink) {
   std::string name;
-  if (const char* tz = std::getenv("TZ")) {
+  if (tz != nullptr) {
     name = tz;
     if (!name.empty() && name[0] == ':') name.erase(0, 1);
   } else {
-    name = FirstLineOf(kTimezoneFile);
+    name = FirstLineOf(timezoneFile);
     if (name.empty()) {
       std::error_code error;
-      fs::path target = fs::read_symlink(kLocaltimeLink, error);
+      fs::path target = fs::read_symlink(localtimeLink, error);
       if (!error) {
-        if (target.is_relative()) target = fs::path(kLocaltimeLink).parent_path() / target;
+        if (target.is_relative()) target = fs::path(localtimeLink).parent_path() / target;
         name = target.lexically_normal().string();
       }
     }

@@ -6,15 +6,18 @@
 #include <optional>
 #include <string>
 
-// Where tzdata keeps its zones and its table of them.
-constexpr const char* kZoneInfoFolder = "/usr/share/zoneinfo";
+// Where tzdata keeps its table of zones.
 constexpr const char* kZoneTablePath = "/usr/share/zoneinfo/zone1970.tab";
 
 // The name of this computer's zone ("Europe/Berlin"): TZ when it is set
-// (without a leading ':', and without the zone folder's path before it),
+// (without a leading ':', a path without its part up to "zoneinfo/"),
 // else the first line of /etc/timezone, else the zone /etc/localtime links
-// to under the zone folder; "" when none of them names one.
+// to under /usr/share/zoneinfo; "" when none of them names one.
 std::string ThisComputersZoneName();
+// The same from the value of TZ (null when it is not set), the file that
+// names the zone and the link to the zone's file.
+std::string ZoneNameFrom(const char* tz, const std::string& timezoneFile,
+                         const std::string& localtimeLink);
 
 // The latitude in degrees (north positive) of `zone`'s city in the table
 // at `tablePath`, nothing when the zone is not in it or the table cannot

@@ -341,7 +341,9 @@ void TerminalStatus(Terminal& t, const std::string& text) {
   if (!t.ansi) return;
   if (t.statusRow == 0) {
     if (text.empty()) return;
-    if (t.terminalRows > kScreenRows) {
+    // A terminal that does not tell its height is taken to be as tall as
+    // the PC's screen and more, as everywhere else.
+    if (t.terminalRows > kScreenRows || t.terminalRows == 0) {
       t.statusRow = kScreenRows + 1;
     } else if (t.terminalRows > 1) {
       t.statusRow = t.terminalRows;

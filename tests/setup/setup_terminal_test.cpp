@@ -4,7 +4,6 @@
 // city's latitude while the place is asked, and its answer while the zone
 // is; the dialogue's rows stay those of the terminal without it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -30,11 +29,12 @@ const char* const kZoneLine =
     "this computer: answer -1 (east of Greenwich is negative; standard time)";
 
 // A tmux server of its own with one pane running vdomecfg in `folder`,
-// in Berlin's zone.
+// in Berlin's zone, `rows` high.
 class SetupPane {
  public:
   SetupPane(const fs::path& folder, int rows) : folder_(folder) {
-    socket_ = "vdome-setup-" + std::to_string(getpid()) + "-" + std::to_string(rows);
+    // The server's socket in the folder, which goes with it.
+    socket_ = (folder / "tmux.socket").string();
     // The pane stays once the setup has ended, until the server goes.
     const std::string command = "env TZ=Europe/Berlin '" + BinPath("vdomecfg") + "'; sleep 3600";
     started_ = Tmux({"new-session", "-d", "-x", std::to_string(kPaneColumns), "-y",
@@ -84,7 +84,7 @@ class SetupPane {
  private:
   std::string Out() const { return (folder_ / "tmux.out").string(); }
   int Tmux(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"tmux", "-f", "/dev/null", "-L", socket_};
+    std::vector<std::string> argv = {"tmux", "-f", "/dev/null", "-S", socket_};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunChild(argv, {"TERM=xterm"}, Out(), kPaneEventMs);
   }

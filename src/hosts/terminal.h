@@ -24,7 +24,8 @@ struct Terminal {
   // The status line (SetStatusLine) and the terminal row it takes, 0
   // until one is shown: the row under the PC's screen, or the terminal's
   // last when it has no more than 25, the PC's screen then one row
-  // shorter (one that does not tell its height is taken as taller). While it is taken the scrolling region stays above it.
+  // shorter (one that does not tell its height is taken as taller). While it is taken the scrolling
+  // region stays above it.
   std::string status;
   int statusRow = 0;
   bool scrollRegionSet = false;  // a scrolling region is in force

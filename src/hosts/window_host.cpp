@@ -566,14 +566,16 @@ class WindowHost : public Host {
     if (textScreen_) DrawStatusLine(device, static_cast<unsigned char*>(texels), pitch);
     SDL_UnlockTexture(pageTexture_);
 
-    // The page at 4:3 (and the status line at the same scale under it),
-    // centred, black bars around it.
+    // The 4:3 picture, centred, black bars around it. (The text screen's
+    // status line is in the picture: its 25 rows come out 4 % flatter, and
+    // the picture keeps the whole multiples of the page's width that keep
+    // its pixels sharp.)
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_Rect picture{0, 0, outW, outW * 3 * shownH / (4 * h)};
+    SDL_Rect picture{0, 0, outW, outW * 3 / 4};
     if (picture.h > outH) {
       picture.h = outH;
-      picture.w = outH * 4 * h / (3 * shownH);
+      picture.w = outH * 4 / 3;
     }
     picture.x = (outW - picture.w) / 2;
     picture.y = (outH - picture.h) / 2;

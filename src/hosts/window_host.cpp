@@ -61,6 +61,10 @@ constexpr double kCursorBlinkMs = 16 * 1000.0 / 60;
 constexpr int kStatusRowPixels = kTextCellPixels;
 constexpr int kStatusText = 0;
 constexpr int kStatusBackground = 7;
+// Said in the graphics window's title until the first key is typed into
+// it: window managers bind PrintScreen to their own screenshots, and the
+// window never sees it there.
+constexpr const char* kScreenshotNote = " \u2014 screenshots: PrintScreen or Ctrl+F5";
 
 // Scan codes of the keys without a character.
 int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
@@ -264,7 +268,7 @@ class WindowHost : public Host {
     // and makes a new one. Shown only afterwards, the window the user (or
     // a window manager, or a test) sees is the one that stays, and does
     // not flash.
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(ShownTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
@@ -276,7 +280,7 @@ class WindowHost : public Host {
       CloseWindow();
       return false;
     }
-    SetX11Title(window_, title_);
+    SetX11Title(window_, ShownTitle());
     SDL_ShowWindow(window_);
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -369,12 +373,23 @@ class WindowHost : public Host {
 
   void SetTitle(const std::string& title) override {
     title_ = title;
-    if (window_ == nullptr) return;
-    SDL_SetWindowTitle(window_, title_.c_str());
-    SetX11Title(window_, title_);
+    ShowTitle();
   }
 
  private:
+  // The title, with the screenshots' keys until a key is typed into the
+  // graphics window.
+  std::string ShownTitle() const {
+    return textScreen_ || keyTyped_ ? title_ : title_ + kScreenshotNote;
+  }
+
+  void ShowTitle() {
+    if (window_ == nullptr) return;
+    const std::string shown = ShownTitle();
+    SDL_SetWindowTitle(window_, shown.c_str());
+    SetX11Title(window_, shown);
+  }
+
   // The next key code typed into the window, kInputEnded once it is closed.
   int WaitForKey(Device& device) {
     Present(device);
@@ -522,6 +537,10 @@ class WindowHost : public Host {
 
   void Queue(int code) {
     if (keys_.size() < kKeyBufferCodes) keys_.push_back(code);
+    if (!keyTyped_) {
+      keyTyped_ = true;
+      ShowTitle();
+    }
   }
 
   void PresentIfDue(Device& device) {
@@ -659,6 +678,7 @@ class WindowHost : public Host {
   std::string title_;
   bool textScreen_ = false;     // the text screen of its own, not graphics
   bool closed_ = false;         // the window was asked to close
+  bool keyTyped_ = false;       // a key was typed into the window
   bool cursorShown_ = false;    // a line is being read: the cursor blinks
   bool cursorDrawnOn_ = false;  // the last picture showed the cursor
 };

@@ -273,7 +273,7 @@ TEST_F(InstalledWindow, StartedAsTheDesktopEntrySaysItShowsTheSkyAndEndsWithNine
   SetupInAPipe(runFolder, kDefaultAnswers);
   StartFromTheMenu(exec);
   const std::string out = (root_ / "launcher.out").string();
-  window_ = FindWindow("^Vesper Dome$");
+  window_ = FindWindow("^Vesper Dome(?! setup)");
   ASSERT_FALSE(window_.empty()) << ReadTextFile(out);
 
   ASSERT_TRUE(fs::exists(runFolder / "vdome86.clr")) << ReadTextFile(out);
@@ -376,7 +376,7 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
 
     // A key closes the setup's window; the planetarium shows its title.
     XDoTool({"key", "space"});
-    window_ = FindWindow("^Vesper Dome$");
+    window_ = FindWindow("^Vesper Dome(?! setup)");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
     EXPECT_GT(WaitForPicture(HeadlessTitle(RunFolder()), kWindowEventMs), 0.99)
         << "the title screen";
@@ -481,7 +481,7 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
     } else {
       ASSERT_NO_FATAL_FAILURE(StartFromTheMenu(command, zone));
     }
-    window_ = FindWindow("^Vesper Dome$");
+    window_ = FindWindow("^Vesper Dome(?! setup)");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
     const RgbImage expected = HeadlessPicture(RunFolder(), c.keys);
     RgbImage shown;

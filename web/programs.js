@@ -100,6 +100,12 @@ const graphicsHost = {
   },
   sound: (hertz) => speaker.sound(hertz),
   noSound: () => speaker.noSound(),
+  // The program's window title, "Vesper Dome — SCREEN — WAY OUT": the
+  // status line names the screen and its way out.
+  title(text) {
+    session.screen = text.replace(/^Vesper Dome \u2014 /, '');
+    showStatus();
+  },
   text(text) {
     textScreen.hidden = pageIsShown();
     graphicsText.write(text);
@@ -139,6 +145,7 @@ function useStoredRecord(m) {
 export function startVdome() {
   session.running = 'vdome';
   session.exitCode = null;
+  session.screen = '';
   forgetPage();
   startKeys();
   graphicsText.clear();

@@ -23,6 +23,8 @@ export const session = {
   errors: [],
   // The address the Share button gave last.
   shareAddress: undefined,
+  // The screen the planetarium shows and its way out, from its title.
+  screen: '',
 };
 
 // --- The status line -------------------------------------------------------
@@ -37,10 +39,11 @@ export function showStatus(text) {
     return;
   }
   if (session.running !== 'vdome') return;
-  statusLine.textContent = document.activeElement === display
-    ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
-    : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
-      'click the picture to give it the keyboard.';
+  statusLine.textContent = (session.screen ? session.screen[0].toUpperCase() + session.screen.slice(1) + '. ' : '') +
+    (document.activeElement === display
+      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
+      : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
+        'click the picture to give it the keyboard.');
 }
 
 display.addEventListener('focus', () => showStatus());

@@ -257,6 +257,28 @@ test('Tab leaves the picture for a page button and Shift+Tab comes back, the sta
   await page.browserContext().close();
 });
 
+// The status line names the screen the planetarium shows and its way out,
+// in the words of the window's title (the table of screens).
+test('the status line names the screen shown and its way out', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  await page.focus('#display');
+  const status = () => page.$eval('#status', (e) => e.textContent);
+  assert.match(await status(), /^Menu bar \u2014 9 ends the program\. The keyboard is the planetarium's/);
+  for (const [key, shown] of [
+    ['3', /^3: time and solar data \u2014 Escape returns to the menu\. /],
+    ['Escape', /^Menu bar \u2014 9 ends the program\. /],
+    ['7', /^7: the Moon \u2014 any key returns to the menu\. /],
+    ['Space', /^Menu bar \u2014 9 ends the program\. /],
+  ]) {
+    const waits = await keyWaits(page);
+    await page.keyboard.press(key);
+    await waitForKeyWait(page, waits);
+    assert.match(await status(), shown, 'after ' + key);
+  }
+  await page.browserContext().close();
+});
+
 test('the Keys panel lists every screen\'s keys with a link to the manual', async () => {
   const page = await openPage('');
   await waitForKeyWait(page);

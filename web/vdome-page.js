@@ -7,7 +7,7 @@
 //                    status line
 //   text-grid.js     the 80 × 25 text grid (no DOM)
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
-//   key-codes.js, setup-defaults.js   made by the build
+//   key-codes.js, setup-defaults.js, screens.js   made by the build
 //   speaker.js       the PC's beeper
 //   screen.js        the picture at 4:3, screenshots, the text screens
 //   keyboard.js      the key buffer, the key waits, the key pad

@@ -1,5 +1,6 @@
 # Makes, from the table of screens TABLE (src/shell/screens.txt: lines
-# "id | name | keys | way out", "#" comments), the C++ rows CXX_OUT
+# "id | name | keys | way out", "#" comments), when CXX_OUT is given the
+# C++ rows
 #   {"id", "name", "keys", "way out"},
 # that shell/screen_titles.h holds, and, when JS_OUT is given, the page's
 # module
@@ -34,7 +35,9 @@ if(cxx_rows STREQUAL "")
   message(FATAL_ERROR "No screens in ${TABLE}")
 endif()
 string(REPLACE "@SEMICOLON@" ";" cxx_rows "${cxx_rows}")
-file(WRITE ${CXX_OUT} "// The screens of src/shell/screens.txt, made by the build.\n${cxx_rows}")
+if(CXX_OUT)
+  file(WRITE ${CXX_OUT} "// The screens of src/shell/screens.txt, made by the build.\n${cxx_rows}")
+endif()
 if(JS_OUT)
   list(JOIN js_rows ",\n  " joined)
   string(REPLACE "@SEMICOLON@" ";" joined "${joined}")

@@ -287,14 +287,15 @@ test('the Keys panel lists every screen\'s keys with a link to the manual', asyn
   assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), false);
   assert.strictEqual(await page.$eval('#keys-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
   const screens = await page.$$eval('#keys-help dt', (list) => list.map((e) => e.textContent));
-  for (const screen of ['Title', 'Start-up questions', 'Menu bar', '1: bar hidden', '2: options', '3: time and solar data',
-    '4: constellations', '5: planets', '6: scroll', '7: Moon', 'Periodic mode', 'Setup']) {
+  for (const screen of ['Title', 'The questions', 'Menu bar', '1: remove menu', '2: options', '3: time and solar data',
+    '4: constellations', '5: planets', '6: scrolling', '7: the Moon', 'Periodic mode', 'Setup']) {
     assert.ok(screens.includes(screen), 'the Keys panel lacks ' + screen);
   }
-  // Every screen over the sky says how it is left.
+  // Every screen over the sky says how it is left, in the words of the
+  // window's title.
   const help = await page.$eval('#keys-help', (e) => e.textContent);
-  for (const leaving of ['Escape brings the bar back', 'Escape leaves the table', 'Escape leaves the finder',
-    'Any key puts the sky back', 'Escape ends the mode']) {
+  for (const leaving of ['Escape brings the menu back.', 'Escape returns to the menu.',
+    '9 ends the list (Escape does nothing here)', 'Any key returns to the menu.', 'Escape ends the mode']) {
     assert.ok(help.includes(leaving), 'the Keys panel does not say: ' + leaving);
   }
   const manual = await page.$eval('#keys-help a', (a) => a.href);

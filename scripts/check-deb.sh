@@ -50,7 +50,8 @@ if grep -E 'vdome-headless|vdome-testcard|vdome-scene|vdome-ephem|README$' <<<"$
   status=1
 fi
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libgif7; do
+# tzdata: the table of zones whose cities the setup offers a latitude from.
+for library in libsdl2-2.0-0 libpng16-16 libgif7 libx11-6 tzdata; do
   grep -q "$library" <<<"$depends" || { echo "check-deb: Depends lacks $library: $depends" >&2; status=1; }
 done
 

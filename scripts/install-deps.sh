@@ -6,9 +6,9 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux tzdata
-  xvfb xdotool imagemagick x11-utils faketime
+  xvfb xdotool imagemagick x11-utils faketime openbox tmux
   libnova-dev liberfa-dev
   lintian desktop-file-utils appstream man-db groff-base dpkg-dev
   clang libfuzzer-14-dev

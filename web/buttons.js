@@ -7,6 +7,7 @@ import { typed } from './keyboard.js';
 import { shareAddress } from './links.js';
 import { announce } from './page-events.js';
 import { startVdome } from './programs.js';
+import { SCREENS } from './screens.js';
 import {
   drawScreen, drawScreenshot, isRecording, pageIsShown, startRecording, stopRecording,
 } from './screen.js';
@@ -117,6 +118,23 @@ $('share').addEventListener('click', () => {
 $('setup').addEventListener('click', () => {
   if (mayStartAnew('setup')) setupPressed();
 });
+
+// The Keys panel: every screen of the program's table of screens, its keys
+// and its way out (the words of the window's title and the README), before
+// the page's own entries.
+{
+  const list = $('keys-list');
+  const first = list.firstElementChild;
+  const capital = (text) => text[0].toUpperCase() + text.slice(1);
+  for (const screen of SCREENS) {
+    const name = document.createElement('dt');
+    name.textContent = capital(screen.name);
+    const keys = document.createElement('dd');
+    keys.textContent = 'Keys: ' + screen.keys + '. ' + capital(screen.wayOut) + '.';
+    list.insertBefore(name, first);
+    list.insertBefore(keys, first);
+  }
+}
 
 $('keys-toggle').addEventListener('click', () => {
   const help = $('keys-help');

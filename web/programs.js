@@ -105,6 +105,12 @@ const graphicsHost = {
   },
   sound: (hertz) => speaker.sound(hertz),
   noSound: () => speaker.noSound(),
+  // The program's window title, "Vesper Dome — SCREEN — WAY OUT": the
+  // status line names the screen and its way out.
+  title(text) {
+    session.screen = text.replace(/^Vesper Dome \u2014 /, '');
+    showStatus();
+  },
   text(text) {
     textScreen.hidden = pageIsShown();
     graphicsText.write(text);
@@ -158,6 +164,7 @@ export function startVdome(replay = null) {
   session.exitCode = null;
   session.startKeys = null;
   session.vdomeRecord = null;
+  session.screen = '';
   forgetPage();
   forgetScreenWords();
   startKeys();

@@ -28,6 +28,8 @@ export const session = {
   startKeys: null,
   // The configuration record the planetarium's run was given (null before).
   vdomeRecord: null,
+  // The screen the planetarium shows and its way out, from its title.
+  screen: '',
 };
 
 // --- The status line -------------------------------------------------------
@@ -46,14 +48,16 @@ export function showStatus(text) {
     return;
   }
   if (session.running !== 'vdome') return;
+  const screen = session.screen ? session.screen[0].toUpperCase() + session.screen.slice(1) + '. ' : '';
   if (touchScreen.matches) {
-    statusLine.textContent = 'The key pad\'s keys go to the planetarium. "9" on the menu bar ends it.';
+    statusLine.textContent = screen + 'The key pad\'s keys go to the planetarium. "9" on the menu bar ends it.';
     return;
   }
-  statusLine.textContent = document.activeElement === display
-    ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
-    : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
-      'click the picture to give it the keyboard.';
+  statusLine.textContent = screen +
+    (document.activeElement === display
+      ? 'The keyboard is the planetarium\'s. "9" on the menu bar ends it; Tab goes to the page\'s buttons.'
+      : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
+        'click the picture to give it the keyboard.');
 }
 
 display.addEventListener('focus', () => showStatus());

@@ -7,7 +7,8 @@
 //                    status line
 //   text-grid.js     the 80 × 25 text grid (no DOM)
 //   key-map.js       key events to PC key codes and key scripts (no DOM)
-//   key-codes.js, setup-defaults.js, zone-cities.js   made by the build
+//   key-codes.js, setup-defaults.js, zone-cities.js, screens.js   made by
+//                    the build
 //   speaker.js       the PC's beeper
 //   screen.js        the picture at 4:3, screenshots, recordings, the
 //                    text screens, the screen's words for screen readers

@@ -231,6 +231,13 @@ void WriteLine(Device& device, const std::string& text) {
   device.host->TextWrite(device, text + "\n");
 }
 
+void SetStatusLine(Device& device, const std::string& text) {
+  if (text == device.statusLine) return;
+  LogEvent(device, "status " + OneLine(text));
+  device.statusLine = OneLine(text);
+  device.host->TextStatus(device);
+}
+
 bool ReadLine(Device& device, std::string& line) {
   TakeScreenTextChanges(device);
   std::string typed;

@@ -64,6 +64,13 @@ void GotoXY(Device& device, int column, int row);
 void TextWindow(Device& device, int left, int top, int right, int bottom);
 void WriteText(Device& device, const std::string& text);
 void WriteLine(Device& device, const std::string& text);
+// A status line under the 80 × 25 text screen, outside it, where no text
+// output reaches: what the program says beside the question it asks (the
+// answer this computer would give, say). "" takes it away. The text screen
+// of its own shows it in a row under its 25, dark on light grey; a
+// terminal in the row under the PC's screen (its last row when it has no
+// more than 25); a pipe does not show it. The events log records it.
+void SetStatusLine(Device& device, const std::string& text);
 // A line read from the terminal or typed on the text screen keeps this many
 // characters (the platform's longest string); the rest of a longer line is
 // read and dropped, so no line holds memory.

@@ -53,6 +53,10 @@ class Host {
   // How the end of line input reads in a message ("standard input: ended").
   virtual std::string LineInputEnd() const { return "standard input: ended"; }
 
+  // The status line under the text screen (SetStatusLine, kept in
+  // Device::statusLine); a host without a place for it ignores it.
+  virtual void TextStatus(Device& /*device*/) {}
+
   // A new title for the host's window; a host without one ignores it.
   virtual void SetTitle(const std::string& /*title*/) {}
 
@@ -135,6 +139,8 @@ struct Device {
   // The colour of text-screen output on the page: white over graphics,
   // light grey on the text screen of its own.
   int textColour = 15;
+  // The status line under the text screen, "" when there is none.
+  std::string statusLine;
 };
 
 // Appends "TIME WHAT" to the events log.

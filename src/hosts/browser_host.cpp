@@ -51,6 +51,11 @@ EM_JS(void, PageNoSound, (), { Module.vdomeHost.noSound(); });
 EM_JS(void, PageText, (const char* text), { Module.vdomeHost.text(UTF8ToString(text)); });
 EM_JS(void, PageTextClear, (), { Module.vdomeHost.textClear(); });
 EM_JS(void, PageTextGoto, (int column, int row), { Module.vdomeHost.textGoto(column, row); });
+// The window's title (the screen shown and its way out) for the page's
+// status line; a page host without one passes it over.
+EM_JS(void, PageTitle, (const char* title), {
+  if (Module.vdomeHost.title) Module.vdomeHost.title(UTF8ToString(title));
+});
 // The next line typed on the page: 1 with the line copied into `buffer`
 // (at most `size` - 1 bytes), 0 while none is ready, -1 at the end of input (the page's
 // readLine gives a string, null or false).
@@ -116,6 +121,7 @@ class BrowserHost : public Host {
 
   void Sound(Device&, int hertz) override { PageSound(hertz); }
   void NoSound(Device&) override { PageNoSound(); }
+  void SetTitle(const std::string& title) override { PageTitle(title.c_str()); }
 
   void Delay(Device& device, int milliseconds) override {
     const double deadline = emscripten_get_now() + (milliseconds > 0 ? milliseconds : 0);

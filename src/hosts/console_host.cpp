@@ -60,6 +60,11 @@ void ConsoleHost::TextWrite(Device& device, const std::string& text) {
   CheckWrites();
 }
 
+void ConsoleHost::TextStatus(Device& device) {
+  TerminalStatus(terminal_, device.statusLine);
+  CheckWrites();
+}
+
 bool ConsoleHost::TextReadLine(Device& device, std::string& line) {
   SyncWindow(device);
   const bool read = TerminalReadLine(terminal_, line);

@@ -33,6 +33,7 @@ class ConsoleHost : public Host {
   void TextGoto(Device& device, int column, int row) override;
   void TextWrite(Device& device, const std::string& text) override;
   bool TextReadLine(Device& device, std::string& line) override;
+  void TextStatus(Device& device) override;
 
  private:
   void SyncWindow(const Device& device);

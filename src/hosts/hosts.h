@@ -63,8 +63,9 @@ DevicePtr CreateConsoleDevice();
 
 // The text screen alone in a window of its own, for the setup program
 // where there is no terminal: the PC's 80 × 25 text mode (8 × 8 font,
-// light grey on black, shown at 4:3), keys from the window, lines echoed
-// and edited at a blinking cursor. The window, titled `title`, opens at
+// light grey on black) and under it a row for the status line
+// (SetStatusLine), the two shown at 4:3; keys from the window, lines
+// echoed and edited at a blinking cursor. The window, titled `title`, opens at
 // once; when it cannot, ProgramStop{kExitBgiError, reason} is thrown.
 // Closing the window ends the input: a line being read reports the end of
 // input, a key being waited for stops the program (exit code 0).

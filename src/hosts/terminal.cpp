@@ -48,6 +48,26 @@ bool FullScreen(const Terminal& t) {
   return t.left == 1 && t.top == 1 && t.right == kScreenColumns && t.bottom == kScreenRows;
 }
 
+// The last row of the window that the terminal shows.
+int ShownBottom(const Terminal& t) {
+  return std::min(t.bottom, t.shownRows);
+}
+
+// The window's rows as the scrolling region (the terminal then homes the
+// cursor; the caller puts it back).
+void EmitScrollRegion(Terminal& t) {
+  Emit("\x1b[" + std::to_string(t.top) + ";" + std::to_string(ShownBottom(t)) + "r");
+  t.scrollRegionSet = true;
+}
+
+// The status line in reverse video, the rest of its row blank.
+void DrawStatus(const Terminal& t) {
+  if (t.statusRow == 0) return;
+  EmitGoto(1, t.statusRow);
+  if (!t.status.empty()) Emit("\x1b[7m" + t.status + "\x1b[m");
+  Emit("\x1b[K");
+}
+
 void SetKeyboardRaw(Terminal& t, bool raw) {
   if (!t.keyboard || t.rawKeys == raw) return;
   if (raw) {
@@ -109,8 +129,7 @@ void NewLine(Terminal& t) {
   } else {
     // A line feed on the bottom margin scrolls the window's rows, and only
     // those: on a taller terminal the PC's screen still ends at row 25.
-    Emit("\x1b[" + std::to_string(t.top) + ";" + std::to_string(bottom) + "r");
-    t.scrollRegionSet = true;
+    EmitScrollRegion(t);
     EmitGoto(1, bottom);
     Emit("\n");
   }
@@ -215,6 +234,7 @@ Terminal OpenTerminal() {
   struct winsize size {};
   if (t.ansi && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
     t.shownRows = std::min<int>(kScreenRows, size.ws_row);
+    t.terminalRows = size.ws_row;
   }
   return t;
 }
@@ -238,13 +258,11 @@ void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {
   t.right = right;
   t.bottom = bottom;
   if (t.ansi) {
-    if (FullScreen(t)) {
+    if (FullScreen(t) && t.statusRow == 0) {
       Emit("\x1b[r");
       t.scrollRegionSet = false;
     } else {
-      Emit("\x1b[" + std::to_string(top) + ";" + std::to_string(std::min(bottom, t.shownRows)) +
-           "r");
-      t.scrollRegionSet = true;
+      EmitScrollRegion(t);
     }
   }
   TerminalGoto(t, 1, 1);
@@ -261,6 +279,7 @@ void TerminalClear(Terminal& t) {
   if (t.ansi) {
     if (FullScreen(t)) {
       Emit("\x1b[2J");
+      DrawStatus(t);
     } else {
       const std::string blank(static_cast<size_t>(t.right - t.left + 1), ' ');
       for (int row = t.top; row <= t.bottom; ++row) {
@@ -318,6 +337,29 @@ void TerminalWrite(Terminal& t, const std::string& text) {
   Flush(t);
 }
 
+void TerminalStatus(Terminal& t, const std::string& text) {
+  if (!t.ansi) return;
+  if (t.statusRow == 0) {
+    if (text.empty()) return;
+    // A terminal that does not tell its height is taken to be as tall as
+    // the PC's screen and more, as everywhere else.
+    if (t.terminalRows > kScreenRows || t.terminalRows == 0) {
+      t.statusRow = kScreenRows + 1;
+    } else if (t.terminalRows > 1) {
+      t.statusRow = t.terminalRows;
+      t.shownRows = std::min(t.shownRows, t.terminalRows - 1);
+      if (t.row > ShownBottom(t)) t.row = ShownBottom(t);
+    } else {
+      return;
+    }
+    EmitScrollRegion(t);
+  }
+  t.status = text.substr(0, kScreenColumns);
+  DrawStatus(t);
+  EmitGoto(t.column, t.row);
+  Flush(t);
+}
+
 bool TerminalReadLine(Terminal& t, std::string& line) {
   SetKeyboardRaw(t, false);
   Flush(t);
@@ -347,8 +389,9 @@ bool TerminalReadLine(Terminal& t, std::string& line) {
   }
   // The terminal echoed the line and its end; plain output ends the line
   // the prompt was written on, so answers and questions stay apart.
+  // (On the shown window's last row the echoed line end scrolled it.)
   if (t.ansi) {
-    if (t.row < t.bottom) ++t.row;
+    if (t.row < ShownBottom(t)) ++t.row;
     t.column = t.left;
     EmitGoto(t.column, t.row);
   } else if (t.lineOpen) {

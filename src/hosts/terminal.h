@@ -20,6 +20,14 @@ struct Terminal {
   // The rows of the PC's 25-row text screen this terminal shows: all 25,
   // or as many as a smaller terminal has.
   int shownRows = 25;
+  int terminalRows = 0;  // the terminal's own height, 0 when not known
+  // The status line (SetStatusLine) and the terminal row it takes, 0
+  // until one is shown: the row under the PC's screen, or the terminal's
+  // last when it has no more than 25, the PC's screen then one row
+  // shorter (one that does not tell its height is taken as taller). While it is taken the scrolling
+  // region stays above it.
+  std::string status;
+  int statusRow = 0;
   bool scrollRegionSet = false;  // a scrolling region is in force
   bool lineOpen = false;         // plain output: text written since the last line end
   std::deque<int> keys;          // key codes read ahead (0 and a scan code)
@@ -51,6 +59,9 @@ void TerminalGoto(Terminal& terminal, int column, int row);
 // Writes text at the cursor: "\n" goes to the start of the next row, text
 // wraps at the window's right edge, and the window scrolls at its bottom.
 void TerminalWrite(Terminal& terminal, const std::string& text);
+// Shows `text` as the status line (cut at 80 columns), "" blanks it; a
+// terminal too small for a row of its own (and plain output) shows none.
+void TerminalStatus(Terminal& terminal, const std::string& text);
 // Reads one line from standard input (without its end, echoed by the
 // terminal when there is one, at most kTerminalLineLength characters);
 // false at the end of input.

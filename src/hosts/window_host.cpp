@@ -15,6 +15,7 @@
 // whatever the encoding costs, so the program's timing stays its own.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/device_internal.h"
+#include "device/fonts.h"
 #include "device/picture.h"
 #include "hosts/console_host.h"
 #include "hosts/gif_writer.h"
@@ -61,6 +63,16 @@ constexpr Uint32 kEventLookMs = 2;
 // text mode blinks it.
 constexpr int kCursorFirstRow = 6;
 constexpr double kCursorBlinkMs = 16 * 1000.0 / 60;
+// The text screen's status line: one row of cells under its 25, black on
+// light grey (the PC's palette indices), so that it reads as no part of
+// the screen above it.
+constexpr int kStatusRowPixels = kTextCellPixels;
+constexpr int kStatusText = 0;
+constexpr int kStatusBackground = 7;
+// Said in the graphics window's title until the first key is typed into
+// it: window managers bind PrintScreen to their own screenshots, and the
+// window never sees it there.
+constexpr const char* kScreenshotNote = " \u2014 screenshots: PrintScreen or Ctrl+F5";
 
 // Scan codes of the keys without a character.
 int ScanCodeOf(SDL_Keycode key, Uint16 modifiers) {
@@ -152,6 +164,69 @@ int ControlCodeOf(SDL_Keycode key, Uint16 modifiers) {
   return -1;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// `utf8` in Latin-1 for the older title property WM_NAME, which holds no
+// other characters: the dashes as "-", any other character outside it as
+// "?", a broken sequence's bytes as "?".
+std::string Latin1Of(const std::string& utf8) {
+  constexpr unsigned kLatin1End = 0x100;
+  constexpr unsigned kEnDash = 0x2013, kEmDash = 0x2014;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+    unsigned code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    bool valid = i + length <= utf8.size() && (length == 1 || (lead >= 0xC0 && lead < 0xF8));
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    i += length;
+    if (code == kEnDash || code == kEmDash) {
+      out.push_back('-');
+    } else {
+      out.push_back(code < kLatin1End ? static_cast<char>(code) : '?');
+    }
+  }
+  return out;
+}
+
+// The window's title as the window manager reads it: SDL stores a title
+// it cannot convert in the process's locale (the "C" of a desktop's menu
+// start) as raw UTF-8 bytes in the Latin-1 WM_NAME and sets no
+// _NET_WM_NAME, and a window manager then shows the bytes as Latin-1 and
+// cuts the title at the first it cannot show. So the UTF-8 title goes
+// into _NET_WM_NAME (and the name of the window when iconified), and a
+// Latin-1 one into WM_NAME.
+void SetX11Title(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(title.data());
+  const int utf8Length = static_cast<int>(title.size());
+  for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+    XChangeProperty(display, xwindow, XInternAtom(display, property, False), utf8String, 8,
+                    PropModeReplace, utf8, utf8Length);
+  }
+  const std::string latin1 = Latin1Of(title);
+  XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()),
+                  static_cast<int>(latin1.size()));
+  XFlush(display);
+}
+#else
+void SetX11Title(SDL_Window*, const std::string&) {}
+#endif
+
 // The stem of the file name of a picture taken now: vdome-YYYYMMDD-HHMMSS,
 // to which WriteNewScreenshotPng adds a number when one was already taken
 // in the same second.
@@ -214,7 +289,7 @@ class WindowHost : public Host {
     // and makes a new one. Shown only afterwards, the window the user (or
     // a window manager, or a test) sees is the one that stays, and does
     // not flash.
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(ShownTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
@@ -226,6 +301,7 @@ class WindowHost : public Host {
       CloseWindow();
       return false;
     }
+    SetX11Title(window_, ShownTitle());
     SDL_ShowWindow(window_);
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -321,6 +397,10 @@ class WindowHost : public Host {
     return window_ != nullptr || closed_ ? "the window: closed" : console_.LineInputEnd();
   }
 
+  void TextStatus(Device&) override {
+    if (textScreen_) windowChanged_ = true;
+  }
+
   void SetTitle(const std::string& title) override {
     title_ = title;
     ShowTitle();
@@ -333,6 +413,20 @@ class WindowHost : public Host {
   }
 
  private:
+  // The title, with the screenshots' keys until a key is typed into the
+  // graphics window, and while Ctrl+F6 records, saying so.
+  std::string ShownTitle() const {
+    const std::string title = keyRecording_ != nullptr ? title_ + " (recording)" : title_;
+    return textScreen_ || keyTyped_ ? title : title + kScreenshotNote;
+  }
+
+  void ShowTitle() {
+    if (window_ == nullptr) return;
+    const std::string shown = ShownTitle();
+    SDL_SetWindowTitle(window_, shown.c_str());
+    SetX11Title(window_, shown);
+  }
+
   // The next key code typed into the window, kInputEnded once it is closed.
   int WaitForKey(Device& device) {
     Present(device);
@@ -369,12 +463,6 @@ class WindowHost : public Host {
     height = width * 3 / 4;
     width = std::max(width, 320);
     height = std::max(height, 240);
-  }
-
-  void ShowTitle() {
-    if (window_ == nullptr) return;
-    const std::string shown = keyRecording_ != nullptr ? title_ + " (recording)" : title_;
-    SDL_SetWindowTitle(window_, shown.c_str());
   }
 
   // Ctrl+F6: a recording into the current folder starts, or the one
@@ -539,6 +627,10 @@ class WindowHost : public Host {
 
   void Queue(int code) {
     if (keys_.size() < kKeyBufferCodes) keys_.push_back(code);
+    if (!keyTyped_) {
+      keyTyped_ = true;
+      ShowTitle();
+    }
   }
 
   void PresentIfDue(Device& device) {
@@ -562,7 +654,9 @@ class WindowHost : public Host {
       SDL_RenderPresent(renderer_);
       return;
     }
-    if (!EnsureTexture(pageTexture_, pageW_, pageH_, w, h, SDL_TEXTUREACCESS_STREAMING,
+    // The text screen of its own has its status line under the page.
+    const int shownH = textScreen_ ? h + kStatusRowPixels : h;
+    if (!EnsureTexture(pageTexture_, pageW_, pageH_, w, shownH, SDL_TEXTUREACCESS_STREAMING,
                        SDL_ScaleModeNearest)) {
       return;
     }
@@ -578,9 +672,13 @@ class WindowHost : public Host {
     }
     cursorDrawnOn_ = cursorShown_ && CursorBlinkOn();
     if (cursorDrawnOn_) DrawCursor(device, static_cast<unsigned char*>(texels), pitch);
+    if (textScreen_) DrawStatusLine(device, static_cast<unsigned char*>(texels), pitch);
     SDL_UnlockTexture(pageTexture_);
 
-    // The 4:3 picture, centred, black bars around it.
+    // The 4:3 picture, centred, black bars around it. (The text screen's
+    // status line is in the picture: its 25 rows come out 4 % flatter, and
+    // the picture keeps the whole multiples of the page's width that keep
+    // its pixels sharp.)
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_Rect picture{0, 0, outW, outW * 3 / 4};
@@ -591,11 +689,11 @@ class WindowHost : public Host {
     picture.x = (outW - picture.w) / 2;
     picture.y = (outH - picture.h) / 2;
 
-    const int kx = std::max(1, picture.w / w), ky = std::max(1, picture.h / h);
+    const int kx = std::max(1, picture.w / w), ky = std::max(1, picture.h / shownH);
     SDL_Texture* source = pageTexture_;
     if (SDL_RenderTargetSupported(renderer_) &&
-        EnsureTexture(scaledTexture_, scaledW_, scaledH_, w * kx, h * ky, SDL_TEXTUREACCESS_TARGET,
-                      SDL_ScaleModeLinear) &&
+        EnsureTexture(scaledTexture_, scaledW_, scaledH_, w * kx, shownH * ky,
+                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
         SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
       SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -618,6 +716,28 @@ class WindowHost : public Host {
       for (int column = std::max(x, 0); column < std::min(x + kTextCellPixels, device.width);
            ++column) {
         pixels[column] = colour;
+      }
+    }
+  }
+
+  // The status line in the row of cells under the page, cut at the
+  // screen's 80 columns.
+  void DrawStatusLine(const Device& device, unsigned char* texels, int pitch) {
+    const Uint32 text = 0xFF000000u | DisplayedColour(device, kStatusText);
+    const std::string& line = device.statusLine;
+    // No status line, no bar.
+    const Uint32 background =
+        0xFF000000u | DisplayedColour(device, line.empty() ? kStatusText : kStatusBackground);
+    for (int y = 0; y < kStatusRowPixels; ++y) {
+      auto* pixels = reinterpret_cast<Uint32*>(texels + (device.height + y) * pitch);
+      for (int x = 0; x < device.width; ++x) {
+        const size_t cell = static_cast<size_t>(x / kTextCellPixels);
+        bool lit = false;
+        if (!line.empty() && cell < line.size()) {
+          const unsigned char glyph = static_cast<unsigned char>(line[cell]);
+          lit = ((kBitmapFont8x8[glyph][y] >> (7 - x % kTextCellPixels)) & 1) != 0;
+        }
+        pixels[x] = lit ? text : background;
       }
     }
   }
@@ -649,6 +769,7 @@ class WindowHost : public Host {
   std::string title_;
   bool textScreen_ = false;     // the text screen of its own, not graphics
   bool closed_ = false;         // the window was asked to close
+  bool keyTyped_ = false;       // a key was typed into the window
   bool cursorShown_ = false;    // a line is being read: the cursor blinks
   bool cursorDrawnOn_ = false;  // the last picture showed the cursor
   WindowRecording request_;

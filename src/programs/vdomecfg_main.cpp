@@ -21,6 +21,7 @@
 #include "device/device.h"
 #include "hosts/hosts.h"
 #include "setup/setup_program.h"
+#include "setup/zone_city.h"
 #include "setup/zone_hint.h"
 
 namespace {
@@ -81,13 +82,19 @@ const ProgramUsage kCommandLine = DescribeProgram(
      .listsStandardOptions = true},
     kOptions);
 
+// This computer's zone and its city's latitude beside the place's
+// questions, its answer to the zone question beside that one.
+SetupStatusLines ThisComputersStatusLines() {
+  return {.place = ThisComputersZoneCityHint(), .zone = ThisComputersZoneHint()};
+}
+
 // The setup in its window. Once the record is written the summary stays
 // in view until a key is pressed or the window is closed: the window
 // would otherwise vanish with it unread.
 int RunSetupInWindow() {
   const std::string hint = ThisComputersZoneHint();
   DevicePtr device = CreateTextWindowDevice(std::string(kWindowTitle) + " \u2014 " + hint);
-  const int code = RunSetupProgram(*device);
+  const int code = RunSetupProgram(*device, ThisComputersStatusLines());
   SetWindowTitle(*device,
                  std::string(kWindowTitle) + " \u2014 settings written; press a key to close");
   ReadKeyPress(*device);
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
         break;
     }
     DevicePtr device = CreateConsoleDevice();
-    return RunSetupProgram(*device);
+    return RunSetupProgram(*device, ThisComputersStatusLines());
   } catch (const ProgramStop& stop) {
     std::cout << std::flush;
     if (!stop.message.empty()) std::cerr << "\n" << stop.message << "\n";

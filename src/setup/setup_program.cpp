@@ -163,7 +163,7 @@ void WriteSummary(Device& device, const ConfigRecord& record) {
 
 }  // namespace
 
-int RunSetupProgram(Device& device) {
+int RunSetupProgram(Device& device, const SetupStatusLines& status) {
   // A closed pipe on the console is a failed write like any other.
   std::signal(SIGPIPE, SIG_IGN);
   ConfigFileTarget target = PrepareConfigFile(kConfigFileName);
@@ -171,9 +171,12 @@ int RunSetupProgram(Device& device) {
   ClrScr(device);
   ConfigRecord record;
   AskCard(device, record);
+  SetStatusLine(device, status.place);
   AskName(device, record);
   AskLatitude(device, record);
+  SetStatusLine(device, status.zone);
   AskTimeZone(device, record);
+  SetStatusLine(device, "");
   AskCrickets(device, record);
   WriteConfigFile(target, record);
 

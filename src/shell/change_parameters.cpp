@@ -8,6 +8,7 @@
 #include "device/graph.h"
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
+#include "shell/screen_titles.h"
 #include "shell/startup_dialogs.h"
 #include "sky/sky_drawing.h"
 #include "state/observing_state.h"
@@ -100,6 +101,7 @@ void ChangeParameters(ObservingState& state, Device& device) {
 }
 
 void ApplyChanges(ObservingState& state, Device& device) {
+  ShowScreenInTitle(device, ScreenIndex("questions"));
   const bool all = state.changeFlags[kChangeAll] == kEntryChosen;
   const bool place = state.changeFlags[kChangeHorizon] == kEntryChosen ||
                      state.changeFlags[kChangeLatitude] == kEntryChosen;

@@ -11,6 +11,7 @@
 #include "screens/time_position_table.h"
 #include "shell/change_parameters.h"
 #include "shell/menu_layout.h"
+#include "shell/screen_titles.h"
 #include "sky/scrolling.h"
 #include "state/observing_state.h"
 
@@ -35,7 +36,10 @@ void DrawMenuBar(ObservingState& state, Device& device) {
 
 void DispatchMenuKey(ObservingState& state, Device& device) {
   DrawMenuBar(state, device);
+  ShowScreenInTitle(device, ScreenIndex("menu"));
   state.menuChoice = static_cast<char>(ReadKey(device));
+  // The window's title names the screen the key opens, and its way out.
+  ShowScreenInTitle(device, ScreenOfMenuKey(state.menuChoice));
   // Each test reads menuChoice as the commands before it left it. A command
   // leaves its own key, Escape, or (scrolling) '0', never a later key.
   if (state.menuChoice == '1') RemoveMenu(state, device);

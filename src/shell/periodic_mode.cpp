@@ -9,6 +9,7 @@
 #include "device/graph.h"
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
+#include "shell/screen_titles.h"
 #include "sky/sky_drawing.h"
 #include "sky/sky_sounds.h"
 #include "state/observing_state.h"
@@ -47,6 +48,7 @@ void WriteDateOnTextScreen(ObservingState& state, Device& device) {
 }  // namespace
 
 void RunPeriodicUpdates(ObservingState& state, Device& device) {
+  ShowScreenInTitle(device, ScreenIndex("periodic"));
   state.updateKey = 'x';
   int drawingPage = 1;
   for (;;) {

@@ -10,6 +10,7 @@
 #include "screens/dialog_box.h"
 #include "shell/compute_positions.h"
 #include "shell/echoed_text.h"
+#include "shell/screen_titles.h"
 #include "state/observing_state.h"
 
 namespace {
@@ -85,6 +86,7 @@ void ReadValidAnswer(ObservingState& state, Device& device, const char* echoWidt
 }  // namespace
 
 void RunStartupDialogs(ObservingState& state, Device& device) {
+  ShowScreenInTitle(device, ScreenIndex("questions"));
   OpenDialogBox(state, device);
   AskViewingMode(state, device);
   if (state.viewingMode == '2') AskUpdateInterval(state, device);

@@ -4,6 +4,7 @@
 #include "device/graph.h"
 #include "screens/moon_face.h"
 #include "shell/graphics_start.h"
+#include "shell/screen_titles.h"
 #include "state/observing_state.h"
 
 void DrawTitleBackground(ObservingState& state, Device& device) {
@@ -48,6 +49,7 @@ void ShowTitle(ObservingState& state, Device& device) {
 
   // Any key ends the title and is discarded, an extended key with its scan
   // code (which would otherwise answer the first question).
+  ShowScreenInTitle(device, ScreenIndex("title"));
   ReadKeyPress(device);
 
   const Real48 maxX(state.screenMaxX), maxY(state.screenMaxY);

@@ -168,7 +168,7 @@ class TestCardWindow : public ::testing::Test {
       ADD_FAILURE() << "the card did not start";
       return "";
     }
-    const std::string window = WaitForXWindow(server_, "^Vesper Dome$");
+    const std::string window = WaitForXWindow(server_, "^Vesper Dome(?! setup)");
     if (window.empty()) {
       ADD_FAILURE() << "no window: " << ReadTextFile(windowErr_);
       return "";

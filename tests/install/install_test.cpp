@@ -349,10 +349,11 @@ TEST_F(InstalledLauncher, AnUnfinishedSetupKeepsTheSettingsFromBefore) {
   EXPECT_EQ(Launch().exitCode, 0);
 }
 
-// On a terminal (here a pseudo-terminal of `script`) the launcher says
-// this computer's answer to the zone question, from the setup program, on
-// the line before the setup starts; into a pipe it says nothing more.
-TEST_F(InstalledLauncher, OnATerminalTheZoneHintComesBeforeTheSetup) {
+// On a terminal (here a pseudo-terminal of `script`) the setup that the
+// launcher starts says, on its status line, this computer's zone and its
+// city's latitude once the place is asked, and its answer to the zone
+// question once that is asked, in this order; into a pipe neither.
+TEST_F(InstalledLauncher, OnATerminalTheSetupSaysThisComputersZoneWhereItIsAsked) {
   const std::string answers = "1\nOslo\n59.91\n-1\nn\n";
   const std::string launcher = Quoted((games_ / "vesper-dome").string() + " --setup");
   const Result onTerminal = RunShell(
@@ -361,11 +362,19 @@ TEST_F(InstalledLauncher, OnATerminalTheZoneHintComesBeforeTheSetup) {
           " PATH=/usr/bin:/bin TZ=Asia/Kolkata TERM=xterm script -qec " + launcher + " /dev/null",
       answers);
   EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.output;
-  const size_t hint = onTerminal.output.find(
-      "vesper-dome: time zone, this computer: UTC+5:30, not a whole hour; answer -5 or -6\r\n");
-  const size_t setup = onTerminal.output.find(" SELECT ONE : 1. EGA  2.CGA ");
-  ASSERT_NE(hint, std::string::npos) << onTerminal.output;
-  EXPECT_LT(hint, setup) << onTerminal.output;
+  const std::string& out = onTerminal.output;
+  const size_t card = out.find(" SELECT ONE : 1. EGA  2.CGA ");
+  const size_t place = out.find("this computer's zone is Asia/Kolkata, whose city lies at 22.53");
+  const size_t latitude = out.find("LATITUDE OF DEFAULT OBSERVING LOCATION (DEGREES): ");
+  const size_t zone = out.find("this computer: UTC+5:30, not a whole hour; answer -5 or -6");
+  const size_t zoneTable = out.find("TIME ZONE OF DEFAULT OBSERVING SITE");
+  ASSERT_NE(place, std::string::npos) << out;
+  ASSERT_NE(zone, std::string::npos) << out;
+  EXPECT_LT(card, place) << "the setup's clear screen comes first";
+  EXPECT_LT(place, latitude) << out;
+  EXPECT_LT(latitude, zone) << out;
+  EXPECT_LT(zone, zoneTable) << out;
+  EXPECT_EQ(out.find("vesper-dome: time zone"), std::string::npos) << "the launcher says nothing";
   EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), ConfigWrittenBySetup(answers));
 
   const Result piped = Launch("--setup", answers);

@@ -49,28 +49,37 @@ const std::vector<std::vector<std::string>> kSetupKeys = {{"1"},
 // The default answers (the launcher's own for a first start in a terminal).
 const char* const kDefaultAnswers = "1\nGreenwich\n51.48\n0\ny\n";
 
-// The text screen: 80 × 25 cells of 8 × 8 pixels, light grey on black.
+// The text screen: 80 × 25 cells of 8 × 8 pixels, light grey on black,
+// and under it a row of cells for the status line, black on light grey
+// (all black when there is none), the two shown at 4:3.
 constexpr int kTextColumns = 80, kTextRows = 25, kCell = 8;
+constexpr int kShownRows = kTextRows + 1;
 constexpr unsigned char kLightGrey = 0xAA;
 
-// The text screen showing `rows`, as the PC's text mode shows them.
-RgbImage TextScreen(const std::vector<std::string>& rows) {
+// The text screen showing `rows`, as the PC's text mode shows them, with
+// the status line `status` under it.
+RgbImage TextScreen(const std::vector<std::string>& rows, const std::string& status = "") {
   RgbImage screen;
   screen.width = kTextColumns * kCell;
-  screen.height = kTextRows * kCell;
+  screen.height = kShownRows * kCell;
   screen.rgb.assign(static_cast<size_t>(screen.width) * screen.height * 3, 0);
-  for (size_t row = 0; row < rows.size() && row < size_t(kTextRows); ++row) {
-    for (size_t column = 0; column < rows[row].size() && column < size_t(kTextColumns); ++column) {
-      const unsigned char* glyph = kBitmapFont8x8[static_cast<unsigned char>(rows[row][column])];
+  auto drawRow = [&](size_t row, const std::string& text, unsigned char ink, unsigned char paper) {
+    for (size_t column = 0; column < size_t(kTextColumns); ++column) {
+      const unsigned char code = column < text.size() ? text[column] : ' ';
+      const unsigned char* glyph = kBitmapFont8x8[code];
       for (int y = 0; y < kCell; ++y) {
         for (int x = 0; x < kCell; ++x) {
-          if (((glyph[y] >> (7 - x)) & 1) == 0) continue;
+          const bool lit = ((glyph[y] >> (7 - x)) & 1) != 0;
           const size_t at = ((row * kCell + y) * screen.width + column * kCell + x) * 3;
-          screen.rgb[at] = screen.rgb[at + 1] = screen.rgb[at + 2] = kLightGrey;
+          screen.rgb[at] = screen.rgb[at + 1] = screen.rgb[at + 2] = lit ? ink : paper;
         }
       }
     }
+  };
+  for (size_t row = 0; row < rows.size() && row < size_t(kTextRows); ++row) {
+    drawRow(row, rows[row], kLightGrey, 0);
   }
+  if (!status.empty()) drawRow(kTextRows, status, 0, kLightGrey);
   return screen;
 }
 
@@ -199,13 +208,14 @@ class InstalledWindow : public ::testing::Test {
     return ReadTextFile(out);
   }
 
-  // Captures the window until its 4:3 picture shows the text screen of
-  // `rows` with at most `allowed` pixels differing (the cursor's, say);
+  // Captures the window until its picture shows the text screen of `rows`
+  // and the status line `status` with at most `allowed` pixels differing
+  // (the cursor's, say);
   // the fewest differing pixels seen. Every cell counts, so one character
   // missing or too many is seen.
   int WaitForTextScreen(const std::string& window, const std::vector<std::string>& rows,
-                        int allowed) {
-    const RgbImage expected = TextScreen(rows);
+                        int allowed, const std::string& status = "") {
+    const RgbImage expected = TextScreen(rows, status);
     const int pixels = expected.width * expected.height;
     int fewest = pixels;
     WaitForCapture(server_, window, (root_ / "text.ppm").string(), kWindowEventMs,
@@ -269,7 +279,7 @@ TEST_F(InstalledWindow, StartedAtTheTitleItShowsTheSkyTypedAndEndsWithNine) {
   SetupInAPipe(runFolder, kDefaultAnswers);
   StartFromTheMenu(exec);
   const std::string out = (root_ / "launcher.out").string();
-  window_ = FindWindow("^Vesper Dome$");
+  window_ = FindWindow("^Vesper Dome(?! setup)");
   ASSERT_FALSE(window_.empty()) << ReadTextFile(out);
 
   ASSERT_TRUE(fs::exists(runFolder / "vdome86.clr")) << ReadTextFile(out);
@@ -333,28 +343,38 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
   std::vector<std::string> summary = {""};
   for (const std::string& line : Lines(pipeOutput.substr(summaryAt))) summary.push_back(line);
 
-  // The zone question's answer for this computer, in the window's title.
-  const std::string zoneHintOut = (root_ / "zone-hint.out").string();
-  ASSERT_EQ(RunChild({(root_ / "usr/lib/games/vesper-dome/vdomecfg").string(), "--zone-hint"}, {},
-                     zoneHintOut, 10000),
-            0);
-  const std::string zoneHint = Lines(ReadTextFile(zoneHintOut)).at(0);
-  ASSERT_EQ(zoneHint.rfind("this computer: ", 0), 0u) << zoneHint;
+  // This computer's zone, Berlin's as a menu start in Berlin has it: its
+  // city's latitude on the status line while the place is asked, its
+  // answer while the zone is, and that answer in the window's title too.
+  const std::vector<std::string> berlin = {"TZ=Europe/Berlin"};
+  const std::string placeLine = "this computer's zone is Europe/Berlin, whose city lies at 52.5";
+  const std::string zoneLine =
+      "this computer: answer -1 (east of Greenwich is negative; standard time)";
+  const std::string title = "Vesper Dome setup \u2014 " + zoneLine;
 
   for (const std::string group :
        {"Desktop Entry", "Desktop Action title", "Desktop Action setup"}) {
     SCOPED_TRACE(group);
     fs::remove_all(home_ / ".local");
-    StartFromTheMenu(DesktopExec(group));
+    StartFromTheMenu(DesktopExec(group), berlin);
     const std::string setup = FindWindow("^Vesper Dome setup");
     ASSERT_FALSE(setup.empty()) << LauncherOutput();
-    EXPECT_NE(XWindowName(server_, setup).find(zoneHint), std::string::npos)
-        << XWindowName(server_, setup);
+    // The title whole, in UTF-8 where window managers look for it, and in
+    // Latin-1 (the dash as "-") where older ones do.
+    EXPECT_EQ(XWindowProperty(server_, setup, "_NET_WM_NAME", "UTF8_STRING"), title);
+    EXPECT_EQ(XWindowProperty(server_, setup, "WM_NAME", "STRING"),
+              "Vesper Dome setup - " + zoneLine);
     for (size_t answer = 0; answer < kSetupKeys.size(); ++answer) {
       for (const std::string& key : kSetupKeys[answer]) XDoTool({"key", "--delay", "30", key});
+      if (answer == 2) {
+        // The place's two questions, answered, and the place's line.
+        const std::vector<std::string> place(asking.begin(), asking.begin() + 5);
+        EXPECT_LE(WaitForTextScreen(setup, place, kCursorPixels, placeLine), kCursorPixels)
+            << "the latitude asked, the zone's city under the screen";
+      }
       if (answer == 3) {
-        EXPECT_LE(WaitForTextScreen(setup, asking, kCursorPixels), kCursorPixels)
-            << "the answers echoed where they were typed";
+        EXPECT_LE(WaitForTextScreen(setup, asking, kCursorPixels, zoneLine), kCursorPixels)
+            << "the answers echoed where they were typed, the zone's answer under the screen";
       }
       XDoTool({"key", "Return"});
     }
@@ -368,7 +388,7 @@ TEST_F(InstalledWindow, WithoutATerminalTheSetupAsksInAWindowThenThePlanetariumS
     // zone, -1, facing east), whichever of the two minutes that was.
     const std::time_t before = std::time(nullptr);
     XDoTool({"key", "space"});
-    window_ = FindWindow("^Vesper Dome$");
+    window_ = FindWindow("^Vesper Dome(?! setup)");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
     if (group == "Desktop Entry") {
       const std::time_t after = std::time(nullptr);
@@ -496,7 +516,7 @@ TEST_F(InstalledWindow, NowShowsTheSkyOfTheMomentTheClockSays) {
     } else {
       ASSERT_NO_FATAL_FAILURE(StartFromTheMenu(command, zone));
     }
-    window_ = FindWindow("^Vesper Dome$");
+    window_ = FindWindow("^Vesper Dome(?! setup)");
     ASSERT_FALSE(window_.empty()) << LauncherOutput();
     const RgbImage expected = HeadlessPicture(RunFolder(), c.keys);
     RgbImage shown;

@@ -102,7 +102,7 @@ TEST(RecordingWindow, RecordAndCtrlF6HoldWhatTheWindowShowed) {
   ASSERT_TRUE(StartChild(program, {BinPath("vdome"), "--record", "run.gif", "--keys", kFirstSky},
                          {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, "",
                          folder.path() + "/vdome.err", folder.path()));
-  const std::string window = WaitForXWindow(server, "^Vesper Dome$");
+  const std::string window = WaitForXWindow(server, "^Vesper Dome(?! setup)");
   ASSERT_FALSE(window.empty()) << ReadTextFile(folder.path() + "/vdome.err");
   ASSERT_TRUE(FocusXWindow(server, window));
   ASSERT_GT(WaitForWindowLitPicture(server, window, sky, capture, kTolerance, kWindowEventMs), 0.99)

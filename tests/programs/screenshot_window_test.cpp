@@ -72,7 +72,7 @@ TEST(ScreenshotWindow, TheKeysSaveTheTitleAt4To3WithEveryPagePixelInItsBlock) {
     ASSERT_TRUE(StartChild(program, {BinPath("vdome")},
                            {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, "",
                            folder.path() + "/vdome.err", folder.path()));
-    const std::string window = WaitForXWindow(server, "^Vesper Dome$");
+    const std::string window = WaitForXWindow(server, "^Vesper Dome(?! setup)");
     ASSERT_FALSE(window.empty()) << ReadTextFile(folder.path() + "/vdome.err");
     ASSERT_TRUE(FocusXWindow(server, window));
     ASSERT_GT(WaitForWindowPicture(server, window, title, folder.path() + "/capture.ppm",

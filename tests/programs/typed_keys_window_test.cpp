@@ -80,7 +80,7 @@ TEST(WindowTest, TypedStartUpShowsTheHeadlessSkyAndNineEnds) {
 
   ASSERT_TRUE(StartChild(program, {BinPath("vdome")},
                          {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, "", ""));
-  const std::string window = WaitForXWindow(server, "^Vesper Dome$");
+  const std::string window = WaitForXWindow(server, "^Vesper Dome(?! setup)");
   ASSERT_FALSE(window.empty()) << "no window appeared";
   ASSERT_TRUE(FocusXWindow(server, window));
   ASSERT_FALSE(Shell(std::string("xdotool key --delay 60 ") + kTypedKeys, display).empty());

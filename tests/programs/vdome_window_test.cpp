@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/config_record.h"
@@ -97,9 +99,22 @@ class VdomeWindow : public ::testing::Test {
     ASSERT_TRUE(StartChild(vdome_, {"sh", "-c", "cd " + dir_ + " && exec " + VDOME + " " + options},
                            {"DISPLAY=" + server_.display}, dir_ + "/vdome.out",
                            dir_ + "/vdome.err"));
-    window_ = WaitForXWindow(server_, "^Vesper Dome$");
+    window_ = WaitForXWindow(server_, "^Vesper Dome(?! setup)");
     ASSERT_FALSE(window_.empty()) << ReadTextFile(dir_ + "/vdome.err");
     ASSERT_TRUE(FocusXWindow(server_, window_));
+  }
+
+  // Waits until the window's title (its _NET_WM_NAME, as window managers
+  // show it) is `expected`; the last title seen.
+  std::string WaitForTitle(const std::string& expected) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowEventMs);
+    std::string title;
+    for (;;) {
+      title = XWindowProperty(server_, window_, "_NET_WM_NAME", "UTF8_STRING");
+      if (title == expected || std::chrono::steady_clock::now() > deadline) return title;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   std::string dir_;
@@ -210,6 +225,58 @@ TEST_F(VdomeWindow, NowShowsTheSkyOfThisMinuteFacingTheGivenWay) {
     return best > 0.99;
   });
   EXPECT_GT(best, 0.99) << "the sky of now, facing west";
+  XDoTool({"type", "9"});
+  EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
+}
+
+// Outside the picture, the window's title names the screen shown and its
+// way out; before the first key it also names the screenshots' keys,
+// which a window manager may take for its own.
+TEST_F(VdomeWindow, TheTitleNamesTheScreenAndItsWayOut) {
+  ASSERT_NO_FATAL_FAILURE(StartVdome());
+  const std::string title = "Vesper Dome \u2014 ";
+  const std::string menu = title + "menu bar \u2014 9 ends the program";
+  const std::string questions =
+      title + "the questions \u2014 a valid answer goes on (no question can be left without one)";
+  EXPECT_EQ(
+      WaitForTitle(title + "title \u2014 any key goes on to the questions \u2014 screenshots: "
+                           "PrintScreen or Ctrl+F5"),
+      title +
+          "title \u2014 any key goes on to the questions \u2014 screenshots: PrintScreen "
+          "or Ctrl+F5");
+  XDoTool({"type", "x"});
+  EXPECT_EQ(WaitForTitle(questions), questions);
+  XDoTool({"type", "--delay", "50", "111"});
+  for (const char* answer : {"1989", "2", "28", "20.45"}) {
+    XDoTool({"type", "--delay", "50", answer});
+    XDoTool({"key", "Return"});
+  }
+  EXPECT_EQ(WaitForTitle(menu), menu);
+  struct Step {
+    std::vector<std::string> keys;  // xdotool's names
+    std::string title;              // after them
+  };
+  const Step steps[] = {
+      {{"3"}, title + "3: time and solar data \u2014 Escape returns to the menu"},
+      {{"Escape"}, menu},
+      {{"1"}, title + "1: remove menu \u2014 Escape brings the menu back"},
+      {{"Escape"}, menu},
+      {{"6"}, title + "6: scrolling \u2014 Escape returns to the menu"},
+      {{"Escape"}, menu},
+      {{"7"}, title + "7: the Moon \u2014 any key returns to the menu"},
+      {{"space"}, menu},
+      {{"2"},
+       title + "2: options \u2014 9 ends the list (Escape does nothing here): the marked "
+               "questions, then the new sky"},
+      {{"Escape"},
+       title + "2: options \u2014 9 ends the list (Escape does nothing here): the marked "
+               "questions, then the new sky"},
+      {{"9"}, menu},
+  };
+  for (const Step& step : steps) {
+    for (const std::string& key : step.keys) XDoTool({"key", key});
+    EXPECT_EQ(WaitForTitle(step.title), step.title) << "after " << step.keys.front();
+  }
   XDoTool({"type", "9"});
   EXPECT_EQ(WaitChild(vdome_, kWindowEventMs), 0) << ReadTextFile(dir_ + "/vdome.err");
 }

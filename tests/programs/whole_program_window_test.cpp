@@ -176,7 +176,7 @@ class WholeProgramWindow : public ::testing::Test {
     ASSERT_TRUE(StartChild(
         program_, {BinPath("vdome")}, {"DISPLAY=" + server_.display, "SDL_AUDIODRIVER=dummy"},
         folder_.path() + "/vdome.out", folder_.path() + "/vdome.err", folder_.path()));
-    const std::string window = WaitForXWindow(server_, "^Vesper Dome$");
+    const std::string window = WaitForXWindow(server_, "^Vesper Dome(?! setup)");
     ASSERT_FALSE(window.empty()) << ReadTextFile(folder_.path() + "/vdome.err");
     ASSERT_TRUE(FocusXWindow(server_, window));
 

@@ -111,6 +111,28 @@ std::string XWindowName(const XvfbServer& server, const std::string& window) {
   return name;
 }
 
+std::string XWindowProperty(const XvfbServer& server, const std::string& window,
+                            const std::string& property, const std::string& type) {
+  Display* x = OpenDisplay(server);
+  if (x == nullptr) return "";
+  const Atom wanted = XInternAtom(x, type.c_str(), False);
+  Atom got = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string value;
+  constexpr long kLongWords = 4096;  // 16 kB: any title
+  if (XGetWindowProperty(x, WindowOf(window), XInternAtom(x, property.c_str(), False), 0,
+                         kLongWords, False, wanted, &got, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && got == wanted && format == 8) {
+    value.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return value;
+}
+
 bool FocusXWindow(const XvfbServer& server, const std::string& window, int timeoutMs) {
   Display* x = OpenDisplay(server);
   if (x == nullptr) return false;

@@ -34,6 +34,10 @@ std::string WaitForXWindow(const XvfbServer& server, const std::string& namePatt
 
 // The window's name, "" when it has none or has gone.
 std::string XWindowName(const XvfbServer& server, const std::string& window);
+// The window's property `property` as bytes when it is of type `type`
+// ("UTF8_STRING", "STRING") and 8-bit, as xprop reads it; "" otherwise.
+std::string XWindowProperty(const XvfbServer& server, const std::string& window,
+                            const std::string& property, const std::string& type);
 
 // Moves the pointer into the window and gives it the keyboard focus (no
 // window manager runs: nothing else does), then waits up to `timeoutMs`

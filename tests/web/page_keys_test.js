@@ -340,6 +340,28 @@ test('Tab leaves the picture for a page button and Shift+Tab comes back, the sta
   await page.browserContext().close();
 });
 
+// The status line names the screen the planetarium shows and its way out,
+// in the words of the window's title (the table of screens).
+test('the status line names the screen shown and its way out', async () => {
+  const page = await openPage('?keys=' + encodeURIComponent(START_UP));
+  await waitForKeyWait(page);
+  await page.focus('#display');
+  const status = () => page.$eval('#status', (e) => e.textContent);
+  assert.match(await status(), /^Menu bar \u2014 9 ends the program\. The keyboard is the planetarium's/);
+  for (const [key, shown] of [
+    ['3', /^3: time and solar data \u2014 Escape returns to the menu\. /],
+    ['Escape', /^Menu bar \u2014 9 ends the program\. /],
+    ['7', /^7: the Moon \u2014 any key returns to the menu\. /],
+    ['Space', /^Menu bar \u2014 9 ends the program\. /],
+  ]) {
+    const waits = await keyWaits(page);
+    await page.keyboard.press(key);
+    await waitForKeyWait(page, waits);
+    assert.match(await status(), shown, 'after ' + key);
+  }
+  await page.browserContext().close();
+});
+
 test('the Keys panel lists every screen\'s keys with a link to the manual', async () => {
   const page = await openPage('');
   await waitForKeyWait(page);
@@ -348,14 +370,15 @@ test('the Keys panel lists every screen\'s keys with a link to the manual', asyn
   assert.strictEqual(await page.$eval('#keys-help', (e) => e.hidden), false);
   assert.strictEqual(await page.$eval('#keys-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
   const screens = await page.$$eval('#keys-help dt', (list) => list.map((e) => e.textContent));
-  for (const screen of ['Title', 'Start-up questions', 'Menu bar', '1: bar hidden', '2: options', '3: time and solar data',
-    '4: constellations', '5: planets', '6: scroll', '7: Moon', 'Periodic mode', 'Setup']) {
+  for (const screen of ['Title', 'The questions', 'Menu bar', '1: remove menu', '2: options', '3: time and solar data',
+    '4: constellations', '5: planets', '6: scrolling', '7: the Moon', 'Periodic mode', 'Setup']) {
     assert.ok(screens.includes(screen), 'the Keys panel lacks ' + screen);
   }
-  // Every screen over the sky says how it is left.
+  // Every screen over the sky says how it is left, in the words of the
+  // window's title.
   const help = await page.$eval('#keys-help', (e) => e.textContent);
-  for (const leaving of ['Escape brings the bar back', 'Escape leaves the table', 'Escape leaves the finder',
-    'Any key puts the sky back', 'Escape ends the mode']) {
+  for (const leaving of ['Escape brings the menu back.', 'Escape returns to the menu.',
+    '9 ends the list (Escape does nothing here)', 'Any key returns to the menu.', 'Escape ends the mode']) {
     assert.ok(help.includes(leaving), 'the Keys panel does not say: ' + leaving);
   }
   const manual = await page.$eval('#keys-help a', (a) => a.href);

@@ -1,0 +1,178 @@
+#include "setup/zone_city.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTimezoneFile = "/etc/timezone";
+constexpr const char* kLocaltimeLink = "/etc/localtime";
+// A zone's name is a path of a few words ("America/Argentina/Buenos_Aires").
+constexpr size_t kMaxZoneNameLength = 64;
+// A table line is short (tzdata's longest is some 200 characters); a longer
+// one is no line of the table.
+constexpr size_t kMaxTableLine = 1024;
+constexpr double kMinutesPerDegree = 60;
+constexpr double kSecondsPerDegree = 3600;
+constexpr double kMaxLatitude = 90;
+
+// The zone a path to its file names: what follows the zone folder's
+// "zoneinfo/" ("Europe/Berlin" of "/usr/share/zoneinfo/Europe/Berlin" or
+// of "../usr/share/zoneinfo/Europe/Berlin"), the variants' folders
+// "posix/" and "right/" left out; a name that is no path stays as it is.
+std::string UnderZoneFolder(const std::string& path) {
+  std::string name = path;
+  const std::string folder = "zoneinfo/";
+  const size_t at = name.rfind(folder);
+  if (at != std::string::npos) name.erase(0, at + folder.size());
+  for (const char* variant : {"posix/", "right/"}) {
+    if (name.rfind(variant, 0) == 0) name.erase(0, std::string_view(variant).size());
+  }
+  return name;
+}
+
+// A name the table could hold: letters, digits and "/_-+", no ".." and
+// no leading "/".
+bool PlausibleZoneName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxZoneNameLength || name.find("..") != std::string::npos ||
+      name[0] == '/') {
+    return false;
+  }
+  for (char c : name) {
+    const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!word && c != '/' && c != '_' && c != '-' && c != '+') return false;
+  }
+  return true;
+}
+
+std::string FirstLineOf(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  char c;
+  while (in.get(c) && c != '\n' && line.size() <= kMaxZoneNameLength) line.push_back(c);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) {
+    line.pop_back();
+  }
+  return line;
+}
+
+// "+5230" or "-335200": degrees, minutes and maybe seconds, signed; false
+// for anything else.
+bool ParseTableLatitude(std::string_view text, double& degrees) {
+  if (text.size() != 5 && text.size() != 7) return false;
+  if (text[0] != '+' && text[0] != '-') return false;
+  int digits[6] = {};
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    digits[i - 1] = text[i] - '0';
+  }
+  const int whole = digits[0] * 10 + digits[1];
+  const int minutes = digits[2] * 10 + digits[3];
+  const int seconds = text.size() == 7 ? digits[4] * 10 + digits[5] : 0;
+  if (minutes >= 60 || seconds >= 60) return false;
+  degrees = whole + minutes / kMinutesPerDegree + seconds / kSecondsPerDegree;
+  if (degrees > kMaxLatitude) return false;
+  if (text[0] == '-') degrees = -degrees;
+  return true;
+}
+
+}  // namespace
+
+std::string ThisComputersZoneName() {
+  return ZoneNameFrom(std::getenv("TZ"), kTimezoneFile, kLocaltimeLink);
+}
+
+std::string ZoneNameFrom(const char* tz, const std::string& timezoneFile,
+                         const std::string& localtimeLink) {
+  std::string name;
+  if (tz != nullptr) {
+    name = tz;
+    if (!name.empty() && name[0] == ':') name.erase(0, 1);
+  } else {
+    name = FirstLineOf(timezoneFile);
+    if (name.empty()) {
+      std::error_code error;
+      fs::path target = fs::read_symlink(localtimeLink, error);
+      if (!error) {
+        if (target.is_relative()) target = fs::path(localtimeLink).parent_path() / target;
+        name = target.lexically_normal().string();
+      }
+    }
+  }
+  name = UnderZoneFolder(name);
+  return PlausibleZoneName(name) ? name : "";
+}
+
+std::optional<double> ZoneCityLatitude(const std::string& tablePath, const std::string& zone) {
+  if (zone.empty()) return std::nullopt;
+  std::ifstream in(tablePath, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line;
+  long bytesRead = 0;
+  bool ended = false;
+  while (!ended && bytesRead < kMaxZoneTableBytes) {
+    // One line, at most kMaxTableLine characters kept; a longer one is
+    // passed over.
+    line.clear();
+    bool tooLong = false;
+    char c = 0;
+    for (;;) {
+      if (bytesRead >= kMaxZoneTableBytes || !in.get(c)) {
+        ended = true;
+        break;
+      }
+      ++bytesRead;
+      if (c == '\n') break;
+      if (line.size() < kMaxTableLine) {
+        line.push_back(c);
+      } else {
+        tooLong = true;
+      }
+    }
+    if (tooLong || line.empty() || line[0] == '#') continue;
+    // Country codes, coordinates, zone and comments, tab-separated.
+    const size_t first = line.find('\t');
+    if (first == std::string::npos) continue;
+    const size_t second = line.find('\t', first + 1);
+    if (second == std::string::npos) continue;
+    const size_t third = line.find('\t', second + 1);
+    const std::string_view name = std::string_view(line).substr(
+        second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+    if (name != zone) continue;
+    const std::string_view coordinates =
+        std::string_view(line).substr(first + 1, second - first - 1);
+    const size_t longitudeAt = coordinates.find_first_of("+-", 1);
+    double latitude = 0;
+    if (longitudeAt == std::string_view::npos ||
+        !ParseTableLatitude(coordinates.substr(0, longitudeAt), latitude)) {
+      return std::nullopt;
+    }
+    return latitude;
+  }
+  return std::nullopt;
+}
+
+std::string ZoneCityText(const std::string& zone, std::optional<double> latitude) {
+  if (zone.empty() || !latitude) {
+    return "this computer's zone is not known; type the latitude, north positive";
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", *latitude);
+  std::string degrees = text;
+  while (degrees.back() == '0') degrees.pop_back();
+  if (degrees.back() == '.') degrees.pop_back();
+  if (degrees == "-0") degrees = "0";
+  return "this computer's zone is " + zone + ", whose city lies at " + degrees;
+}
+
+std::string ThisComputersZoneCityHint() {
+  const std::string zone = ThisComputersZoneName();
+  return ZoneCityText(zone, ZoneCityLatitude(kZoneTablePath, zone));
+}

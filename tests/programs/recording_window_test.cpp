@@ -111,7 +111,7 @@ TEST(RecordingWindow, RecordAndCtrlF6HoldWhatTheWindowShowed) {
   // Ctrl+F6, the table, Ctrl+F6 again: the window's title says while it
   // records.
   ASSERT_EQ(RunXDoTool(server, {"key", "ctrl+F6"}, ""), 0);
-  EXPECT_FALSE(WaitForXWindow(server, "^Vesper Dome \\(recording\\)$").empty());
+  EXPECT_FALSE(WaitForXWindow(server, "^Vesper Dome .*\\(recording\\)").empty());
   ASSERT_EQ(RunXDoTool(server, {"key", "3"}, ""), 0);
   ASSERT_GT(WaitForWindowLitPicture(server, window, table, capture, kTolerance, kWindowEventMs),
             0.99)

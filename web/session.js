@@ -41,14 +41,25 @@ const display = document.getElementById('display');
 // wherever the focus is, so the line says nothing of a keyboard or Tab.
 const touchScreen = window.matchMedia('(pointer: coarse)');
 
-// Shows `text`; without one, the keyboard's owner while the planetarium runs.
+// A message shown while the planetarium runs (Setup cancelled, a Share
+// address, a recording's end): it stays, beside the screen's name, when
+// the screen changes, until the person types into the picture or clicks.
+let note = '';
+
+// Shows `text`; without one, the screen and the keyboard's owner while the
+// planetarium runs, or the message kept from before.
 export function showStatus(text) {
   if (text) {
     statusLine.textContent = text;
+    note = session.running === 'vdome' ? text : '';
     return;
   }
   if (session.running !== 'vdome') return;
   const screen = session.screen ? session.screen[0].toUpperCase() + session.screen.slice(1) + '. ' : '';
+  if (note) {
+    statusLine.textContent = screen + note;
+    return;
+  }
   if (touchScreen.matches) {
     statusLine.textContent = screen + 'The key pad\'s keys go to the planetarium. "9" on the menu bar ends it.';
     return;
@@ -59,6 +70,15 @@ export function showStatus(text) {
       : 'The keyboard is the page\'s: Tab and Shift+Tab move between the buttons and the picture; ' +
         'click the picture to give it the keyboard.');
 }
+
+// The person's next act puts the usual words back.
+function dropNote() {
+  if (!note) return;
+  note = '';
+  showStatus();
+}
+display.addEventListener('keydown', dropNote);
+document.addEventListener('pointerdown', dropNote, true);
 
 display.addEventListener('focus', () => showStatus());
 display.addEventListener('blur', () => showStatus());

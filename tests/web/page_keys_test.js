@@ -485,7 +485,7 @@ test('Setup cancelled says so, leaves the settings, and returns to the planetari
         'the setup to end');
     }
     const status = await page.$eval('#status', (e) => e.textContent);
-    assert.ok(status.startsWith(cancelled), what + ': the status line says ' + status);
+    assert.ok(status.includes(cancelled), what + ': the status line says ' + status);
     assert.strictEqual(await page.$eval('#restart', (e) => e.hidden), running, what + ': Start again shown: ' + !running);
     assert.strictEqual(await page.$eval('#console', (e) => e.hidden), true, what + ': the setup console stays');
     assert.ok(!(await page.$eval('main', (e) => e.innerText)).includes('Runtime error'), what + ': a runtime error is shown');

@@ -1,5 +1,4 @@
 // vdome: the planetarium in its window.
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "device/device.h"
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
+#include "hosts/system_clock.h"
 #include "programs/vdome_options.h"
 #include "shell/configuration.h"
 #include "shell/main_program.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       ReadConfiguration(state);
       configuration = ConfigurationSource::kAlreadyInState;
       const char facing = HorizonChoiceOf(options.facing.value_or("east"));
-      keys = KeyScriptKeys(SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing));
+      keys = KeyScriptKeys(SkyForNowKeys(state.defaultTimeZone, SystemClockSeconds(), facing));
     }
     keys.insert(keys.end(), typed.begin(), typed.end());
     QueueKeys(*device, keys);

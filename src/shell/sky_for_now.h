@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 // The horizon question's answer ('1' north, '2' south, '3' east, '4' west)
@@ -23,6 +22,8 @@ char HorizonChoiceOf(const std::string& facing);
 // The key script (the headless runner's syntax) that answers: any key at
 // the title, viewing mode 1, the default place, `horizonChoice`, then the
 // year, month, day and the clock time hh.mm of `utc` in the standard time
-// of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone). The
-// time zone is not asked for the default place.
-std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice);
+// of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone), in
+// the Gregorian calendar, for any moment (`utc` in seconds since
+// 1970-01-01 00:00 UTC, before it negative). The time zone is not asked for
+// the default place.
+std::string SkyForNowKeys(int16_t defaultTimeZone, long long utc, char horizonChoice);

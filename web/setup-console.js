@@ -8,7 +8,7 @@ import { endVdome, runProgram, setupFactory, showRecordFault } from './programs.
 import { TextScreen } from './screen.js';
 import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
-import { standardZoneAnswer } from './standard-zone.js';
+import { thisComputersZoneHint } from './standard-zone.js';
 import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -117,20 +117,60 @@ async function runSetup(host) {
     return { code: null, fault };
   }
   session.lastRecord = storedRecord(module);
-  await storeFiles(module);
-  return { code, fault: null };
+  const storeError = await storeFiles(module);
+  return { code, fault: null, module, storeError };
 }
+
+// --- Settings the browser did not store -------------------------------------
+
+// The setup's module, whose files hold the new record, while the browser
+// has not stored it: "Store again" tries again with the same record, so
+// the answers need not be typed again.
+let unstored = null;
+
+function sayNotStored(error) {
+  showStatus('The browser did not store the new defaults (' + error + '): the next visit would still use the ' +
+    'old ones, and so does "Start again". Your answers are kept on this page: "Store again" tries once more ' +
+    '(after making room for this site in the browser\'s settings, say).');
+}
+
+function keepUnstored(module, error) {
+  unstored = module;
+  session.storeError = error;
+  $('store-again-box').hidden = false;
+  $('store-again').disabled = false;
+  sayNotStored(error);
+}
+
+function forgetUnstored() {
+  unstored = null;
+  session.storeError = null;
+  $('store-again-box').hidden = true;
+}
+
+$('store-again').addEventListener('click', async () => {
+  if (!unstored || session.running !== null) return;
+  $('store-again').disabled = true;
+  showStatus('Storing the new defaults…');
+  const error = await storeFiles(unstored);
+  if (error !== null) {
+    keepUnstored(unstored, error);
+    return;
+  }
+  forgetUnstored();
+  showStatus('The new defaults are stored; press "Start again" to use them.');
+});
 
 async function openSetup() {
   if (session.running !== null) return;
   session.running = 'setup';
+  forgetUnstored();
   $('setup').disabled = true;
   $('restart').hidden = true;
   const box = $('console');
   box.hidden = false;
   $('console-form').hidden = false;
-  $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
-    ' (east of Greenwich is negative; standard time)';
+  $('console-zone').textContent = thisComputersZoneHint();
   const screen = new TextScreen($('console-output'));
   screen.showCursor = true;
   screen.render();
@@ -148,7 +188,7 @@ async function openSetup() {
   box.scrollIntoView({ block: 'end' });
   showStatus('The setup program runs below; type each answer and press Enter.');
   announce('vdome:started', { program: 'setup' });
-  const { code, fault } = await runSetup(host);
+  const { code, fault, module, storeError } = await runSetup(host);
   $('console-cancel').removeEventListener('click', cancel);
   setupTyping.host = null;
   screen.showCursor = false;
@@ -159,7 +199,8 @@ async function openSetup() {
   if (fault) return;
   session.running = null;
   $('restart').hidden = false;
-  if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
+  if (code === 0 && storeError) keepUnstored(module, storeError);
+  else if (code === 0) showStatus('The new defaults are stored; press "Start again" to use them.');
   else if (host.ended) showStatus('The setup was cancelled; the stored defaults are unchanged.');
   else showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
   announce('vdome:ended', { program: 'setup', code });

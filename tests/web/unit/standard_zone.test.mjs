@@ -9,10 +9,11 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { siteModule } from './site.mjs';
 
-const { standardMinutesWest } = await siteModule('standard-zone.js');
+const { standardMinutesWest, zoneHintText } = await siteModule('standard-zone.js');
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const CASES = path.join(ROOT, 'tests/setup/standard_zone_cases.txt');
+const HINT_CASES = path.join(ROOT, 'tests/setup/zone_hint_cases.txt');
 
 // The rows "ZONE YYYY-MM MINUTES_WEST", months as Date counts them (0 to 11).
 function zoneCases() {
@@ -48,5 +49,21 @@ test('named zones give their standard offset, summer time not counted', () => {
   for (const { zone, year, month, minutesWest } of cases) {
     assert.strictEqual(standardMinutesWest(year, month, minutesWestIn(zone)), minutesWest,
       zone + ' from ' + year + '-' + (month + 1));
+  }
+});
+
+// The table the setup's hint is tested with (tests/setup/zone_hint_cases.txt):
+// word for word the same, so the page suggests no answer the setup refuses.
+test('each standard offset gives the setup\'s hint, word for word', () => {
+  const cases = [];
+  for (const line of fs.readFileSync(HINT_CASES, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const match = /^(-?\d+)\s+(\S.*?)\s*$/.exec(line);
+    assert.ok(match, 'unreadable case: ' + line);
+    cases.push({ minutesWest: Number(match[1]), hint: match[2] });
+  }
+  assert.ok(cases.length > 0, HINT_CASES);
+  for (const { minutesWest, hint } of cases) {
+    assert.strictEqual(zoneHintText(minutesWest), hint, String(minutesWest));
   }
 });

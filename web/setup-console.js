@@ -137,7 +137,7 @@ function sayNotStored(error) {
 function keepUnstored(module, error) {
   unstored = module;
   session.storeError = error;
-  $('store-again-box').hidden = false;
+  $('store-again').hidden = false;
   $('store-again').disabled = false;
   sayNotStored(error);
 }
@@ -145,11 +145,13 @@ function keepUnstored(module, error) {
 function forgetUnstored() {
   unstored = null;
   session.storeError = null;
-  $('store-again-box').hidden = true;
+  $('store-again').hidden = true;
 }
 
 $('store-again').addEventListener('click', async () => {
-  if (!unstored || session.running !== null) return;
+  // The planetarium may run meanwhile (Start again): it has a module of
+  // its own.
+  if (!unstored || session.running === 'setup' || session.running === 'reset') return;
   $('store-again').disabled = true;
   showStatus('Storing the new defaults…');
   const error = await storeFiles(unstored);

@@ -128,7 +128,7 @@ export function storeFiles(module) {
   return new Promise((resolve) => {
     module.FS.syncfs(false, (error) => {
       if (error) console.warn('Vesper Dome: the files could not be stored', error);
-      resolve(error ? String((error && (error.message || error.name)) || error) : null);
+      resolve(error ? String((error && (error.message || error.name)) || error).replace(/\.$/, '') : null);
     });
   });
 }

@@ -232,10 +232,15 @@ test('a browser that refuses to store: the setup says so, keeps the answers, and
   assert.ok(status.startsWith('The browser did not store the new defaults ('), 'the status line says: ' + status);
   assert.ok(status.includes('quota'), 'the browser\'s reason is not given: ' + status);
   assert.match(await page.evaluate(() => window.vdomePage.storeError), /quota/);
-  assert.strictEqual(await page.$eval('#store-again-box', (e) => e.hidden), false);
+  assert.strictEqual(await page.$eval('#store-again', (e) => e.hidden), false);
   assert.deepStrictEqual(Buffer.from(await storedBytes(page)), defaultRecord, 'something was stored after all');
 
-  // Refused again: said again, still kept.
+  // Start again runs the planetarium on the settings stored before, and
+  // the new ones stay to be stored: refused again, said again, still kept.
+  const waits = await page.evaluate(() => window.vdomePage.keyStats.waits);
+  await page.click('#restart');
+  await waitFor(page, (n) => window.vdomePage.keyStats.waits > n, 'the planetarium\'s title', waits);
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), defaultRecord);
   await page.click('#store-again');
   await waitFor(page, () => !document.querySelector('#store-again').disabled, 'the second try');
   assert.ok((await page.$eval('#status', (e) => e.textContent)).startsWith('The browser did not store'));
@@ -245,7 +250,7 @@ test('a browser that refuses to store: the setup says so, keeps the answers, and
   await waitFor(page, () => window.vdomePage.storeError === null, 'the record to be stored');
   assert.strictEqual(await page.$eval('#status', (e) => e.textContent),
     'The new defaults are stored; press "Start again" to use them.');
-  assert.strictEqual(await page.$eval('#store-again-box', (e) => e.hidden), true);
+  assert.strictEqual(await page.$eval('#store-again', (e) => e.hidden), true);
   assert.deepStrictEqual(Buffer.from(await storedBytes(page)), home);
 
   // The next visit uses them.

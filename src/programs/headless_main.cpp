@@ -46,9 +46,9 @@ const ProgramUsage kCommandLine = DescribeProgram(
              "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
              "when the script is used up while vdome waits for a key; 64 for another\n"
              "number of arguments than two or an unreadable script (one that is not\n"
-             "a regular file, or longer than 16 MiB), 65 for an error\n"
-             "in the script, 73 when OUTDIR or a snapshot in it cannot be written; 2\n"
-             "for an unknown option.\n"});
+             "a regular file, or longer than 16 MiB), 65 for an error in the script,\n"
+             "73 when OUTDIR or a snapshot in it cannot be written; 2 for an unknown\n"
+             "option.\n"});
 
 // A key script is at most this long (16 MiB, some six million keys; the
 // soak's are 2000 keys): a longer one, or a device such as /dev/zero that

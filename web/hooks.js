@@ -13,6 +13,8 @@
 //   setupExitCode     the setup program's (undefined before one ran)
 //   wroteDefaults     whether this visit stored the default settings
 //   recordFault       what is wrong with the stored record, while shown
+//   storeError        why the browser did not store the setup's record,
+//                     while that is so (else null)
 //   record()          the last configuration record, as an array of bytes
 //   errors            the lines the planetarium wrote to its error stream
 //   shareAddress      the address Share gave last
@@ -44,6 +46,9 @@ export function installHooks() {
     },
     get recordFault() {
       return session.recordFault;
+    },
+    get storeError() {
+      return session.storeError;
     },
     record: () => (session.lastRecord ? Array.from(session.lastRecord) : null),
     errors: session.errors,

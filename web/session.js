@@ -21,6 +21,9 @@ export const session = {
   recordFault: null,
   // Every line the planetarium wrote to its error stream.
   errors: [],
+  // Why the browser did not store the setup's new record, while that is so
+  // (its module keeps the record for "Store again"); else null.
+  storeError: null,
   // The address the Share button gave last.
   shareAddress: undefined,
   // The key codes the planetarium's run was given at its start (those of

@@ -10,7 +10,7 @@ import { endVdome, runKeys, runProgram, setupFactory, showRecordFault, startVdom
 import { TextScreen } from './screen.js';
 import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
-import { browserZone, standardZoneAnswer, zoneCityLine } from './standard-zone.js';
+import { browserZone, thisComputersZoneHint, zoneCityLine } from './standard-zone.js';
 import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -158,9 +158,51 @@ async function runSetup(host) {
     return { code: null, fault };
   }
   session.lastRecord = storedRecord(module);
-  await storeFiles(module);
-  return { code, fault: null };
+  const storeError = await storeFiles(module);
+  return { code, fault: null, module, storeError };
 }
+
+// --- Settings the browser did not store -------------------------------------
+
+// The setup's module, whose files hold the new record, while the browser
+// has not stored it: "Store again" tries again with the same record, so
+// the answers need not be typed again.
+let unstored = null;
+
+function sayNotStored(error) {
+  showStatus('The browser did not store the new defaults (' + error + '): the next visit would still use the ' +
+    'old ones, and so does "Start again". Your answers are kept on this page: "Store again" tries once more ' +
+    '(after making room for this site in the browser\'s settings, say).');
+}
+
+function keepUnstored(module, error) {
+  unstored = module;
+  session.storeError = error;
+  $('store-again').hidden = false;
+  $('store-again').disabled = false;
+  sayNotStored(error);
+}
+
+function forgetUnstored() {
+  unstored = null;
+  session.storeError = null;
+  $('store-again').hidden = true;
+}
+
+$('store-again').addEventListener('click', async () => {
+  // The planetarium may run meanwhile (Start again): it has a module of
+  // its own.
+  if (!unstored || session.running === 'setup' || session.running === 'reset') return;
+  $('store-again').disabled = true;
+  showStatus('Storing the new defaults…');
+  const error = await storeFiles(unstored);
+  if (error !== null) {
+    keepUnstored(unstored, error);
+    return;
+  }
+  forgetUnstored();
+  showStatus('The new defaults are stored; press "Start again" to use them.');
+});
 
 // Runs the setup on the console; `resume`: the key codes of the
 // planetarium's run that Setup ended (null when none ran), which a Cancel
@@ -168,13 +210,13 @@ async function runSetup(host) {
 async function openSetup(resume) {
   if (session.running !== null) return;
   session.running = 'setup';
+  forgetUnstored();
   $('setup').disabled = true;
   $('restart').hidden = true;
   const box = $('console');
   box.hidden = false;
   $('console-form').hidden = false;
-  $('console-zone').textContent = 'this computer: answer ' + standardZoneAnswer() +
-    ' (east of Greenwich is negative; standard time)';
+  $('console-zone').textContent = thisComputersZoneHint();
   $('console-latitude').textContent = zoneCityLine(browserZone());
   const screen = new TextScreen($('console-output'));
   screen.showCursor = true;
@@ -194,7 +236,7 @@ async function openSetup(resume) {
   box.scrollIntoView({ block: 'end' });
   showStatus('The setup program runs below; type each answer and press Enter.');
   announce('vdome:started', { program: 'setup' });
-  const { code, fault } = await runSetup(host);
+  const { code, fault, module, storeError } = await runSetup(host);
   $('console-cancel').removeEventListener('click', cancel);
   setupTyping.host = null;
   screen.showCursor = false;
@@ -223,7 +265,8 @@ async function openSetup(resume) {
   if (code === 0) {
     // The new settings' place, no longer the address's.
     forgetSharedPlace();
-    showStatus('The new defaults are stored; press "Start again" to use them.');
+    if (storeError) keepUnstored(module, storeError);
+    else showStatus('The new defaults are stored; press "Start again" to use them.');
   } else {
     showStatus('The setup program stopped with exit code ' + code + '; the stored defaults are unchanged.');
   }

@@ -13,6 +13,9 @@ const MONTHS_SAMPLED = 12;
 const SAMPLE_DAY = 15;
 const SAMPLE_HOUR = 12;
 const MINUTES_PER_HOUR = 60;
+// The zones the setup takes, in hours west of Greenwich.
+const WESTMOST_ZONE = 12;
+const EASTMOST_ZONE = -12;
 
 // The standard offset in minutes WEST of UTC (the sign getTimezoneOffset
 // gives) from `month` (0 to 11) of `year` on: of the offsets
@@ -32,13 +35,43 @@ export function standardMinutesWest(year, month, minutesWestAt) {
   return westmost;
 }
 
-// The answer for this computer's zone now, in hours (a fraction for a
-// zone between two whole hours).
-export function standardZoneAnswer() {
+// "UTC+5:30", "UTC-3:30", "UTC+13" for an offset in minutes west.
+function utcOffsetText(minutesWest) {
+  const magnitude = Math.abs(minutesWest);
+  const hours = Math.floor(magnitude / MINUTES_PER_HOUR);
+  const minutes = magnitude % MINUTES_PER_HOUR;
+  let text = 'UTC' + (minutesWest > 0 ? '-' : '+') + hours;
+  if (minutes !== 0) text += (minutes < 10 ? ':0' : ':') + minutes;
+  return text;
+}
+
+const setupTakes = (zone) => zone >= EASTMOST_ZONE && zone <= WESTMOST_ZONE;
+const BEYOND = ', beyond the zones the setup takes (' + EASTMOST_ZONE + ' to ' + WESTMOST_ZONE + ')';
+
+// The hint for a standard offset in minutes west, word for word the
+// setup's (ZoneHintText): only answers the setup takes, whole hours from
+// -12 to 12; between two whole hours the one nearer Greenwich first.
+export function zoneHintText(minutesWest) {
+  const lead = 'this computer: ';
+  if (minutesWest % MINUTES_PER_HOUR === 0) {
+    const zone = minutesWest / MINUTES_PER_HOUR + 0;  // + 0: never -0
+    if (!setupTakes(zone)) return lead + utcOffsetText(minutesWest) + BEYOND;
+    const side = zone > 0 ? 'west of Greenwich is positive' : zone < 0 ? 'east of Greenwich is negative' : 'Greenwich';
+    return lead + 'answer ' + zone + ' (' + side + '; standard time)';
+  }
+  const towardGreenwich = Math.trunc(minutesWest / MINUTES_PER_HOUR) + 0;
+  const away = towardGreenwich + (minutesWest < 0 ? -1 : 1);
+  const answers = [towardGreenwich, away].filter(setupTakes);
+  const text = lead + utcOffsetText(minutesWest) + ', not a whole hour';
+  if (answers.length === 0) return text + BEYOND;
+  return text + '; answer ' + answers.join(' or ');
+}
+
+// The hint for this computer's zone now.
+export function thisComputersZoneHint() {
   const now = new Date();
-  const minutesWest = standardMinutesWest(now.getFullYear(), now.getMonth(),
-    (moment) => new Date(moment).getTimezoneOffset());
-  return String(minutesWest / MINUTES_PER_HOUR);
+  return zoneHintText(standardMinutesWest(now.getFullYear(), now.getMonth(),
+    (moment) => new Date(moment).getTimezoneOffset()));
 }
 
 // --- The zone's city -------------------------------------------------------

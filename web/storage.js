@@ -51,12 +51,28 @@ async function recordFault(module, syncError) {
     return null;
   }
   if (!syncError) return null;
-  // Some stored entry could not be made a file again; it may be the
-  // record's own (IDBFS restores folders and files, nothing else).
+  // Some stored entry could not be made a file again. IDBFS stops at the
+  // first one and reports it before the others have been read, so the
+  // record may simply not have been reached: a stray entry elsewhere in
+  // the store (a file under a folder that has no entry of its own, say)
+  // says nothing about it. The record's own entry is read here and judged
+  // by itself; a whole one is used as it is stored.
   const entry = await storedEntry(module);
-  if (entry === undefined) return null;
-  if (entry && FS.isLink(entry.mode)) return 'is a link, not a file';
-  return 'cannot be read back';
+  if (entry === undefined || entry === null) return null;
+  if (FS.isLink(entry.mode)) return 'is a link, not a file';
+  if (FS.isDir(entry.mode)) return 'is a folder, not a file';
+  if (!FS.isFile(entry.mode)) return 'is not a file';
+  const contents = entry.contents instanceof Uint8Array ? entry.contents : null;
+  if (contents === null) return 'cannot be read back';
+  if (contents.length < RECORD_BYTES) {
+    return 'is ' + contents.length + ' bytes long, shorter than one configuration record (' + RECORD_BYTES + ' bytes)';
+  }
+  try {
+    FS.writeFile(RECORD_KEY, contents);
+  } catch (e) {
+    return 'cannot be read back';
+  }
+  return null;
 }
 
 // Runs `use` with the stored files' database and its store's name;
@@ -105,13 +121,14 @@ export function removeStoredRecord(module) {
 }
 
 // Writes the module's files at /persist to the browser's storage;
-// resolves with whether that worked (a failure is only logged: the run
-// goes on with its files in memory).
+// resolves with null when that worked, else with the failure in words
+// (the browser's refusal, a full quota say): the module keeps its files in
+// memory, so that the same can be stored again.
 export function storeFiles(module) {
   return new Promise((resolve) => {
     module.FS.syncfs(false, (error) => {
       if (error) console.warn('Vesper Dome: the files could not be stored', error);
-      resolve(!error);
+      resolve(error ? String((error && (error.message || error.name)) || error).replace(/\.$/, '') : null);
     });
   });
 }

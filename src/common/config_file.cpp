@@ -52,6 +52,10 @@ ConfigFileResult ReadConfigFile(const char* path, bool openForWriting) {
 namespace {
 
 constexpr int kMaxLinkSteps = 40;  // as the host's own limit on symbolic links
+// A new record is the user's alone to read and write: it holds the
+// default place's name and latitude. A record that exists keeps its own
+// permissions.
+constexpr mode_t kNewRecordMode = 0600;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -123,7 +127,7 @@ ConfigFileTarget PrepareConfigFile(const char* path) {
 
   // A file with further names keeps them only when it is rewritten itself.
   if (target.exists && target.status.st_nlink > 1) return target;
-  const mode_t mode = target.exists ? (target.status.st_mode & 07777) : 0666;
+  const mode_t mode = target.exists ? (target.status.st_mode & 07777) : kNewRecordMode;
   target.unnamed = open(FolderOf(target.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (target.unnamed >= 0) {
     if (!target.exists) return target;
@@ -202,7 +206,8 @@ void WriteConfigFile(ConfigFileTarget& target, const ConfigRecord& record) {
               ftruncate(target.inPlace, static_cast<off_t>(bytes.size())) == 0 &&
               fsync(target.inPlace) == 0;
   } else {
-    const int fd = open(target.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        open(target.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewRecordMode);
     written =
         fd >= 0 && WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0 && close(fd) == 0;
   }

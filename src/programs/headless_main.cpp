@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/data_file.h"
 #include "common/program_stop.h"
 #include "device/device.h"
 #include "hosts/hosts.h"
@@ -50,16 +51,29 @@ const ProgramUsage kCommandLine = DescribeProgram(
              "\n"
              "Exit code: vdome's own (0 after \"9\", 2/5/100 for file errors); 86\n"
              "when the script is used up while vdome waits for a key; 64 for another\n"
-             "number of arguments than two or an unreadable script, 65 for an error\n"
-             "in the script, 73 when OUTDIR or a snapshot or recording in it cannot be\n"
-             "written; 2 for an unknown option.\n"});
+             "number of arguments than two or an unreadable script (one that is not\n"
+             "a regular file, or longer than 16 MiB), 65 for an error in the script,\n"
+             "73 when OUTDIR or a snapshot or recording in it cannot be written; 2\n"
+             "for an unknown option.\n"});
 
-// The whole of a stream as text, read in blocks.
-bool ReadAll(std::FILE* file, std::string& text) {
-  char block[65536];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return std::ferror(file) == 0;
+// A key script is at most this long (16 MiB, some six million keys; the
+// soak's are 2000 keys): a longer one, or a device such as /dev/zero that
+// never ends, is refused before it fills the memory.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
+// The whole script from `file`, or the reason it cannot be used.
+bool ReadScript(std::FILE* file, std::string& script, std::string& reason) {
+  std::vector<unsigned char> bytes;
+  if (!ReadAtMost(file, kMaxScriptBytes, bytes)) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (bytes.size() > kMaxScriptBytes) {
+    reason = "longer than 16 MiB (16777216 bytes)";
+    return false;
+  }
+  script.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 // The output folder must exist and take new files before anything runs.
@@ -91,19 +105,27 @@ int main(int argc, char** argv) {
   }
   const std::string& scriptPath = arguments[0];
   std::string script;
+  std::string reason;
+  bool read = false;
   if (scriptPath == "-") {
-    if (!ReadAll(stdin, script)) {
-      std::cerr << "vdome-headless: cannot read the key script from standard input\n";
-      return kExitUsage;
-    }
+    read = ReadScript(stdin, script, reason);
   } else {
-    std::FILE* file = std::fopen(scriptPath.c_str(), "rb");
-    const bool read = file != nullptr && ReadAll(file, script);
-    if (file != nullptr) std::fclose(file);
-    if (!read) {
-      std::cerr << "vdome-headless: cannot read the key script " << scriptPath << "\n";
-      return kExitUsage;
+    // Only a regular file: a pipe with no writer would hold the open for
+    // ever (a script from a pipe comes through "-").
+    int error = 0;
+    std::FILE* file = OpenDataFile(scriptPath, error);
+    if (file == nullptr) {
+      reason = FileErrorReason(error);
+    } else {
+      read = ReadScript(file, script, reason);
+      std::fclose(file);
     }
+  }
+  if (!read) {
+    std::cerr << "vdome-headless: cannot read the key script "
+              << (scriptPath == "-" ? std::string("from standard input") : scriptPath) << ": "
+              << reason << "\n";
+    return kExitUsage;
   }
   const std::string outDir = arguments[1];
   if (!CheckOutputFolder(outDir)) return kExitOutputNotWritten;

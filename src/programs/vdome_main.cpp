@@ -1,6 +1,4 @@
 // vdome: the planetarium in its window.
-#include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "device/screen_text.h"
 #include "hosts/hosts.h"
 #include "hosts/key_script.h"
+#include "hosts/system_clock.h"
 #include "programs/vdome_options.h"
 #include "shell/configuration.h"
 #include "shell/main_program.h"
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
       const std::string periodicHours =
           timeLapse ? options.stepHours.value_or(kDefaultStepHours) : "";
       keys = KeyScriptKeys(
-          SkyForNowKeys(state.defaultTimeZone, std::time(nullptr), facing, periodicHours));
+          SkyForNowKeys(state.defaultTimeZone, SystemClockSeconds(), facing, periodicHours));
     }
     keys.insert(keys.end(), typed.begin(), typed.end());
     QueueKeys(*device, keys);

@@ -1,8 +1,12 @@
 #include "setup/zone_hint.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +49,48 @@ std::string UtcOffsetText(long offsetSecondsEast) {
 
 bool SetupTakes(long zone) {
   return zone >= kEastmostZone && zone <= kWestmostZone;
+}
+
+// Where the C library looks for a zone's file by name (TZDIR, else the
+// system's time-zone data).
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo";
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Whether `tz` is a zone written out in the POSIX form: a name of three
+// letters or more, or one in angle brackets, followed by the offset
+// ("EST5EDT", "<+0530>-5:30", "UTC0").
+bool IsPosixZone(const std::string& tz) {
+  size_t at = 0;
+  if (!tz.empty() && tz[0] == '<') {
+    at = tz.find('>');
+    if (at == std::string::npos) return false;
+    ++at;
+  } else {
+    while (at < tz.size() && std::isalpha(static_cast<unsigned char>(tz[at]))) ++at;
+    if (at < 3) return false;
+  }
+  if (at < tz.size() && (tz[at] == '+' || tz[at] == '-')) ++at;
+  return at < tz.size() && std::isdigit(static_cast<unsigned char>(tz[at]));
+}
+
+// Whether the C library knows the zone TZ names: unset (the system's zone),
+// empty (UTC), a file of time-zone data, or the POSIX form. For any other
+// name it takes UTC without a word, which would make the hint Greenwich's.
+bool TimeZoneIsKnown(const char* tz) {
+  if (tz == nullptr || *tz == '\0') return true;
+  std::string name = tz[0] == ':' ? tz + 1 : tz;
+  if (name.empty()) return true;
+  if (name[0] == '/') return IsRegularFile(name);
+  const char* folder = std::getenv("TZDIR");
+  if (IsRegularFile(std::string(folder != nullptr && *folder != '\0' ? folder : kZoneFolder) + "/" +
+                    name)) {
+    return true;
+  }
+  return tz[0] != ':' && IsPosixZone(name);
 }
 
 }  // namespace
@@ -90,6 +136,12 @@ std::string ZoneHintText(long offsetSecondsEast) {
 }
 
 std::string ThisComputersZoneHint() {
+  const char* tz = std::getenv("TZ");
+  if (!TimeZoneIsKnown(tz)) {
+    return std::string("this computer: the zone ") + tz +
+           " (TZ) is unknown here; answer your zone's standard hours west of Greenwich (east "
+           "negative)";
+  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

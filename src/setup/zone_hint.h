@@ -25,5 +25,7 @@ long StandardUtcOffsetSeconds(int year, int month);
 //   "this computer: UTC+5:30, not a whole hour; answer -5 or -6"
 std::string ZoneHintText(long offsetSecondsEast);
 
-// The hint for this computer now: the zone's standard offset this year.
+// The hint for this computer now: the zone's standard offset this year; for
+// a TZ the system's time-zone data does not know (which the C library
+// takes for UTC), that the zone is unknown.
 std::string ThisComputersZoneHint();

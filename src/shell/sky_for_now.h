@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 // The horizon question's answer ('1' north, '2' south, '3' east, '4' west)
@@ -23,11 +22,13 @@ char HorizonChoiceOf(const std::string& facing);
 // The key script (the headless runner's syntax) that answers: any key at
 // the title, viewing mode 1, the default place, `horizonChoice`, then the
 // year, month, day and the clock time hh.mm of `utc` in the standard time
-// of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone). The
-// time zone is not asked for the default place. A year of that moment
-// beyond the year question's range (-32768 to 32767) throws ProgramStop
-// with kExitRangeCheck (common/program_stop.h): no key is typed then.
+// of `defaultTimeZone` (hours west of Greenwich: local = UTC - zone), in
+// the Gregorian calendar, for any moment (`utc` in seconds since
+// 1970-01-01 00:00 UTC, before it negative). The time zone is not asked for
+// the default place. A year of that moment beyond the year question's
+// range (-32768 to 32767) throws ProgramStop with kExitRangeCheck
+// (common/program_stop.h): no key is typed then.
 // With `periodicHours` (the update interval as typed, hours) it answers
 // viewing mode 2 and that interval instead, for the periodic mode from now.
-std::string SkyForNowKeys(int16_t defaultTimeZone, std::time_t utc, char horizonChoice,
+std::string SkyForNowKeys(int16_t defaultTimeZone, long long utc, char horizonChoice,
                           const std::string& periodicHours = "");

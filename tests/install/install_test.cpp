@@ -759,7 +759,9 @@ TEST_F(SharedDataHome, ARunFolderOthersCouldChangeIsRefused) {
       {"another user's link to our folder", "ln -s " + Quoted(elsewhere.string()) + " " + folder,
        true, "belongs to another user"},
       {"another user's folder", "mkdir " + folder, true, "belongs to another user"},
-      {"a folder the group may write", "mkdir -m 775 " + folder, false,
+      // The group of another user ("nobody" is the user of "nogroup").
+      {"a folder a group of others may write",
+       "mkdir -m 775 " + folder + " && chgrp nogroup " + folder, false,
        "may be written by other users"},
       {"a folder anyone may write", "mkdir -m 1777 " + folder, false,
        "may be written by other users"},
@@ -790,6 +792,22 @@ TEST_F(SharedDataHome, ARunFolderOthersCouldChangeIsRefused) {
   }
 }
 
+// A run folder its user cannot write (read-only) ends the start with one
+// line, the launcher's own, before the shell's error of the first write.
+TEST_F(SharedDataHome, ARunFolderThatCannotBeWrittenEndsWithOneLine) {
+  const fs::path runFolder = shared_ / "vesper-dome";
+  const Result made = RunAsNobody("mkdir " + Quoted(runFolder.string()) + " && chmod 555 " +
+                                  Quoted(runFolder.string()));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const Result run = RunAsNobody(
+      "env -i HOME=" + Quoted(shared_.string()) + " XDG_DATA_HOME=" + Quoted(shared_.string()) +
+      " PATH=/usr/bin:/bin " + Quoted((games_ / "vesper-dome").string()));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output, "vesper-dome: the run folder " + runFolder.string() +
+                            " cannot be written (it is read-only); it is not used\n");
+  EXPECT_TRUE(fs::is_empty(runFolder));
+}
+
 // The folders the launcher makes are the user's and no one else may write
 // them, whatever the creation mask lets the group do.
 TEST_F(InstalledLauncher, TheFoldersItMakesOnlyTheUserMayWrite) {
@@ -804,6 +822,93 @@ TEST_F(InstalledLauncher, TheFoldersItMakesOnlyTheUserMayWrite) {
     EXPECT_EQ(status.st_uid, geteuid()) << folder;
     EXPECT_EQ(status.st_mode & 022, 0u) << folder;
   }
+}
+
+// The permissions of `path` (stat's, without the kind of file).
+mode_t ModeOf(const fs::path& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+// The settings hold the user's place: the run folder and the settings are
+// the user's to read alone, made so under the usual creation mask, and so
+// made at the next start where earlier versions left them readable by all.
+TEST_F(InstalledLauncher, TheRunFolderAndTheSettingsOnlyTheUserMayRead) {
+  VdomeEndsAtOnce();
+  const Result first = RunShell("umask 022 && " + LaunchCommand("", "xdg"));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(ModeOf(RunFolder()), 0700u);
+  EXPECT_EQ(ModeOf(RunFolder() / kConfigFileName), 0600u);
+
+  fs::permissions(RunFolder(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  fs::permissions(RunFolder() / kConfigFileName, fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read |
+                                                     fs::perms::others_read);
+  const std::string settings = ReadFile(RunFolder() / kConfigFileName);
+  const Result next = Launch();
+  ASSERT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(next.output, "");
+  EXPECT_EQ(ModeOf(RunFolder()), 0700u);
+  EXPECT_EQ(ModeOf(RunFolder() / kConfigFileName), 0600u);
+  EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), settings);
+}
+
+// A run folder that an earlier version made under a creation mask of 002,
+// writable by the user's own private group (no one else is in it), is
+// used: made the user's alone at the first start, with a line that says
+// so, and silently from then on.
+TEST_F(InstalledLauncher, ARunFolderOnlyTheUsersOwnGroupMayWriteIsMadeTheirsOnce) {
+  if (RunShell("[ -z \"$(getent group \"$(id -g)\" | cut -d: -f4)\" ] && "
+               "[ -z \"$(getent passwd | awk -F: -v g=\"$(id -g)\" -v u=\"$(id -u)\" "
+               "'$4 == g && $3 != u')\" ]")
+          .exitCode != 0) {
+    GTEST_SKIP() << "this user's group has other users in it";
+  }
+  VdomeEndsAtOnce();
+  const Result made = RunShell("umask 002 && mkdir -p " + Quoted(RunFolder().string()) +
+                               " && chmod 775 " + Quoted(RunFolder().string()));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  const std::string group = RunShell("id -gn").output;
+  const Result first = Launch();
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(Occurrences(first.output, "vesper-dome: the run folder " + RunFolder().string() +
+                                          " could be written by your own group " +
+                                          group.substr(0, group.size() - 1) +
+                                          "; it is now yours alone\n"),
+            1u)
+      << first.output;
+  EXPECT_EQ(ModeOf(RunFolder()), 0700u);
+  EXPECT_TRUE(fs::exists(RunFolder() / kConfigFileName));
+  const Result second = Launch();
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("run folder"), std::string::npos) << second.output;
+}
+
+// The lock is opened only as a regular file: a pipe under its name (whose
+// open would wait for a writer) is put aside and the start goes on; a
+// folder under its name ends the start with one line, the launcher's own.
+TEST_F(InstalledLauncher, ALockThatIsNoRegularFileCannotHoldTheStart) {
+  VdomeEndsAtOnce();
+  ASSERT_EQ(Launch().exitCode, 0);
+  const fs::path lock = RunFolder() / ".lock";
+  fs::remove(lock);
+  ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+  // RunShell's bound (120 s) stops a start held at the pipe.
+  const Result piped = Launch();
+  EXPECT_EQ(piped.exitCode, 0) << piped.output;
+  EXPECT_EQ(piped.output, "");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+
+  fs::remove(lock);
+  fs::create_directory(lock);
+  const Result folder = Launch();
+  EXPECT_EQ(folder.exitCode, 1) << folder.output;
+  EXPECT_EQ(folder.output, "vesper-dome: " + lock.string() +
+                               " is a folder, where the launcher keeps its lock file; remove it "
+                               "and start again\n");
+  EXPECT_TRUE(fs::is_directory(lock));
 }
 
 // A data file's name that is missing, or a link under it that leads

@@ -444,8 +444,12 @@ TEST_F(InstalledWindow, ClosingTheSetupWindowWritesNothingAndStartsNoPlanetarium
     XDoTool({"type", "--delay", "30", "Half"});
     ASSERT_TRUE(CloseXWindow(server_.display, setup));
     EXPECT_NE(WaitChild(launcher_, kWindowEventMs), 0) << LauncherOutput();
-    EXPECT_NE(LauncherOutput().find("the planetarium is not started"), std::string::npos)
-        << LauncherOutput();
+    // One line for the stop, the launcher's, with the setup's reason in it
+    // (no empty line, no line of the setup's own beside it).
+    EXPECT_EQ(LauncherOutput(),
+              "vesper-dome: the setup was not completed (Runtime error 100: the window: closed "
+              "before the setup was complete; vdome86.clr is unchanged); the planetarium is not "
+              "started\n");
     EXPECT_EQ(fs::exists(config), c.settingsBefore);
     EXPECT_EQ(ReadTextFile(config.string()), before);
 

@@ -300,6 +300,18 @@ TEST(SetupProgram, WritesThroughLinksAndKeepsTheFile) {
     EXPECT_EQ(StoredRecord(folder, "other-name.clr").defaultLocationName, "Elsewhere")
         << "a hard link shares the new record";
   }
+  // A new record holds the user's place: it is the user's alone to read,
+  // whatever the creation mask would let the group or others do.
+  for (mode_t mask : {022, 002, 0}) {
+    RunFolder folder(kNoDataFiles);
+    const mode_t before = umask(mask);
+    const int code = RunSetup(kAnswers, nullptr);
+    umask(before);
+    ASSERT_EQ(code, 0);
+    struct stat status;
+    ASSERT_EQ(stat(kConfigFileName, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << "under the creation mask " << mask;
+  }
   for (mode_t mode : {0600, 0640, 0664}) {
     RunFolder folder(kNoDataFiles);
     folder.WriteConfig(ConfigFor('2'));

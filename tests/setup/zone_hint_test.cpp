@@ -74,29 +74,38 @@ TEST(ZoneHint, NamedZonesGiveTheirStandardOffset) {
   }
 }
 
-TEST(ZoneHint, NamedZonesGiveTheirStandardTimesAnswer) {
-  struct Case {
-    const char* zone;
-    const char* hint;
-  };
-  const Case cases[] = {
-      {"Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
-      {"America/New_York",
-       "this computer: answer 5 (west of Greenwich is positive; standard time)"},
-      {"Australia/Sydney",
-       "this computer: answer -10 (east of Greenwich is negative; standard time)"},
-      {"Asia/Kolkata", "this computer: UTC+5:30, not a whole hour; answer -5 or -6"},
-      {"UTC", "this computer: answer 0 (Greenwich; standard time)"},
-      {"Europe/Dublin", "this computer: answer 0 (Greenwich; standard time)"},
-      {"America/St_Johns", "this computer: UTC-3:30, not a whole hour; answer 3 or 4"},
-      {"Asia/Kathmandu", "this computer: UTC+5:45, not a whole hour; answer -5 or -6"},
-      {"Pacific/Tongatapu", "this computer: UTC+13, beyond the zones the setup takes (-12 to 12)"},
-      {"Pacific/Chatham", "this computer: UTC+12:45, not a whole hour; answer -12"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.zone);
-    ZoneScope zone(c.zone);
-    EXPECT_EQ(ZoneHintText(StandardUtcOffsetSeconds(kYear, 1)), c.hint);
+// One row of zone_hint_cases.txt: "MINUTES_WEST HINT".
+struct ZoneHintCase {
+  long minutesWest = 0;
+  std::string hint;
+};
+
+std::vector<ZoneHintCase> ZoneHintCases() {
+  std::ifstream file(VDOME_ZONE_HINT_CASES);
+  std::vector<ZoneHintCase> cases;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    ZoneHintCase c;
+    words >> c.minutesWest >> std::ws;
+    std::getline(words, c.hint);
+    if (!words && !words.eof()) ADD_FAILURE() << "unreadable case: " << line;
+    if (c.hint.empty()) ADD_FAILURE() << "a case without its hint: " << line;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// The table that the page's test takes too: the page gives the same hint
+// by the same rule (web/standard-zone.js), so it never suggests an answer
+// the setup refuses.
+TEST(ZoneHint, EachStandardOffsetGivesTheHintOfTheSetupsZones) {
+  const std::vector<ZoneHintCase> cases = ZoneHintCases();
+  ASSERT_FALSE(cases.empty()) << VDOME_ZONE_HINT_CASES;
+  constexpr long kSecondsPerMinute = 60;
+  for (const ZoneHintCase& c : cases) {
+    EXPECT_EQ(ZoneHintText(-c.minutesWest * kSecondsPerMinute), c.hint) << c.minutesWest;
   }
 }
 
@@ -106,21 +115,34 @@ TEST(ZoneHint, ThisComputerIsTheZoneOfTheProcess) {
             "this computer: answer 8 (west of Greenwich is positive; standard time)");
 }
 
-TEST(ZoneHint, TheSetupsWholeZonesEndAtTwelveHoursEitherSide) {
+// A TZ the system's time-zone data does not know is taken as UTC by the C
+// library, without a word: the hint says the zone is unknown instead of
+// suggesting Greenwich. A zone the data knows, or a zone written out in the
+// POSIX form, gives its answer.
+TEST(ZoneHint, AnUnknownZoneIsSaidToBeUnknown) {
   struct Case {
-    long secondsEast;
+    const char* tz;
     const char* hint;
   };
   const Case cases[] = {
-      {12 * 3600, "this computer: answer -12 (east of Greenwich is negative; standard time)"},
-      {-12 * 3600, "this computer: answer 12 (west of Greenwich is positive; standard time)"},
-      {14 * 3600, "this computer: UTC+14, beyond the zones the setup takes (-12 to 12)"},
-      {-11 * 3600 - 1800, "this computer: UTC-11:30, not a whole hour; answer 11 or 12"},
-      {-12 * 3600 - 1800, "this computer: UTC-12:30, not a whole hour; answer 12"},
-      {13 * 3600 + 2700,
-       "this computer: UTC+13:45, not a whole hour, beyond the zones the setup takes (-12 to 12)"},
+      {"Nowhere/Land",
+       "this computer: the zone Nowhere/Land (TZ) is unknown here; answer your "
+       "zone's standard hours west of Greenwich (east negative)"},
+      {":Atlantis",
+       "this computer: the zone :Atlantis (TZ) is unknown here; answer your zone's "
+       "standard hours west of Greenwich (east negative)"},
+      {"Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
+      {":Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
+      {"EST5EDT", "this computer: answer 5 (west of Greenwich is positive; standard time)"},
+      {"<+0530>-5:30", "this computer: UTC+5:30, not a whole hour; answer -5 or -6"},
+      {"UTC", "this computer: answer 0 (Greenwich; standard time)"},
+      // An empty TZ is UTC by the C library's own rule.
+      {"", "this computer: answer 0 (Greenwich; standard time)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ZoneHintText(c.secondsEast), c.hint) << c.secondsEast;
+  for (const Case& c : cases) {
+    ZoneScope zone(c.tz);
+    EXPECT_EQ(ThisComputersZoneHint(), c.hint) << c.tz;
+  }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 
 struct NowCase {
   const char* name;
-  int16_t zone;     // hours west of Greenwich
-  std::time_t utc;  // seconds since 1970-01-01 00:00 UTC
+  int16_t zone;   // hours west of Greenwich
+  long long utc;  // seconds since 1970-01-01 00:00 UTC
   char facing;
   const char* keys;
 };
@@ -45,6 +45,19 @@ const NowCase kNowCases[] = {
      "{Enter}11332767{Enter}12{Enter}31{Enter}23.59{Enter}"},
     {"TheFirstYearTheQuestionTakes", 0, -1096225401600, '3',
      "{Enter}113-32768{Enter}1{Enter}1{Enter}00.00{Enter}"},
+    // The calendar holds past the 32 bits of seconds (03:14:07 UTC on
+    // 19 January 2038), and before 1970, the seconds negative.
+    {"PastThe32BitsOfSeconds", 0, 2147483700, '3',
+     "{Enter}1132038{Enter}1{Enter}19{Enter}03.15{Enter}"},
+    {"TheLastMinuteOfTheYear9999", 0, 253402300740, '3',
+     "{Enter}1139999{Enter}12{Enter}31{Enter}23.59{Enter}"},
+    {"AMinuteBefore1970", 0, -60, '3', "{Enter}1131969{Enter}12{Enter}31{Enter}23.59{Enter}"},
+    {"NewYear1900IsStill1899WestOfGreenwich", 1, -2208988800, '3',
+     "{Enter}1131899{Enter}12{Enter}31{Enter}23.00{Enter}"},
+    // Gregorian: 1600 had a 29 February, 2100 has none.
+    {"LeapDayOf1600", 0, -11670955200, '3', "{Enter}1131600{Enter}2{Enter}29{Enter}12.00{Enter}"},
+    {"TheCenturyYear2100HasNoLeapDay", 1, 4107544200, '3',
+     "{Enter}1132100{Enter}2{Enter}28{Enter}23.30{Enter}"},
 };
 
 class SkyForNowTest : public ::testing::TestWithParam<NowCase> {};

@@ -147,14 +147,14 @@ test('after one visit the page runs with the server gone and shows the headless 
 });
 
 test('a repeat visit of an unchanged site transfers under 10 KB', async () => {
-  const answersBefore = server.answers.length;
+  const answersBefore = server.answerCount();
   const sentBefore = server.bytesSent();
   await page.reload();
   await waitForTitle(page);
   // The browser's own update check after the navigation, and one more.
   await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
   const sent = server.bytesSent() - sentBefore;
-  const downloads = server.answers.slice(answersBefore).filter((a) => a.status === 200).map((a) => a.path);
+  const downloads = server.answersSince(answersBefore).filter((a) => a.status === 200).map((a) => a.path);
   assert.deepStrictEqual(downloads, [], 'files sent whole');
   assert.ok(sent < REPEAT_VISIT_BYTES, sent + ' bytes sent');
   console.log('# repeat visit: ' + sent + ' bytes from the server');
@@ -179,7 +179,7 @@ const pageOfBuild = (label) => !!document.querySelector('meta[name="vdome-test-b
 test('a changed build reaches the page on the next visit, downloading only what changed', async () => {
   const newBuild = changeBuild('second');
 
-  const answersBefore = server.answers.length;
+  const answersBefore = server.answerCount();
   await page.goto(siteUrl());
   // The visit starts with the old build, then reloads as the new one (the
   // wait asks each document in turn).
@@ -191,7 +191,7 @@ test('a changed build reaches the page on the next visit, downloading only what 
   await workerActive();
   const cacheNames = await page.evaluate(() => caches.keys());
   assert.deepStrictEqual(cacheNames, ['vdome-' + newBuild]);
-  const downloads = server.answers.slice(answersBefore).filter((a) => a.status === 200).map((a) => a.path);
+  const downloads = server.answersSince(answersBefore).filter((a) => a.status === 200).map((a) => a.path);
   assert.deepStrictEqual([...new Set(downloads)].sort(), ['/index.html', '/vdome-sw.js']);
 });
 

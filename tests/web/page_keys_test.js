@@ -157,18 +157,39 @@ test('?keys= types its key script at the start: the headless picture of the same
   await page.browserContext().close();
 });
 
+// A page whose clock reads `fixedMs` (ms since 1970 UTC) at the
+// document's start and runs on from there, in the browser's zone `zone`.
+async function openPageAt(fixedMs, query, zone = 'UTC') {
+  return openPage(query, DESKTOP, async (p) => {
+    await p.emulateTimezone(zone);
+    await fixClock(p, fixedMs);
+  });
+}
+
 test('?now answers the start-up for the fixed clock in the stored zone, not the browser\'s', async () => {
   // 23:30 UTC on 31 December 2024; in Tokyo it is already 2025, at
   // Greenwich (the default place, zone 0) it is not.
-  const fixedMs = Date.UTC(2024, 11, 31, 23, 30, 0);
-  const page = await openPage('?now&facing=south', DESKTOP, async (p) => {
-    await p.emulateTimezone('Asia/Tokyo');
-    await fixClock(p, fixedMs);
-  });
+  const page = await openPageAt(Date.UTC(2024, 11, 31, 23, 30, 0), '?now&facing=south', 'Asia/Tokyo');
   await waitForKeyWait(page);
   assertSamePicture(await pagePicture(page), headlessPicture('x1122024{Enter}12{Enter}31{Enter}23.30{Enter}'),
     'the sky of ?now');
   await page.browserContext().close();
+});
+
+test('?now reads the clock whole from 1900 to 9999, past the 32 bits of seconds of 2038', async () => {
+  const moments = [
+    // The first minute past 03:14:07 UTC on 19 January 2038.
+    { utc: Date.UTC(2038, 0, 19, 3, 15, 0), date: '2038{Enter}1{Enter}19{Enter}03.15' },
+    { utc: Date.UTC(9999, 11, 31, 22, 30, 0), date: '9999{Enter}12{Enter}31{Enter}22.30' },
+    // Before 1970: the seconds are negative.
+    { utc: Date.UTC(1900, 5, 1, 21, 0, 0), date: '1900{Enter}6{Enter}1{Enter}21.00' },
+  ];
+  for (const { utc, date } of moments) {
+    const page = await openPageAt(utc, '?now');
+    await waitForKeyWait(page);
+    assertSamePicture(await pagePicture(page), headlessPicture('x113' + date + '{Enter}'), 'the sky of ?now at ' + date);
+    await page.browserContext().close();
+  }
 });
 
 test('the Share address opens the same picture: the start\'s keys and those typed since', async () => {

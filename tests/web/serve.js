@@ -14,8 +14,12 @@
 // answered 500. No request ends the server.
 //
 // The server counts what it sends (headers and bodies, bytes on the
-// sockets) and keeps a line per answer, for the tests and the benchmark:
-// server.bytesSent(), server.answers [{ path, status, encoding, bytes }].
+// sockets) and keeps a line for each of its last answers, for the tests and
+// the benchmark: server.bytesSent(), server.answers (the last
+// MAX_ANSWERS_KEPT as [{ path, status, encoding, bytes }]),
+// server.answerCount() (every answer so far) and server.answersSince(count).
+// A refused path is kept cut to MAX_LOGGED_PATH_CHARS: a server that runs
+// for days, or is sent long bad paths, keeps a bounded log.
 'use strict';
 const crypto = require('crypto');
 const http = require('http');
@@ -43,6 +47,42 @@ const ENCODINGS = [
 // beyond any file of the site, and short of the host's limit on a path.
 // The query (a key script of a shared sky) is not counted.
 const MAX_PATH_CHARS = 1024;
+
+// The log of answers: the last this many, and of a path that names no
+// file of the site its first this many characters (then "…").
+const MAX_ANSWERS_KEPT = 1000;
+const MAX_LOGGED_PATH_CHARS = 200;
+
+// The answers' log: the last MAX_ANSWERS_KEPT, numbered from the first
+// answer on; the oldest half goes when it is full.
+class AnswerLog {
+  constructor() {
+    this.kept = [];
+    this.firstKept = 0;
+  }
+
+  add(answer) {
+    if (this.kept.length >= MAX_ANSWERS_KEPT) {
+      const dropped = this.kept.length - MAX_ANSWERS_KEPT / 2;
+      this.kept.splice(0, dropped);
+      this.firstKept += dropped;
+    }
+    this.kept.push(answer);
+  }
+
+  count() {
+    return this.firstKept + this.kept.length;
+  }
+
+  // The answers from number `count` on; throws when the log no longer
+  // holds them all, so that none is missed unawares.
+  since(count) {
+    if (count < this.firstKept) {
+      throw new Error('serve.js: answers ' + count + ' to ' + this.firstKept + ' are no longer kept');
+    }
+    return this.kept.slice(count - this.firstKept);
+  }
+}
 
 // The path below the site's folder that a request's target names, its
 // "." and ".." steps taken and a folder's index.html added
@@ -128,11 +168,13 @@ function serve(folder, port) {
   const root = path.resolve(folder);
   const sockets = new Set();
   let sentOnClosedSockets = 0;
-  const answers = [];
+  const answers = new AnswerLog();
   const answerRequest = (request, response) => {
     const name = sitePath(request.url);
-    const answer = { path: name === null ? request.url : name, status: 0, encoding: null, bytes: 0 };
-    answers.push(answer);
+    const refused = request.url.length > MAX_LOGGED_PATH_CHARS
+      ? request.url.slice(0, MAX_LOGGED_PATH_CHARS) + '…' : request.url;
+    const answer = { path: name === null ? refused : name, status: 0, encoding: null, bytes: 0 };
+    answers.add(answer);
     const socketBefore = request.socket.bytesWritten;
     response.on('finish', () => {
       answer.status = response.statusCode;
@@ -187,7 +229,7 @@ function serve(folder, port) {
     } catch (error) {
       // A file changed or went away while it was answered: this request
       // fails, the server goes on.
-      console.error('serve.js: ' + request.url.slice(0, 200) + ': ' + error.message);
+      console.error('serve.js: ' + request.url.slice(0, MAX_LOGGED_PATH_CHARS) + ': ' + error.message);
       if (!response.headersSent) response.writeHead(500, { 'Content-Type': 'text/plain' }).end('server error\n');
       else response.destroy();
     }
@@ -199,7 +241,9 @@ function serve(folder, port) {
       sockets.delete(socket);
     });
   });
-  server.answers = answers;
+  Object.defineProperty(server, 'answers', { get: () => answers.kept });
+  server.answerCount = () => answers.count();
+  server.answersSince = (count) => answers.since(count);
   // Every byte written to the browser so far.
   server.bytesSent = () => {
     let sent = sentOnClosedSockets;

@@ -105,3 +105,22 @@ test('odd requests are answered, and the page loads afterwards from the same ser
     await browser.close();
   }
 });
+
+test('the log of answers is bounded, and a refused path is kept cut short', async () => {
+  // As a server kept running for days, sent long bad paths: more answers
+  // than the log keeps, each with a path of 15 000 characters.
+  const before = server.answerCount();
+  const sent = 1500;
+  const longPath = '/%' + 'z'.repeat(15000);
+  for (let i = 0; i < sent; ++i) assert.strictEqual(await get(longPath), 400, 'request ' + i);
+  assert.strictEqual(server.answerCount(), before + sent);
+  assert.ok(server.answers.length <= 1000, server.answers.length + ' answers kept');
+  const longest = Math.max(...server.answers.map((a) => a.path.length));
+  assert.ok(longest <= 201, 'a kept path of ' + longest + ' characters');
+  assert.strictEqual(server.answers[server.answers.length - 1].path, longPath.slice(0, 200) + '…');
+  assert.strictEqual(server.answers[server.answers.length - 1].status, 400);
+  // The latest answers are still there to be looked at; those dropped are
+  // said to be gone, not given as none.
+  assert.strictEqual(server.answersSince(server.answerCount() - 10).length, 10);
+  assert.throws(() => server.answersSince(before), /no longer kept/);
+});

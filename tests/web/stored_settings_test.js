@@ -151,3 +151,111 @@ for (const damaged of DAMAGED) {
     await page.browserContext().close();
   });
 }
+
+// The record's bytes as the site's storage holds them now (null when none).
+function storedBytes(page) {
+  return page.evaluate((key) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/persist');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(key);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), RECORD_KEY);
+}
+
+// The planetarium's title, or the stored settings' notice, whichever the
+// page comes to first.
+async function waitForTitleOrNotice(page, what) {
+  await waitFor(page, () => window.vdomePage &&
+    (window.vdomePage.keyStats.waits >= 1 || !document.querySelector('#record-fault').hidden), what);
+}
+
+const HOME_ANSWERS = '2\nHome\n34.05\n8\nn\n';
+
+test('stray entries elsewhere in the storage: the whole record is read and used, no notice', async () => {
+  const home = fs.readFileSync(path.join(nativeRunFolder(workDir, 'home-stray', HOME_ANSWERS), 'vdome86.clr'));
+  const page = await newPage();
+  // Files under a folder that has no entry of its own: none of them can
+  // be made a file again, and the store's reading fails on the first.
+  const strays = [];
+  for (let i = 0; i < 2000; ++i) {
+    strays.push({ key: '/persist/lost/file-' + i, mode: FILE | 0o666, contents: [1, 2, 3] });
+  }
+  await plantEntries(page, [{ key: RECORD_KEY, mode: FILE | 0o666, contents: Array.from(home) }, ...strays]);
+  await page.goto(origin);
+  await waitForTitleOrNotice(page, 'the title');
+  assert.strictEqual(await page.$eval('#record-fault', (e) => e.hidden), true,
+    'the notice: ' + await page.$eval('#record-fault-text', (e) => e.textContent));
+  assert.deepStrictEqual(await page.evaluate(() => [window.vdomePage.recordFault, window.vdomePage.wroteDefaults]),
+    [null, false]);
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), home);
+  assert.deepStrictEqual(Buffer.from(await storedBytes(page)), home, 'the stored record was replaced');
+  await page.browserContext().close();
+});
+
+test('a browser that refuses to store: the setup says so, keeps the answers, and Store again stores them', async () => {
+  const home = fs.readFileSync(path.join(nativeRunFolder(workDir, 'home-quota', HOME_ANSWERS), 'vdome86.clr'));
+  const page = await newPage();
+  // Every put into the storage fails while window.refuseStoring is set, as
+  // with a full quota.
+  await page.evaluateOnNewDocument(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.refuseStoring) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  await page.goto(origin);
+  await waitForTitle(page, 'the title of the first visit');
+  assert.deepStrictEqual(Buffer.from(await storedBytes(page)), defaultRecord);
+
+  await page.evaluate(() => { window.refuseStoring = true; });
+  await page.click('#setup');
+  await page.click('#setup-end');
+  await waitFor(page, () => document.querySelector('#console-output').textContent.includes('SELECT ONE'),
+    'the first question');
+  await page.focus('#console-input');
+  for (const answer of HOME_ANSWERS.trim().split('\n')) {
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+  }
+  await waitFor(page, () => window.vdomePage.setupExitCode !== undefined && window.vdomePage.running() === null,
+    'the setup program to end');
+  assert.strictEqual(await page.evaluate(() => window.vdomePage.setupExitCode), 0);
+  const status = await page.$eval('#status', (e) => e.textContent);
+  assert.ok(status.startsWith('The browser did not store the new defaults ('), 'the status line says: ' + status);
+  assert.ok(status.includes('quota'), 'the browser\'s reason is not given: ' + status);
+  assert.match(await page.evaluate(() => window.vdomePage.storeError), /quota/);
+  assert.strictEqual(await page.$eval('#store-again', (e) => e.hidden), false);
+  assert.deepStrictEqual(Buffer.from(await storedBytes(page)), defaultRecord, 'something was stored after all');
+
+  // Start again runs the planetarium on the settings stored before, and
+  // the new ones stay to be stored: refused again, said again, still kept.
+  const waits = await page.evaluate(() => window.vdomePage.keyStats.waits);
+  await page.click('#restart');
+  await waitFor(page, (n) => window.vdomePage.keyStats.waits > n, 'the planetarium\'s title', waits);
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), defaultRecord);
+  await page.click('#store-again');
+  await waitFor(page, () => !document.querySelector('#store-again').disabled, 'the second try');
+  assert.ok((await page.$eval('#status', (e) => e.textContent)).startsWith('The browser did not store'));
+
+  await page.evaluate(() => { window.refuseStoring = false; });
+  await page.click('#store-again');
+  await waitFor(page, () => window.vdomePage.storeError === null, 'the record to be stored');
+  assert.strictEqual(await page.$eval('#status', (e) => e.textContent),
+    'The new defaults are stored; press "Start again" to use them.');
+  assert.strictEqual(await page.$eval('#store-again', (e) => e.hidden), true);
+  assert.deepStrictEqual(Buffer.from(await storedBytes(page)), home);
+
+  // The next visit uses them.
+  await page.reload();
+  await waitForTitle(page, 'the title on the next visit');
+  assert.deepStrictEqual(Buffer.from(await page.evaluate(() => window.vdomePage.record())), home);
+  await page.browserContext().close();
+});

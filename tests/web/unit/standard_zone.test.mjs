@@ -11,11 +11,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { siteModule } from './site.mjs';
 
-const { standardMinutesWest, zoneCityLine } = await siteModule('standard-zone.js');
+const { standardMinutesWest, zoneCityLine, zoneHintText } = await siteModule('standard-zone.js');
 const { ZONE_CITY_LATITUDES } = await siteModule('zone-cities.js');
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const CASES = path.join(ROOT, 'tests/setup/standard_zone_cases.txt');
+const HINT_CASES = path.join(ROOT, 'tests/setup/zone_hint_cases.txt');
 
 // The rows "ZONE YYYY-MM MINUTES_WEST", months as Date counts them (0 to 11).
 function zoneCases() {
@@ -120,5 +121,21 @@ test('a zone\'s line names its city\'s latitude to two decimals; a zone not in t
   // though their clocks are one zone), and names that are not zones at all.
   for (const zone of ['UTC', 'Etc/GMT+5', 'Europe/Oslo', '', 'constructor', 'Mars/Olympus']) {
     assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
+  }
+});
+
+// The table the setup's hint is tested with (tests/setup/zone_hint_cases.txt):
+// word for word the same, so the page suggests no answer the setup refuses.
+test('each standard offset gives the setup\'s hint, word for word', () => {
+  const cases = [];
+  for (const line of fs.readFileSync(HINT_CASES, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const match = /^(-?\d+)\s+(\S.*?)\s*$/.exec(line);
+    assert.ok(match, 'unreadable case: ' + line);
+    cases.push({ minutesWest: Number(match[1]), hint: match[2] });
+  }
+  assert.ok(cases.length > 0, HINT_CASES);
+  for (const { minutesWest, hint } of cases) {
+    assert.strictEqual(zoneHintText(minutesWest), hint, String(minutesWest));
   }
 });

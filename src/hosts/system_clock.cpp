@@ -5,7 +5,7 @@
 
 #include <cmath>
 #else
-#include <chrono>
+#include <ctime>
 #endif
 
 namespace {
@@ -21,9 +21,8 @@ long long SystemClockSeconds() {
   // before 1970 is the second it falls in.
   return static_cast<long long>(std::floor(emscripten_date_now() / kMsPerSecond));
 #else
-  using std::chrono::floor;
-  using std::chrono::seconds;
-  using std::chrono::system_clock;
-  return floor<seconds>(system_clock::now().time_since_epoch()).count();
+  // time(), whose time_t has 64 bits here, and which a clock set for a
+  // test (faketime) answers; the C++ clock may read the kernel's own.
+  return static_cast<long long>(std::time(nullptr));
 #endif
 }

@@ -1,6 +1,7 @@
 // The headless runner's key scripts: a script is either refused whole with
-// the script error, or every item it yields is a key code, a snapshot name
-// inside the output folder or an idle time, and a device can use it up.
+// the script error, or every item it yields is a key code, a snapshot's,
+// text's or recording's name inside the output folder, a stop or an idle
+// time, and a device can use it up.
 #include <cstdint>
 #include <string>
 
@@ -24,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const ScriptItem& item : items) {
     if (item.kind == ScriptItem::kKey) FUZZ_CHECK(item.code >= 0 && item.code <= 255);
-    if (item.kind == ScriptItem::kSnap) {
-      FUZZ_CHECK(!item.name.empty() && item.name.find('/') == std::string::npos);
+    if (item.kind == ScriptItem::kSnap || item.kind == ScriptItem::kText ||
+        item.kind == ScriptItem::kRecord) {
+      FUZZ_CHECK(!item.name.empty() && item.name.find('/') == std::string::npos &&
+                 item.name.find('\0') == std::string::npos);
     }
     if (item.kind == ScriptItem::kIdle) FUZZ_CHECK(item.ms >= 0);
   }

@@ -54,11 +54,21 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A picture's or a recording's name is a file name inside the output
-// folder.
+// The longest name a snapshot, text or recording may have: a file name
+// holds 255 bytes on the usual file systems, less the ".png", ".txt" or
+// ".gif" after it.
+constexpr size_t kMaxItemNameBytes = 250;
+
+// A picture's, a text's or a recording's name is a file name inside the
+// output folder: no folder in it, no control character (a NUL would cut
+// the name the file gets short), and short enough for the file system.
 bool IsFileNameInFolder(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." &&
-         name != "..";
+  if (name.empty() || name.size() > kMaxItemNameBytes || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) return false;
+  }
+  return true;
 }
 
 [[noreturn]] void BadScript(const std::string& token) {

@@ -244,7 +244,12 @@ std::string PictureFileStem() {
 std::string FreeRecordingName(const std::string& stem) {
   constexpr int kMaxRecordingsPerName = 1000;
   for (int n = 1; n <= kMaxRecordingsPerName; ++n) {
-    const std::string name = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".gif";
+    std::string name = stem;
+    if (n > 1) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".gif";
     struct stat status;
     if (lstat(name.c_str(), &status) != 0) return name;
   }

@@ -90,6 +90,15 @@ TEST_F(HeadlessTest, UnknownNamesInTheScriptAreRefused) {
       EXPECT_EQ(stop.exitCode, kExitBadKeyScript) << script;
     }
   }
+  // A name is a file's: no control character (a NUL would cut the file's
+  // name short), and no longer than a file name can be with its ending.
+  const std::string longest(250, 'n');
+  for (const std::string& script :
+       {std::string("{text a\0b}", 11), std::string("{snap tab\there}"),
+        std::string("{record del\x7f}"), "{snap " + longest + "n}", "{text " + longest + "n}"}) {
+    EXPECT_THROW(ParseKeyScript(script), ProgramStop) << script;
+  }
+  EXPECT_EQ(ParseKeyScript("{snap " + longest + "}").at(0).name, longest);
 }
 
 // vdome's --keys takes a script, or with "@FILE" the script in a file (as

@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(reads <= static_cast<int>(3 * items.size() + 400));
     }
   } catch (const ProgramStop& stop) {
-    FUZZ_CHECK(stop.exitCode == kExitScriptExhausted);
+    // A recording that ends before any picture was shown has no frame to
+    // write, and says so with its code.
+    bool records = false;
+    for (const ScriptItem& item : items) records = records || item.kind == ScriptItem::kRecord;
+    FUZZ_CHECK(stop.exitCode == kExitScriptExhausted ||
+               (records && stop.exitCode == kExitOutputNotWritten));
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "sky/projection.h"
 
+#include "sky/quick_projection.h"
+
 namespace {
 
 // Degrees to radians for the sky view: this constant, not π/180.
@@ -59,28 +61,13 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
   return centre;
 }
 
-namespace {
-
-// The rotation matrix of a picture, entry by entry as the projection
-// evaluates it from the stored sines and cosines (a colatitude, b sidereal
-// angle, c facing). Each entry is the same Real48 value whether it is
-// formed once per picture or for every point.
-struct SkyRotation {
-  Real48 xx, xy, xz;  // x / S from X0, Y0, Z0
-  Real48 yx, yy, yz;
-  Real48 zx, zy, zz;
-  // The scales and the pixel shape as reals, converted once.
-  Real48 scaleX, scaleY, scaleZ;
-  Real48 aspectX, aspectY;
-};
-
-SkyRotation RotationOf(const ObservingState& state) {
+SkyMatrix RotationMatrix(const ObservingState& state) {
   const Real48 ca = state.cosColatitude, sa = state.sinColatitude;
   const Real48 cb = state.cosSidereal, sb = state.sinSidereal;
   const Real48 cc = state.cosFacing, sc = state.sinFacing;
   // A turn by b about the polar axis, a tilt by a, a turn by c about the
   // vertical.
-  SkyRotation r;
+  SkyMatrix r;
   r.xx = cb * ca * cc - sb * sc;
   r.xy = -sa * cc;
   r.xz = cc * ca * sb + cb * sc;
@@ -90,6 +77,20 @@ SkyRotation RotationOf(const ObservingState& state) {
   r.zx = -cb * ca * sc - sb * cc;
   r.zy = sa * sc;
   r.zz = -sc * ca * sb + cb * cc;
+  return r;
+}
+
+namespace {
+
+// The matrix with the scales and the pixel shape as reals, converted once.
+struct SkyRotation : SkyMatrix {
+  Real48 scaleX, scaleY, scaleZ;
+  Real48 aspectX, aspectY;
+};
+
+SkyRotation RotationOf(const ObservingState& state) {
+  SkyRotation r;
+  static_cast<SkyMatrix&>(r) = RotationMatrix(state);
   r.scaleX = state.projectionScale1;
   r.scaleY = state.projectionScale2;
   r.scaleZ = state.projectionScale3;
@@ -138,8 +139,9 @@ SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 
 }
 
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
-                FrontSlots& front) {
+                FrontSlots& front, StarProjection how, int* exactCount) {
   front.count = 0;
+  if (exactCount) *exactCount = 0;
   SetUpProjection(state, latitude, siderealTime, facing);
 
   const int n = state.ringSize;
@@ -152,9 +154,27 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   const int firstBody = state.starCount + 1;
   const int lastBody = state.starCount + kBodyCount;
   int bodiesSeen = 0;
+  int exact = 0;
+  QuickProjection quick;
+  if (how == StarProjection::kQuickFirst)
+    quick = PrepareQuickProjection(state, StarCoordinateBound(state));
 
   auto processSlot = [&](int i) {
     const bool body = i >= firstBody && i <= lastBody;
+    if (!body && quick.usable) {
+      int16_t sx, sy;
+      switch (ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
+                             state.starZ[i].ToDouble(), sx, sy)) {
+        case QuickVerdict::kBehind:
+          return;
+        case QuickVerdict::kFront:
+          front.slots[front.count++] = {static_cast<int16_t>(i), sx, sy};
+          return;
+        case QuickVerdict::kUndecided:
+          ++exact;
+          break;
+      }
+    }
     // A star behind the observer is neither drawn nor reported, and about
     // half the sweep is such stars; a body is reported either way.
     SkyPoint point;
@@ -187,4 +207,5 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
     processSlot(down);
     if (front.count > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
   }
+  if (exactCount) *exactCount = exact;
 }

@@ -1,0 +1,134 @@
+// The sky projection of a star in doubles, with a bound that says when the
+// double result is certainly the pixel the six-byte arithmetic gives.
+//
+// The exact projection (projection.cpp, ProjectRotated) rounds every one of
+// its operations to a Real48. The quick one evaluates the same formula in
+// doubles, from the same Real48 inputs (the star's three coordinates, the
+// picture's matrix entries, scales, sines and cosines of the tilt, aspect),
+// and rounds nothing. Both lie close to the ideal value, the formula
+// evaluated without any rounding; the quick result is used only where no
+// value within the bound of it could round another way.
+//
+// What is decided, and when the quick verdict holds
+// --------------------------------------------------
+// Three results decide a star's place: the sign of its depth z (front when
+// z < 0) and the two pixels Round(px), Round(py) (halves away from zero).
+// Let B be the bound below for one of them, q its quick value, e its
+// Real48 value, i its ideal value. Then |q - e| <= |q - i| + |i - e| <= B.
+//  - depth: q < -B gives e < 0 (front); q > B gives e > 0 (behind; a star
+//    behind at e = 0 exactly is impossible then). Otherwise the star takes
+//    the exact path.
+//  - pixel: let f = q - floor(q), exact in doubles for |q| < 2^52. When
+//    |f - 1/2| > B, no half-integer lies within B of q, so e lies strictly
+//    between the same two half-integers and Round(e) = floor(q) + (f > 1/2).
+//    Otherwise the star takes the exact path.
+//
+// The error bound, per operation
+// -------------------------------
+// An operation whose exact result is r gives fl(r) with
+//   |fl(r) - r| <= u |r| + t,
+// Real48: u = 2^-40 (half a unit of the 40-bit significand, correct
+// rounding), t = 2^-128 (a result below the smallest normal becomes 0);
+// double: u = 2^-53, t = 2^-1074 (subnormals). A value V is tracked as
+// (m, d): |ideal| <= m and |computed - ideal| <= d. Inputs and the
+// picture's Real48 constants are the same numbers in both paths: d = 0.
+// For operands (ma, da), (mb, db):
+//   sum        m = ma + mb        d = da + db + u (ma + mb + da + db) + t
+//   product    m = ma mb          d = ma db + mb da + da db
+//                                     + u (ma + da)(mb + db) + t
+//   quotient   by a divisor whose ideal and computed values are both at
+//   least L in magnitude:
+//              m = ma / L         d = da / L + ma db / L^2 + u (ma + da) / L + t
+// (|a'/b' - a/b| = |(a' - a) b - a (b' - b)| / |b b'|.) The divisor of the
+// perspective is 5000 - z for a star in front: ideal z < 0 and computed
+// z < 0 are both known when the quick path goes on past the depth, so both
+// divisors are at least 5000 (5000 is a Real48, and rounding is monotone).
+// The aspect's divisor is the constant aspectY: L = |aspectY|, db = 0. A
+// contracted multiply-add rounds once instead of twice and stays within
+// the same bound.
+//
+// The steps, as both paths evaluate them (S the scales, c the star's
+// coordinates, at most C in magnitude over the picture's stars; r** the
+// matrix entries; cE, sE the tilt's cosine and sine):
+//   dz = (c0 rzx + c1 rzy) + c2 rzz,  z = dz Sz      (5 operations)
+//   tilted: dy likewise, fy = dy Sy,
+//           y = fy cE - z sE,  z' = fy sE + z cE     (11 more)
+//   flat:   y = dy Sy                                (6)
+//   x = dx Sx                                        (6)
+//   depth = 5000 - z
+//   px = x + (x z) / depth,  py = y + (y z) / depth  (6)
+//   py' = (aX py) / aY                               (2)
+// Each output's bound is the Real48 path's d plus the double path's d,
+// both propagated by the rules above from the same magnitudes; the total
+// is doubled, which covers the rounding of the bound's own double
+// arithmetic (some forty operations on positive terms, a relative error
+// below 2^-47). The bound of the depth and of the pixels is of the order
+// of 1e-8 pixel for the real catalogue (C = 3, S = 200).
+//
+// Where the quick path is not used at all: a picture whose bounds are not
+// finite or whose magnitudes reach 2^30 (where Real48 results could stop
+// the program, or Round saturate), an aspectY of 0 (the exact path stops
+// with its division by zero). Bodies always take the exact path.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/real48.h"
+#include "sky/projection.h"
+#include "state/observing_state.h"
+
+// The picture's constants of the quick projection, with its bounds.
+struct QuickProjection {
+  bool usable = false;
+  bool tilted = false;
+  double xx, xy, xz, yx, yy, yz, zx, zy, zz;  // the Real48 matrix entries
+  double scaleX, scaleY, scaleZ;
+  double cosElevation, sinElevation;
+  double aspectX, aspectY;
+  int centreX = 0, centreY = 0;  // screenMaxX div 2, projectionCentreY
+  // The bounds of the depth and the two pixels, in scaled units / pixels.
+  double depthBound = 0, xBound = 0, yBound = 0;
+};
+
+// The constants for the picture whose rotation `state` holds (after
+// SetUpProjection), for stars whose coordinates are at most
+// `coordinateBound` in magnitude. `boundScale` multiplies the three bounds:
+// 1 is the proven bound; the comparison test shrinks it to show that a
+// bound too tight is caught.
+QuickProjection PrepareQuickProjection(const ObservingState& state, double coordinateBound,
+                                       double boundScale = 1.0);
+
+// The largest magnitude of a star coordinate among slots 1 … starCount.
+double StarCoordinateBound(const ObservingState& state);
+
+enum class QuickVerdict { kBehind, kFront, kUndecided };
+
+// One star: kBehind or kFront (with its screen point) when the bound
+// decides it, kUndecided when the exact path must.
+inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y0, double z0,
+                                   int16_t& sx, int16_t& sy) {
+  double z = ((x0 * q.zx + y0 * q.zy) + z0 * q.zz) * q.scaleZ;
+  double y;
+  if (q.tilted) {
+    const double flatY = ((x0 * q.yx + y0 * q.yy) + z0 * q.yz) * q.scaleY;
+    y = flatY * q.cosElevation - z * q.sinElevation;
+    z = flatY * q.sinElevation + z * q.cosElevation;
+  }
+  if (z > q.depthBound) return QuickVerdict::kBehind;
+  if (!(z < -q.depthBound)) return QuickVerdict::kUndecided;
+  if (!q.tilted) y = ((x0 * q.yx + y0 * q.yy) + z0 * q.yz) * q.scaleY;
+  const double x = ((x0 * q.xx + y0 * q.xy) + z0 * q.xz) * q.scaleX;
+  const double depth = 5000.0 - z;
+  const double px = x + x * z / depth;
+  double py = y + y * z / depth;
+  py = q.aspectX * py / q.aspectY;
+  // The nearest whole numbers, when no half-integer lies within the bound.
+  const double fx = std::floor(px), fy = std::floor(py);
+  const double restX = px - fx, restY = py - fy;
+  if (!(std::fabs(restX - 0.5) > q.xBound) || !(std::fabs(restY - 0.5) > q.yBound))
+    return QuickVerdict::kUndecided;
+  sx = static_cast<int16_t>(static_cast<int>(fx) + (restX > 0.5) + q.centreX);
+  sy = static_cast<int16_t>(q.centreY + static_cast<int>(fy) + (restY > 0.5));
+  return QuickVerdict::kFront;
+}

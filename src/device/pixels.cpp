@@ -1,5 +1,6 @@
-// Single pixels, the hottest path of the sky drawing: a star figure is a
-// handful of PutPixel calls, so a call is a clip test and one store.
+// Single pixels and the figures made of them, the hottest path of the sky
+// drawing: a star figure is one call, with a clip test and a store for
+// each of its pixels.
 #include "device/graph.h"
 #include "device/raster.h"
 
@@ -11,6 +12,23 @@ void PutPixel(Device& device, int x, int y, int colour) {
   ActivePixels(device)[static_cast<size_t>(y) * device.width + x] =
       static_cast<uint8_t>(MapColour(device, colour));
   MarkDrawn(device);
+}
+
+void PutPixels(Device& device, int x, int y, const PixelOffset* offsets, int count, int colour) {
+  RequireStarted(device);
+  x += device.viewport.x1;
+  y += device.viewport.y1;
+  const uint8_t mapped = static_cast<uint8_t>(MapColour(device, colour));
+  uint8_t* const pixels = ActivePixels(device);
+  const int width = device.width;
+  bool drawn = false;
+  for (int i = 0; i < count; ++i) {
+    const int px = x + offsets[i].dx, py = y + offsets[i].dy;
+    if (!InClip(device, px, py)) continue;
+    pixels[static_cast<size_t>(py) * width + px] = mapped;
+    drawn = true;
+  }
+  if (drawn) MarkDrawn(device);
 }
 
 int GetPixel(Device& device, int x, int y) {

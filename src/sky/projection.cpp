@@ -157,7 +157,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   int exact = 0;
   QuickProjection quick;
   if (how == StarProjection::kQuickFirst)
-    quick = PrepareQuickProjection(state, StarCoordinateBound(state));
+    quick = PrepareQuickProjection(state, kStarCoordinateBound);
 
   auto processSlot = [&](int i) {
     const bool body = i >= firstBody && i <= lastBody;

@@ -54,7 +54,9 @@ struct Outputs {
   Tracked depth, x, y;
 };
 
-Outputs Propagate(const Rounding& k, const QuickProjection& q, double c) {
+// The rows and the tilt, shared by both paths: the depth z and the
+// unperspective x and y.
+Outputs Rotate(const Rounding& k, const QuickProjection& q, double c) {
   Tracked z = Row(k, c, q.zx, q.zy, q.zz, q.scaleZ);
   Tracked y = Row(k, c, q.yx, q.yy, q.yz, q.scaleY);
   if (q.tilted) {
@@ -63,26 +65,34 @@ Outputs Propagate(const Rounding& k, const QuickProjection& q, double c) {
     y = Sum(k, Product(k, flatY, cE), Product(k, z, sE));
     z = Sum(k, Product(k, flatY, sE), Product(k, z, cE));
   }
-  const Tracked x = Row(k, c, q.xx, q.xy, q.xz, q.scaleX);
-  constexpr double kViewDistance = 5000.0;
-  const Tracked depth = Sum(k, Same(kViewDistance), z);
-  const Tracked px = Sum(k, x, Quotient(k, Product(k, x, z), depth, kViewDistance));
-  Tracked py = Sum(k, y, Quotient(k, Product(k, y, z), depth, kViewDistance));
+  return {z, Row(k, c, q.xx, q.xy, q.xz, q.scaleX), y};
+}
+
+constexpr double kViewDistance = 5000.0;
+
+// The Real48 path: px = x + (x z) / depth, py' = (aX (y + (y z) / depth)) / aY.
+Outputs ExactPath(const QuickProjection& q, double c) {
+  const Rounding& k = kReal48Rounding;
+  const Outputs r = Rotate(k, q, c);
+  const Tracked depth = Sum(k, Same(kViewDistance), r.depth);
+  const Tracked px = Sum(k, r.x, Quotient(k, Product(k, r.x, r.depth), depth, kViewDistance));
+  Tracked py = Sum(k, r.y, Quotient(k, Product(k, r.y, r.depth), depth, kViewDistance));
   py = Quotient(k, Product(k, Same(q.aspectX), py), Same(q.aspectY), std::fabs(q.aspectY));
-  return {z, px, py};
+  return {r.depth, px, py};
+}
+
+// The quick path: w = 5000 / depth, px = x w, py' = (y w) a.
+Outputs QuickPath(const QuickProjection& q, double c) {
+  const Rounding& k = kDoubleRounding;
+  const Outputs r = Rotate(k, q, c);
+  const Tracked depth = Sum(k, Same(kViewDistance), r.depth);
+  const Tracked shrink = Quotient(k, Same(kViewDistance), depth, kViewDistance);
+  const double ratio = std::fabs(q.aspectX / q.aspectY);
+  const Tracked aspect{ratio, k.unit * ratio};
+  return {r.depth, Product(k, r.x, shrink), Product(k, Product(k, r.y, shrink), aspect)};
 }
 
 }  // namespace
-
-double StarCoordinateBound(const ObservingState& state) {
-  double largest = 0;
-  for (int i = 1; i <= state.starCount; ++i) {
-    largest =
-        std::max({largest, std::fabs(state.starX[i].ToDouble()),
-                  std::fabs(state.starY[i].ToDouble()), std::fabs(state.starZ[i].ToDouble())});
-  }
-  return largest;
-}
 
 QuickProjection PrepareQuickProjection(const ObservingState& state, double coordinateBound,
                                        double boundScale) {
@@ -109,8 +119,11 @@ QuickProjection PrepareQuickProjection(const ObservingState& state, double coord
   q.centreY = state.projectionCentreY;
   if (q.aspectY == 0) return q;  // the exact path stops with its division
 
-  const Outputs real48 = Propagate(kReal48Rounding, q, coordinateBound);
-  const Outputs quick = Propagate(kDoubleRounding, q, coordinateBound);
+  q.aspectRatio = q.aspectX / q.aspectY;
+
+  q.coordinateBound = coordinateBound;
+  const Outputs real48 = ExactPath(q, coordinateBound);
+  const Outputs quick = QuickPath(q, coordinateBound);
   // Doubled for the rounding of this arithmetic itself.
   constexpr double kBoundsOwnRounding = 2.0;
   const double scale = kBoundsOwnRounding * boundScale;

@@ -47,9 +47,9 @@
 // contracted multiply-add rounds once instead of twice and stays within
 // the same bound.
 //
-// The steps, as both paths evaluate them (S the scales, c the star's
-// coordinates, at most C in magnitude over the picture's stars; r** the
-// matrix entries; cE, sE the tilt's cosine and sine):
+// The steps (S the scales, c the star's coordinates, at most C in
+// magnitude over the picture's stars; r** the matrix entries; cE, sE the
+// tilt's cosine and sine), as the Real48 path evaluates them:
 //   dz = (c0 rzx + c1 rzy) + c2 rzz,  z = dz Sz      (5 operations)
 //   tilted: dy likewise, fy = dy Sy,
 //           y = fy cE - z sE,  z' = fy sE + z cE     (11 more)
@@ -58,6 +58,11 @@
 //   depth = 5000 - z
 //   px = x + (x z) / depth,  py = y + (y z) / depth  (6)
 //   py' = (aX py) / aY                               (2)
+// The quick path shares the rows and the tilt, and then evaluates the
+// same ideal values as
+//   w = 5000 / (5000 - z)    (x + x z / (5000 - z) = x 5000 / (5000 - z))
+//   px = x w,  py' = (y w) a,  a = aX / aY rounded once, a constant whose
+//   own error (u |aX / aY|) enters as its d.
 // Each output's bound is the Real48 path's d plus the double path's d,
 // both propagated by the rules above from the same magnitudes; the total
 // is doubled, which covers the rounding of the bound's own double
@@ -82,13 +87,15 @@
 struct QuickProjection {
   bool usable = false;
   bool tilted = false;
-  double xx, xy, xz, yx, yy, yz, zx, zy, zz;  // the Real48 matrix entries
-  double scaleX, scaleY, scaleZ;
-  double cosElevation, sinElevation;
-  double aspectX, aspectY;
+  double xx = 0, xy = 0, xz = 0, yx = 0, yy = 0, yz = 0, zx = 0, zy = 0, zz = 0;  // Real48 entries
+  double scaleX = 0, scaleY = 0, scaleZ = 0;
+  double cosElevation = 0, sinElevation = 0;
+  double aspectX = 0, aspectY = 0;
+  double aspectRatio = 0;        // aspectX / aspectY, rounded once
   int centreX = 0, centreY = 0;  // screenMaxX div 2, projectionCentreY
   // The bounds of the depth and the two pixels, in scaled units / pixels.
   double depthBound = 0, xBound = 0, yBound = 0;
+  double coordinateBound = 0;  // C: the stars the bounds hold for
 };
 
 // The constants for the picture whose rotation `state` holds (after
@@ -99,8 +106,10 @@ struct QuickProjection {
 QuickProjection PrepareQuickProjection(const ObservingState& state, double coordinateBound,
                                        double boundScale = 1.0);
 
-// The largest magnitude of a star coordinate among slots 1 … starCount.
-double StarCoordinateBound(const ObservingState& state);
+// The coordinate bound C of the sky's pictures: the catalogue's stars lie
+// on the sphere of radius 3 (to a thousandth); a star of an edited
+// catalogue beyond it takes the exact path.
+constexpr double kStarCoordinateBound = 4.0;
 
 enum class QuickVerdict { kBehind, kFront, kUndecided };
 
@@ -108,6 +117,9 @@ enum class QuickVerdict { kBehind, kFront, kUndecided };
 // decides it, kUndecided when the exact path must.
 inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y0, double z0,
                                    int16_t& sx, int16_t& sy) {
+  if (!(std::fabs(x0) <= q.coordinateBound && std::fabs(y0) <= q.coordinateBound &&
+        std::fabs(z0) <= q.coordinateBound))
+    return QuickVerdict::kUndecided;
   double z = ((x0 * q.zx + y0 * q.zy) + z0 * q.zz) * q.scaleZ;
   double y;
   if (q.tilted) {
@@ -119,16 +131,18 @@ inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y
   if (!(z < -q.depthBound)) return QuickVerdict::kUndecided;
   if (!q.tilted) y = ((x0 * q.yx + y0 * q.yy) + z0 * q.yz) * q.scaleY;
   const double x = ((x0 * q.xx + y0 * q.xy) + z0 * q.xz) * q.scaleX;
-  const double depth = 5000.0 - z;
-  const double px = x + x * z / depth;
-  double py = y + y * z / depth;
-  py = q.aspectX * py / q.aspectY;
-  // The nearest whole numbers, when no half-integer lies within the bound.
-  const double fx = std::floor(px), fy = std::floor(py);
-  const double restX = px - fx, restY = py - fy;
+  // x + x z / (5000 - z) is x 5000 / (5000 - z): one division.
+  const double shrink = 5000.0 / (5000.0 - z);
+  const double px = x * shrink;
+  const double py = y * shrink * q.aspectRatio;
+  // The nearest whole numbers, when no half-integer lies within the bound
+  // (|px|, |py| < 2^30: the conversions are exact).
+  const int truncX = static_cast<int>(px), truncY = static_cast<int>(py);
+  const int floorX = truncX - (px < truncX), floorY = truncY - (py < truncY);
+  const double restX = px - floorX, restY = py - floorY;
   if (!(std::fabs(restX - 0.5) > q.xBound) || !(std::fabs(restY - 0.5) > q.yBound))
     return QuickVerdict::kUndecided;
-  sx = static_cast<int16_t>(static_cast<int>(fx) + (restX > 0.5) + q.centreX);
-  sy = static_cast<int16_t>(q.centreY + static_cast<int>(fy) + (restY > 0.5));
+  sx = static_cast<int16_t>(floorX + (restX > 0.5) + q.centreX);
+  sy = static_cast<int16_t>(q.centreY + floorY + (restY > 0.5));
   return QuickVerdict::kFront;
 }

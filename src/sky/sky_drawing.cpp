@@ -9,50 +9,74 @@
 
 namespace {
 
-struct FigureOffset {
-  int dx;
-  int dy;
-};
-
-// One row of a figure table: the pixels added when the magnitude is
-// strictly below the limit. Rows are cumulative, brightest last.
+// A figure table: every pixel of the brightest figure, the point first and
+// then row by row, and for each row the magnitude below which (strictly)
+// its pixels are added. Rows are cumulative and their limits fall, so a
+// figure is the first pixels of the list, as many as the rows it passes
+// hold.
 struct FigureRow {
   Real48 limit;
   int count;
-  FigureOffset pixels[6];
+};
+template <size_t kRows, size_t kPixels>
+struct FigureTable {
+  FigureRow rows[kRows];
+  PixelOffset pixels[kPixels];
 };
 
 // 640 × 350 with 16 colours: figures grow downwards from the point, from a
 // single pixel at magnitude 4 and fainter to 24 pixels below -0.5.
-const FigureRow kColourFigure[] = {
-    {4_r, 1, {{+1, 0}}},
-    {3.5_r, 3, {{-1, 0}, {0, -1}, {0, +1}}},
-    {3_r, 3, {{-2, 0}, {-1, -1}, {-1, +1}}},
-    {2_r, 4, {{-2, +1}, {+1, +1}, {0, +2}, {-1, +2}}},
-    {1_r, 6, {{-3, +1}, {+2, +1}, {-2, +2}, {+1, +2}, {0, +3}, {-1, +3}}},
-    {-0.5_r, 6, {{-4, +1}, {+3, +1}, {-1, -2}, {0, -2}, {-1, +4}, {0, +4}}},
-};
+constexpr FigureTable<6, 24> kColourFigure = {
+    {{4_r, 1}, {3.5_r, 3}, {3_r, 3}, {2_r, 4}, {1_r, 6}, {-0.5_r, 6}},
+    {{0, 0},                                                       // always
+     {+1, 0},                                                      // below 4
+     {-1, 0},  {0, -1},  {0, +1},                                  // below 3.5
+     {-2, 0},  {-1, -1}, {-1, +1},                                 // below 3
+     {-2, +1}, {+1, +1}, {0, +2},  {-1, +2},                       // below 2
+     {-3, +1}, {+2, +1}, {-2, +2}, {+1, +2}, {0, +3},  {-1, +3},   // below 1
+     {-4, +1}, {+3, +1}, {-1, -2}, {0, -2},  {-1, +4}, {0, +4}}};  // below -0.5
 
 // 640 × 200 with 2 colours: the rows are half as tall, so figures spread
 // sideways.
-const FigureRow kTwoColourFigure[] = {
-    {4_r, 2, {{+1, 0}, {-1, 0}}},
-    {3_r, 2, {{0, +1}, {0, -1}}},
-    {2.3_r, 3, {{+1, +1}, {+1, -1}, {+2, 0}}},
-    {1.5_r, 2, {{-2, 0}, {+3, 0}}},
-    {0.5_r, 4, {{-1, +1}, {-1, -1}, {+2, +1}, {+2, -1}}},
-};
+constexpr FigureTable<5, 14> kTwoColourFigure = {
+    {{4_r, 2}, {3_r, 2}, {2.3_r, 3}, {1.5_r, 2}, {0.5_r, 4}},
+    {{0, 0},  // always
+     {+1, 0},
+     {-1, 0},  // below 4
+     {0, +1},
+     {0, -1},  // below 3
+     {+1, +1},
+     {+1, -1},
+     {+2, 0},  // below 2.3
+     {-2, 0},
+     {+3, 0},  // below 1.5
+     {-1, +1},
+     {-1, -1},
+     {+2, +1},
+     {+2, -1}}};  // below 0.5
 
-template <size_t kRows>
-void PlotFigure(Device& device, const FigureRow (&table)[kRows], int sx, int sy, Real48 magnitude,
-                int colour) {
-  PutPixel(device, sx, sy, colour);
-  for (const FigureRow& row : table) {
-    if (!(magnitude < row.limit)) continue;
-    for (int p = 0; p < row.count; ++p) {
-      PutPixel(device, sx + row.pixels[p].dx, sy + row.pixels[p].dy, colour);
-    }
+template <size_t kRows, size_t kPixels>
+constexpr bool LimitsFallAndCountsAddUp(const FigureTable<kRows, kPixels>& table) {
+  size_t pixels = 1;
+  for (size_t i = 0; i < kRows; ++i) {
+    if (i > 0 && !(table.rows[i].limit < table.rows[i - 1].limit)) return false;
+    pixels += static_cast<size_t>(table.rows[i].count);
   }
+  return pixels == kPixels;
+}
+static_assert(LimitsFallAndCountsAddUp(kColourFigure));
+static_assert(LimitsFallAndCountsAddUp(kTwoColourFigure));
+
+// One figure, drawn at once.
+template <size_t kRows, size_t kPixels>
+void PlotFigure(Device& device, const FigureTable<kRows, kPixels>& table, int sx, int sy,
+                Real48 magnitude, int colour) {
+  int count = 1;
+  for (const FigureRow& row : table.rows) {
+    if (!(magnitude < row.limit)) break;
+    count += row.count;
+  }
+  PutPixels(device, sx, sy, table.pixels, count, colour);
 }
 
 }  // namespace

@@ -92,6 +92,15 @@ struct PixelOffset {
   int8_t dx, dy;
 };
 void PutPixels(Device& device, int x, int y, const PixelOffset* offsets, int count, int colour);
+// Many figures of one table in one colour: figure i is the first
+// places[i].pixels of the `tableSize` offsets of `offsets` around
+// (places[i].x, places[i].y).
+struct FigurePlace {
+  int16_t x, y;
+  int16_t pixels;
+};
+void PutFigures(Device& device, const PixelOffset* offsets, int tableSize,
+                const FigurePlace* places, int count, int colour);
 int GetPixel(Device& device, int x, int y);
 void FloodFill(Device& device, int x, int y, int border);
 int GetX(Device& device);

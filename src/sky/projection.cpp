@@ -1,5 +1,7 @@
 #include "sky/projection.h"
 
+#include <algorithm>
+
 #include "sky/quick_projection.h"
 
 namespace {
@@ -155,25 +157,32 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   const int lastBody = state.starCount + kBodyCount;
   int bodiesSeen = 0;
   int exact = 0;
-  QuickProjection quick;
-  if (how == StarProjection::kQuickFirst)
-    quick = PrepareQuickProjection(state, kStarCoordinateBound);
+  // Every star projected quickly first, slot by slot, where the picture's
+  // bound holds; the sweep then reads their verdicts. (The program has one
+  // thread and the sweep runs to its end, so one set serves every picture.)
+  static std::array<PackedStar, kSkySlots + 1> quickStars;
+  const QuickProjection quick = how == StarProjection::kQuickFirst
+                                    ? PrepareQuickProjection(state, kStarCoordinateBound)
+                                    : QuickProjection{};
+  const int stars = std::min(state.starCount, static_cast<int16_t>(n));
+  if (quick.usable && stars > 0) {
+    ProjectStarsQuickly(quick, &state.starX[1], &state.starY[1], &state.starZ[1], stars,
+                        &quickStars[1]);
+  }
+  const int quickLast = quick.usable ? stars : 0;  // slots 1 … quickLast have verdicts
 
   auto processSlot = [&](int i) {
     const bool body = i >= firstBody && i <= lastBody;
-    if (!body && quick.usable) {
-      int16_t sx, sy;
-      switch (ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
-                             state.starZ[i].ToDouble(), sx, sy)) {
-        case QuickVerdict::kBehind:
-          return;
-        case QuickVerdict::kFront:
-          front.slots[front.count++] = {static_cast<int16_t>(i), sx, sy};
-          return;
-        case QuickVerdict::kUndecided:
-          ++exact;
-          break;
-      }
+    if (i <= quickLast) {
+      // Listed unconditionally and counted only when in front: a star's
+      // side costs no jump.
+      const PackedStar star = quickStars[i];
+      const QuickVerdict verdict = VerdictOf(star);
+      front.slots[front.count] = {static_cast<int16_t>(i), PackedX(star), PackedY(star)};
+      front.count += verdict == QuickVerdict::kFront;
+      if (verdict != QuickVerdict::kUndecided) [[likely]]
+        return;
+      ++exact;
     }
     // A star behind the observer is neither drawn nor reported, and about
     // half the sweep is such stars; a body is reported either way.

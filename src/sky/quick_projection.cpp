@@ -1,7 +1,10 @@
 #include "sky/quick_projection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -56,10 +59,10 @@ struct Outputs {
 
 // The rows and the tilt, shared by both paths: the depth z and the
 // unperspective x and y.
-Outputs Rotate(const Rounding& k, const QuickProjection& q, double c) {
+Outputs Rotate(const Rounding& k, const QuickProjection& q, double c, bool tilted) {
   Tracked z = Row(k, c, q.zx, q.zy, q.zz, q.scaleZ);
   Tracked y = Row(k, c, q.yx, q.yy, q.yz, q.scaleY);
-  if (q.tilted) {
+  if (tilted) {
     const Tracked flatY = y;
     const Tracked cE = Same(q.cosElevation), sE = Same(q.sinElevation);
     y = Sum(k, Product(k, flatY, cE), Product(k, z, sE));
@@ -73,7 +76,7 @@ constexpr double kViewDistance = 5000.0;
 // The Real48 path: px = x + (x z) / depth, py' = (aX (y + (y z) / depth)) / aY.
 Outputs ExactPath(const QuickProjection& q, double c) {
   const Rounding& k = kReal48Rounding;
-  const Outputs r = Rotate(k, q, c);
+  const Outputs r = Rotate(k, q, c, q.tilted);
   const Tracked depth = Sum(k, Same(kViewDistance), r.depth);
   const Tracked px = Sum(k, r.x, Quotient(k, Product(k, r.x, r.depth), depth, kViewDistance));
   Tracked py = Sum(k, r.y, Quotient(k, Product(k, r.y, r.depth), depth, kViewDistance));
@@ -81,15 +84,49 @@ Outputs ExactPath(const QuickProjection& q, double c) {
   return {r.depth, px, py};
 }
 
-// The quick path: w = 5000 / depth, px = x w, py' = (y w) a.
-Outputs QuickPath(const QuickProjection& q, double c) {
+// The quick path: the folded matrix, then w = 5000 / depth, px = x w,
+// py' = y w. Its entries are formed into `q` as they are tracked.
+Outputs QuickPath(QuickProjection& q, double c) {
   const Rounding& k = kDoubleRounding;
-  const Outputs r = Rotate(k, q, c);
-  const Tracked depth = Sum(k, Same(kViewDistance), r.depth);
+  // Every entry's computed value beside its tracked bounds.
+  struct Entry {
+    double value;
+    Tracked tracked;
+  };
+  auto same = [](double v) { return Entry{v, Same(v)}; };
+  auto product = [&](Entry a, Entry b) {
+    return Entry{a.value * b.value, Product(k, a.tracked, b.tracked)};
+  };
+  auto sum = [&](Entry a, Entry b) {
+    return Entry{a.value + b.value, Sum(k, a.tracked, b.tracked)};
+  };
+  auto negated = [](Entry a) { return Entry{-a.value, a.tracked}; };
+  const Entry ratio{q.aspectX / q.aspectY,
+                    Quotient(k, Same(q.aspectX), Same(q.aspectY), std::fabs(q.aspectY))};
+  const Entry cE = same(q.cosElevation), sE = same(q.sinElevation);
+  const double rx[3] = {q.xx, q.xy, q.xz}, ry[3] = {q.yx, q.yy, q.yz}, rz[3] = {q.zx, q.zy, q.zz};
+  Tracked ex[3], ey[3], ez[3];
+  for (int j = 0; j < 3; ++j) {
+    const Entry x = product(same(rx[j]), same(q.scaleX));
+    const Entry yS = product(same(ry[j]), same(q.scaleY));
+    const Entry zS = product(same(rz[j]), same(q.scaleZ));
+    const Entry y = product(ratio, sum(product(yS, cE), negated(product(zS, sE))));
+    const Entry z = sum(product(yS, sE), product(zS, cE));
+    q.qx[j] = x.value;
+    q.qy[j] = y.value;
+    q.qz[j] = z.value;
+    ex[j] = x.tracked;
+    ey[j] = y.tracked;
+    ez[j] = z.tracked;
+  }
+  auto row = [&](const Tracked(&e)[3]) {
+    return Sum(k, Sum(k, Product(k, Same(c), e[0]), Product(k, Same(c), e[1])),
+               Product(k, Same(c), e[2]));
+  };
+  const Tracked x = row(ex), y = row(ey), z = row(ez);
+  const Tracked depth = Sum(k, Same(kViewDistance), z);
   const Tracked shrink = Quotient(k, Same(kViewDistance), depth, kViewDistance);
-  const double ratio = std::fabs(q.aspectX / q.aspectY);
-  const Tracked aspect{ratio, k.unit * ratio};
-  return {r.depth, Product(k, r.x, shrink), Product(k, Product(k, r.y, shrink), aspect)};
+  return {z, Product(k, x, shrink), Product(k, y, shrink)};
 }
 
 }  // namespace
@@ -119,8 +156,6 @@ QuickProjection PrepareQuickProjection(const ObservingState& state, double coord
   q.centreY = state.projectionCentreY;
   if (q.aspectY == 0) return q;  // the exact path stops with its division
 
-  q.aspectRatio = q.aspectX / q.aspectY;
-
   q.coordinateBound = coordinateBound;
   const Outputs real48 = ExactPath(q, coordinateBound);
   const Outputs quick = QuickPath(q, coordinateBound);
@@ -137,4 +172,95 @@ QuickProjection PrepareQuickProjection(const ObservingState& state, double coord
                                    q.depthBound, q.xBound, q.yBound});
   q.usable = std::isfinite(largest) && largest < kLargestMagnitude;
   return q;
+}
+
+namespace {
+
+// Four lanes of doubles and their comparisons (GCC's and Clang's vector
+// types: SSE2 instructions two lanes at a time, AVX2 four where the
+// processor has it, plain instructions where it has neither).
+constexpr int kLanes = 4;
+typedef double Doubles __attribute__((vector_size(kLanes * sizeof(double))));
+// What a comparison of lanes gives: all bits set where it holds.
+using Masks = decltype(Doubles{} < Doubles{});
+
+// The lanes never cross a call between files (every helper is inlined
+// here), so the ABI of 32-byte vectors that GCC warns of plays no part.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#define VD_LANES_INLINE inline __attribute__((always_inline))
+
+VD_LANES_INLINE Doubles Splat(double v) {
+  return Doubles{v, v, v, v};
+}
+VD_LANES_INLINE Doubles Select(Masks m, Doubles a, Doubles b) {
+  return std::bit_cast<Doubles>((m & std::bit_cast<Masks>(a)) | (~m & std::bit_cast<Masks>(b)));
+}
+VD_LANES_INLINE Doubles Magnitude(Doubles v) {
+  return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & (Masks{} + INT64_MAX));
+}
+VD_LANES_INLINE Doubles Load(const Real48* slots) {
+  static_assert(sizeof(Real48) == sizeof(double));
+  Doubles v;
+  std::memcpy(&v, slots, sizeof v);
+  return v;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VD_LANES_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VD_LANES_CLONES
+#endif
+
+VD_LANES_CLONES
+int ProjectLanes(const QuickProjection& q, const Real48* x0, const Real48* y0, const Real48* z0,
+                 int count, PackedStar* out) {
+  const Doubles half = Splat(0.5), zero = Splat(0.0);
+  // Adding 1.5 * 2^52 rounds a double below 2^51 in magnitude to the
+  // nearest whole number, whose low 32 bits the sum's own bits hold.
+  const Doubles wholeShift = Splat(0x1.8p52);
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const Doubles x = Load(x0 + i), y = Load(y0 + i), z = Load(z0 + i);
+    const Doubles c = Splat(q.coordinateBound);
+    const Masks inside = (Magnitude(x) <= c) & (Magnitude(y) <= c) & (Magnitude(z) <= c);
+    const Doubles depth = (x * q.qz[0] + y * q.qz[1]) + z * q.qz[2];
+    const Doubles viewX = (x * q.qx[0] + y * q.qx[1]) + z * q.qx[2];
+    const Doubles viewY = (x * q.qy[0] + y * q.qy[1]) + z * q.qy[2];
+    const Masks behind = inside & (depth > Splat(q.depthBound));
+    const Masks front = inside & (depth < Splat(-q.depthBound));
+    const Doubles shrink = Splat(5000.0) / (Splat(5000.0) - depth);
+    // Lanes not known in front are set to 0.
+    const Doubles px = Select(front, viewX * shrink, zero);
+    const Doubles py = Select(front, viewY * shrink, zero);
+    // The nearest whole numbers nx, ny and the distances d = p - n (both
+    // exact); the distance to the nearest half-integer, 1/2 - |d|, is exact
+    // wherever it comes near the bound (|d| near 1/2).
+    const Doubles shiftedX = px + wholeShift, shiftedY = py + wholeShift;
+    const Doubles dx = px - (shiftedX - wholeShift), dy = py - (shiftedY - wholeShift);
+    const Masks decided = front & ((half - Magnitude(dx)) > Splat(q.xBound)) &
+                          ((half - Magnitude(dy)) > Splat(q.yBound));
+    // kUndecided (2), less 1 where decided in front, less 2 where behind
+    // (a mask is -1 where it holds; the two exclude each other).
+    const Masks verdict = 2 + decided + behind + behind;
+    const Masks sx = (std::bit_cast<Masks>(shiftedX) + q.centreX) & 0xFFFF;
+    const Masks sy = (std::bit_cast<Masks>(shiftedY) + q.centreY) & 0xFFFF;
+    const Masks packed = (sx << 16) | (sy << 32) | (verdict << 48);
+    std::memcpy(out + i, &packed, sizeof packed);
+  }
+  return i;
+}
+
+}  // namespace
+
+void ProjectStarsQuickly(const QuickProjection& q, const Real48* x0, const Real48* y0,
+                         const Real48* z0, int count, PackedStar* out) {
+  int i = ProjectLanes(q, x0, y0, z0, count, out);
+  for (; i < count; ++i) {
+    int16_t x = 0, y = 0;
+    const QuickVerdict verdict =
+        ProjectQuickly(q, x0[i].ToDouble(), y0[i].ToDouble(), z0[i].ToDouble(), x, y);
+    out[i] = PackStar(x, y, verdict);
+  }
 }

@@ -2,12 +2,12 @@
 // double result is certainly the pixel the six-byte arithmetic gives.
 //
 // The exact projection (projection.cpp, ProjectRotated) rounds every one of
-// its operations to a Real48. The quick one evaluates the same formula in
-// doubles, from the same Real48 inputs (the star's three coordinates, the
-// picture's matrix entries, scales, sines and cosines of the tilt, aspect),
-// and rounds nothing. Both lie close to the ideal value, the formula
-// evaluated without any rounding; the quick result is used only where no
-// value within the bound of it could round another way.
+// its operations to a Real48. The quick one evaluates the same ideal values
+// in doubles, from the same Real48 inputs (the star's three coordinates,
+// the picture's matrix entries, scales, sines and cosines of the tilt,
+// aspect), rounding nothing to 40 bits. Both lie close to the ideal value,
+// the formula evaluated without any rounding; the quick result is used only
+// where no value within the bound of it could round another way.
 //
 // What is decided, and when the quick verdict holds
 // --------------------------------------------------
@@ -47,9 +47,9 @@
 // contracted multiply-add rounds once instead of twice and stays within
 // the same bound.
 //
-// The steps (S the scales, c the star's coordinates, at most C in
-// magnitude over the picture's stars; r** the matrix entries; cE, sE the
-// tilt's cosine and sine), as the Real48 path evaluates them:
+// The steps, as the Real48 path evaluates them (S the scales, c the star's
+// coordinates, each at most C in magnitude (a star beyond C takes the exact
+// path); r** the matrix entries; cE, sE the tilt's cosine and sine):
 //   dz = (c0 rzx + c1 rzy) + c2 rzz,  z = dz Sz      (5 operations)
 //   tilted: dy likewise, fy = dy Sy,
 //           y = fy cE - z sE,  z' = fy sE + z cE     (11 more)
@@ -58,17 +58,22 @@
 //   depth = 5000 - z
 //   px = x + (x z) / depth,  py = y + (y z) / depth  (6)
 //   py' = (aX py) / aY                               (2)
-// The quick path shares the rows and the tilt, and then evaluates the
-// same ideal values as
-//   w = 5000 / (5000 - z)    (x + x z / (5000 - z) = x 5000 / (5000 - z))
-//   px = x w,  py' = (y w) a,  a = aX / aY rounded once, a constant whose
-//   own error (u |aX / aY|) enters as its d.
-// Each output's bound is the Real48 path's d plus the double path's d,
-// both propagated by the rules above from the same magnitudes; the total
-// is doubled, which covers the rounding of the bound's own double
-// arithmetic (some forty operations on positive terms, a relative error
-// below 2^-47). The bound of the depth and of the pixels is of the order
-// of 1e-8 pixel for the real catalogue (C = 3, S = 200).
+// The quick path evaluates the same ideal values with the scales, the tilt
+// (in every view: cosine 1 and sine 0 in a flat one) and the aspect
+// a = aX / aY folded into one matrix, formed once per picture in doubles:
+//   x-row  Sx r_x*
+//   y-row  a (Sy r_y* cE - Sz r_z* sE)
+//   z-row  Sy r_y* sE + Sz r_z* cE
+// each entry tracked with its own d by the rules above (a = aX / aY is a
+// quotient). Then per star:
+//   x = (c0 x0 + c1 x1) + c2 x2, likewise y and z     (15 operations)
+//   w = 5000 / (5000 - z)   (x + x z / (5000 - z) = x 5000 / (5000 - z))
+//   px = x w,  py' = y w                               (4)
+// Each output's bound B is the Real48 path's d plus the double path's d,
+// both propagated by the rules above from the same magnitudes, and
+// doubled, which covers the rounding of the bound's own double arithmetic
+// (some sixty operations on positive terms, a relative error below 2^-46). The bound of the depth
+// and of the pixels is of the order of 1e-8 pixel for the real catalogue (C = 4, S = 200).
 //
 // Where the quick path is not used at all: a picture whose bounds are not
 // finite or whose magnitudes reach 2^30 (where Real48 results could stop
@@ -91,7 +96,8 @@ struct QuickProjection {
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double cosElevation = 0, sinElevation = 0;
   double aspectX = 0, aspectY = 0;
-  double aspectRatio = 0;        // aspectX / aspectY, rounded once
+  // The folded matrix of the quick path: rows x, y (aspect included), z.
+  double qx[3] = {}, qy[3] = {}, qz[3] = {};
   int centreX = 0, centreY = 0;  // screenMaxX div 2, projectionCentreY
   // The bounds of the depth and the two pixels, in scaled units / pixels.
   double depthBound = 0, xBound = 0, yBound = 0;
@@ -111,7 +117,7 @@ QuickProjection PrepareQuickProjection(const ObservingState& state, double coord
 // catalogue beyond it takes the exact path.
 constexpr double kStarCoordinateBound = 4.0;
 
-enum class QuickVerdict { kBehind, kFront, kUndecided };
+enum class QuickVerdict : uint8_t { kBehind, kFront, kUndecided };
 
 // One star: kBehind or kFront (with its screen point) when the bound
 // decides it, kUndecided when the exact path must.
@@ -120,21 +126,14 @@ inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y
   if (!(std::fabs(x0) <= q.coordinateBound && std::fabs(y0) <= q.coordinateBound &&
         std::fabs(z0) <= q.coordinateBound))
     return QuickVerdict::kUndecided;
-  double z = ((x0 * q.zx + y0 * q.zy) + z0 * q.zz) * q.scaleZ;
-  double y;
-  if (q.tilted) {
-    const double flatY = ((x0 * q.yx + y0 * q.yy) + z0 * q.yz) * q.scaleY;
-    y = flatY * q.cosElevation - z * q.sinElevation;
-    z = flatY * q.sinElevation + z * q.cosElevation;
-  }
+  const double z = (x0 * q.qz[0] + y0 * q.qz[1]) + z0 * q.qz[2];
   if (z > q.depthBound) return QuickVerdict::kBehind;
   if (!(z < -q.depthBound)) return QuickVerdict::kUndecided;
-  if (!q.tilted) y = ((x0 * q.yx + y0 * q.yy) + z0 * q.yz) * q.scaleY;
-  const double x = ((x0 * q.xx + y0 * q.xy) + z0 * q.xz) * q.scaleX;
-  // x + x z / (5000 - z) is x 5000 / (5000 - z): one division.
+  const double x = (x0 * q.qx[0] + y0 * q.qx[1]) + z0 * q.qx[2];
+  const double y = (x0 * q.qy[0] + y0 * q.qy[1]) + z0 * q.qy[2];
   const double shrink = 5000.0 / (5000.0 - z);
   const double px = x * shrink;
-  const double py = y * shrink * q.aspectRatio;
+  const double py = y * shrink;
   // The nearest whole numbers, when no half-integer lies within the bound
   // (|px|, |py| < 2^30: the conversions are exact).
   const int truncX = static_cast<int>(px), truncY = static_cast<int>(py);
@@ -146,3 +145,30 @@ inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y
   sy = static_cast<int16_t>(q.centreY + floorY + (restY > 0.5));
   return QuickVerdict::kFront;
 }
+
+// A star's quick result as the sweep lists it: its QuickVerdict in bits
+// 48-63 and, where kFront, its screen point in bits 16-31 (x) and 32-47
+// (y), each an int16; bits 0-15 are 0, left for the slot number.
+using PackedStar = uint64_t;
+inline PackedStar PackStar(int16_t x, int16_t y, QuickVerdict verdict) {
+  return uint64_t{static_cast<uint16_t>(x)} << 16 | uint64_t{static_cast<uint16_t>(y)} << 32 |
+         uint64_t{static_cast<uint8_t>(verdict)} << 48;
+}
+inline QuickVerdict VerdictOf(PackedStar star) {
+  return static_cast<QuickVerdict>(star >> 48);
+}
+inline int16_t PackedX(PackedStar star) {
+  return static_cast<int16_t>(star >> 16);
+}
+inline int16_t PackedY(PackedStar star) {
+  return static_cast<int16_t>(star >> 32);
+}
+
+// The quick projection of `count` stars (the coordinates of consecutive
+// slots) into `out`. The same verdicts as ProjectQuickly, four stars at a
+// time and branch-free, so that a star's side costs no mispredicted jump.
+// The nearest whole number n of a pixel p is found here by adding and
+// taking off 1.5 * 2^52 (exact for |p| < 2^51), and p is decided when
+// 1/2 - |p - n| > B, which is |f - 1/2| > B above.
+void ProjectStarsQuickly(const QuickProjection& q, const Real48* x0, const Real48* y0,
+                         const Real48* z0, int count, PackedStar* out);

@@ -1,5 +1,6 @@
 #include "sky/sky_drawing.h"
 
+#include <array>
 #include <cstddef>
 
 #include "device/graph.h"
@@ -67,16 +68,44 @@ constexpr bool LimitsFallAndCountsAddUp(const FigureTable<kRows, kPixels>& table
 static_assert(LimitsFallAndCountsAddUp(kColourFigure));
 static_assert(LimitsFallAndCountsAddUp(kTwoColourFigure));
 
+// How many of the table's pixels a figure of this magnitude has: the sum
+// over the rows it passes, without a jump (magnitudes come in no order).
+template <size_t kRows, size_t kPixels>
+int FigurePixels(const FigureTable<kRows, kPixels>& table, Real48 magnitude) {
+  int count = 1;
+  for (const FigureRow& row : table.rows) count += (magnitude < row.limit) * row.count;
+  return count;
+}
+
 // One figure, drawn at once.
 template <size_t kRows, size_t kPixels>
 void PlotFigure(Device& device, const FigureTable<kRows, kPixels>& table, int sx, int sy,
                 Real48 magnitude, int colour) {
-  int count = 1;
-  for (const FigureRow& row : table.rows) {
-    if (!(magnitude < row.limit)) break;
-    count += row.count;
+  PutPixels(device, sx, sy, table.pixels, FigurePixels(table, magnitude), colour);
+}
+
+// The front-side slots of a picture, plotted as PlotSkySlot plots each, in
+// the sweep's order: the stars' figures between two symbols all at once
+// (one colour, so their order among themselves shows nowhere), a symbol
+// when its slot comes.
+template <size_t kRows, size_t kPixels>
+void PlotFrontSlots(ObservingState& state, Device& device, const FrontSlots& front,
+                    const FigureTable<kRows, kPixels>& table, int colour) {
+  static std::array<FigurePlace, 2 * kSkySlots> places;
+  int count = 0;
+  const int sun = state.starCount + kSun, moon = state.starCount + kMoon;
+  for (int i = 0; i < front.count; ++i) {
+    const FrontSlot& s = front.slots[i];
+    if (s.slot == sun || s.slot == moon) {
+      PutFigures(device, table.pixels, kPixels, places.data(), count, colour);
+      count = 0;
+      PlotSkySlot(state, device, s.slot, s.x, s.y, state.starMagnitude[s.slot]);
+      continue;
+    }
+    places[count++] = {s.x, s.y,
+                       static_cast<int16_t>(FigurePixels(table, state.starMagnitude[s.slot]))};
   }
-  PutPixels(device, sx, sy, table.pixels, count, colour);
+  PutFigures(device, table.pixels, kPixels, places.data(), count, colour);
 }
 
 }  // namespace
@@ -94,9 +123,10 @@ void DrawSky(ObservingState& state, Device& device) {
 
   FrontSlots front;
   ProjectSky(state, state.latitude, state.projectionSiderealTime, state.horizonAzimuth, front);
-  for (int i = 0; i < front.count; ++i) {
-    const FrontSlot& s = front.slots[i];
-    PlotSkySlot(state, device, s.slot, s.x, s.y, state.starMagnitude[s.slot]);
+  if (state.graphDriver == kDriverCga) {
+    PlotFrontSlots(state, device, front, kTwoColourFigure, 1);
+  } else {
+    PlotFrontSlots(state, device, front, kColourFigure, state.starColour);
   }
 
   // The sky under the menu bar, for taking the bar away again. The first

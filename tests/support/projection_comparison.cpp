@@ -158,18 +158,36 @@ void CompareAimedPoints(std::mt19937_64& random, ObservingState& s, int count, d
   }
   const QuickProjection q = PrepareQuickProjection(s, largest, boundScale);
   if (!q.usable) return;
+  // Both forms of the quick path: four stars at a time, and one by one.
+  std::vector<Real48> x0, y0, z0;
   for (const Aimed& p : points) {
+    x0.push_back(p.x0);
+    y0.push_back(p.y0);
+    z0.push_back(p.z0);
+  }
+  std::vector<PackedStar> packed(points.size());
+  ProjectStarsQuickly(q, x0.data(), y0.data(), z0.data(), count, packed.data());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Aimed& p = points[i];
+    struct Quick {
+      int16_t x = 0, y = 0;
+      QuickVerdict verdict;
+    } single, lanes{PackedX(packed[i]), PackedY(packed[i]), VerdictOf(packed[i])};
+    single.verdict =
+        ProjectQuickly(q, p.x0.ToDouble(), p.y0.ToDouble(), p.z0.ToDouble(), single.x, single.y);
     ++result.aimedPoints;
-    int16_t sx = 0, sy = 0;
-    const QuickVerdict verdict =
-        ProjectQuickly(q, p.x0.ToDouble(), p.y0.ToDouble(), p.z0.ToDouble(), sx, sy);
-    if (verdict == QuickVerdict::kUndecided) continue;
-    ++result.aimedDecided;
     const SkyPoint e = ProjectPoint(s, p.x0, p.y0, p.z0);
-    if (verdict == QuickVerdict::kBehind ? e.front : !e.front || e.x != sx || e.y != sy) {
-      Note(result, Describe(s, verdict == QuickVerdict::kBehind ? "a point behind" : "a point",
-                            p.x0.ToDouble(), p.y0.ToDouble(), p.z0.ToDouble()));
+    bool decided = false;
+    for (const Quick& quick : {lanes, single}) {
+      if (quick.verdict == QuickVerdict::kUndecided) continue;
+      decided = true;
+      const bool behind = quick.verdict == QuickVerdict::kBehind;
+      if (behind ? e.front : !e.front || e.x != quick.x || e.y != quick.y) {
+        Note(result, Describe(s, behind ? "a point behind" : "a point", p.x0.ToDouble(),
+                              p.y0.ToDouble(), p.z0.ToDouble()));
+      }
     }
+    if (decided) ++result.aimedDecided;
   }
 }
 

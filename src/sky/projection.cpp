@@ -171,6 +171,10 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   }
   const int quickLast = quick.usable ? stars : 0;  // slots 1 … quickLast have verdicts
 
+  // The list's length kept apart from the list, where the compiler can hold
+  // it in a register.
+  FrontSlot* const slots = front.slots.data();
+  int listed = 0;
   auto processSlot = [&](int i) {
     const bool body = i >= firstBody && i <= lastBody;
     if (i <= quickLast) {
@@ -178,8 +182,8 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
       // side costs no jump.
       const PackedStar star = quickStars[i];
       const QuickVerdict verdict = VerdictOf(star);
-      front.slots[front.count] = {static_cast<int16_t>(i), PackedX(star), PackedY(star)};
-      front.count += verdict == QuickVerdict::kFront;
+      slots[listed] = {static_cast<int16_t>(i), PackedX(star), PackedY(star)};
+      listed += verdict == QuickVerdict::kFront;
       if (verdict != QuickVerdict::kUndecided) [[likely]]
         return;
       ++exact;
@@ -198,7 +202,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
       state.bodyInView[k] = point.front ? 1 : 0;
     }
     if (point.front) {
-      front.slots[front.count++] = {static_cast<int16_t>(i), point.x, point.y};
+      slots[listed++] = {static_cast<int16_t>(i), point.x, point.y};
     }
   };
 
@@ -214,7 +218,8 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
     if (down < 1) down += n;
     processSlot(up);
     processSlot(down);
-    if (front.count > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
+    if (listed > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
   }
+  front.count = listed;
   if (exactCount) *exactCount = exact;
 }

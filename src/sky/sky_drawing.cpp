@@ -72,8 +72,10 @@ static_assert(LimitsFallAndCountsAddUp(kTwoColourFigure));
 // over the rows it passes, without a jump (magnitudes come in no order).
 template <size_t kRows, size_t kPixels>
 int FigurePixels(const FigureTable<kRows, kPixels>& table, Real48 magnitude) {
+  // Compared as the doubles they are: a plain compare, no jump.
+  const double m = magnitude.ToDouble();
   int count = 1;
-  for (const FigureRow& row : table.rows) count += (magnitude < row.limit) * row.count;
+  for (const FigureRow& row : table.rows) count += (m < row.limit.ToDouble()) * row.count;
   return count;
 }
 

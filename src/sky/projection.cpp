@@ -1,6 +1,7 @@
 #include "sky/projection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sky/quick_projection.h"
 
@@ -134,7 +135,61 @@ bool ProjectRotated(const ObservingState& state, const SkyRotation& r, Real48 x0
 
 }  // namespace
 
+namespace {
+
+// The rotation and quick projection of the last picture, kept for the
+// points projected one by one after it (a traced outline projects some
+// hundred and fifty): formed again only when one of the values it is made
+// of has changed. (The program has one thread.)
+struct PointProjection {
+  Real48 key[14];
+  SkyRotation rotation;
+  QuickProjection quick;
+};
+
+const PointProjection& PointProjectionOf(const ObservingState& state) {
+  static PointProjection kept;
+  static bool formed = false;
+  const Real48 key[14] = {state.cosColatitude,
+                          state.sinColatitude,
+                          state.cosSidereal,
+                          state.sinSidereal,
+                          state.cosFacing,
+                          state.sinFacing,
+                          state.cosElevation,
+                          state.sinElevation,
+                          state.viewElevation,
+                          state.projectionScale1,
+                          state.projectionScale2,
+                          state.projectionScale3,
+                          state.aspectX * 65536 + state.aspectY,
+                          state.screenMaxX * 65536 + state.projectionCentreY};
+  if (!formed || !std::equal(std::begin(key), std::end(key), std::begin(kept.key))) {
+    std::copy(std::begin(key), std::end(key), std::begin(kept.key));
+    kept.rotation = RotationOf(state);
+    kept.quick = PrepareQuickProjection(state, kStarCoordinateBound);
+    formed = true;
+  }
+  return kept;
+}
+
+}  // namespace
+
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+  const PointProjection& p = PointProjectionOf(state);
+  SkyPoint point;
+  // A point in front that the bound decides is placed quickly; one behind
+  // gets its (unseen) pixel too, so it takes the exact path.
+  if (p.quick.usable && ProjectQuickly(p.quick, x0.ToDouble(), y0.ToDouble(), z0.ToDouble(),
+                                       point.x, point.y) == QuickVerdict::kFront) {
+    point.front = true;
+    return point;
+  }
+  ProjectRotated(state, p.rotation, x0, y0, z0, true, point);
+  return point;
+}
+
+SkyPoint ProjectPointExactly(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
   SkyPoint point;
   ProjectRotated(state, RotationOf(state), x0, y0, z0, true, point);
   return point;

@@ -176,7 +176,13 @@ void CompareAimedPoints(std::mt19937_64& random, ObservingState& s, int count, d
     single.verdict =
         ProjectQuickly(q, p.x0.ToDouble(), p.y0.ToDouble(), p.z0.ToDouble(), single.x, single.y);
     ++result.aimedPoints;
-    const SkyPoint e = ProjectPoint(s, p.x0, p.y0, p.z0);
+    const SkyPoint e = ProjectPointExactly(s, p.x0, p.y0, p.z0);
+    // ProjectPoint, which takes the quick path where it decides, as well.
+    const SkyPoint mixed = ProjectPoint(s, p.x0, p.y0, p.z0);
+    if (mixed.front != e.front || (e.front && (mixed.x != e.x || mixed.y != e.y))) {
+      Note(result, Describe(s, "a point of ProjectPoint", p.x0.ToDouble(), p.y0.ToDouble(),
+                            p.z0.ToDouble()));
+    }
     bool decided = false;
     for (const Quick& quick : {lanes, single}) {
       if (quick.verdict == QuickVerdict::kUndecided) continue;

@@ -167,7 +167,7 @@ const PointProjection& PointProjectionOf(const ObservingState& state) {
   if (!formed || !std::equal(std::begin(key), std::end(key), std::begin(kept.key))) {
     std::copy(std::begin(key), std::end(key), std::begin(kept.key));
     kept.rotation = RotationOf(state);
-    kept.quick = PrepareQuickProjection(state, kStarCoordinateBound);
+    kept.quick = PrepareQuickProjection(state, kept.rotation, kStarCoordinateBound);
     formed = true;
   }
   return kept;
@@ -217,7 +217,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   // thread and the sweep runs to its end, so one set serves every picture.)
   static std::array<PackedStar, kSkySlots + 1> quickStars;
   const QuickProjection quick = how == StarProjection::kQuickFirst
-                                    ? PrepareQuickProjection(state, kStarCoordinateBound)
+                                    ? PrepareQuickProjection(state, rotation, kStarCoordinateBound)
                                     : QuickProjection{};
   const int stars = std::min(state.starCount, static_cast<int16_t>(n));
   if (quick.usable && stars > 0) {
@@ -230,8 +230,37 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   // it in a register.
   FrontSlot* const slots = front.slots.data();
   int listed = 0;
-  auto processSlot = [&](int i) {
+  // The rare slots, bodies and undecided stars, apart from the sweep's
+  // loop, which then keeps its counts in registers: lists slot i at
+  // slots[at] when it is in front, and says what it added.
+  struct Added {
+    int listed;
+    int bodies;
+  };
+  auto slowSlot = [&](int i, int at) __attribute__((noinline))->Added {
     const bool body = i >= firstBody && i <= lastBody;
+    // A star behind the observer is neither drawn nor reported, and about
+    // half the sweep is such stars; a body is reported either way, so only
+    // one in front takes the quick path.
+    SkyPoint point;
+    if (body && quick.usable &&
+        ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
+                       state.starZ[i].ToDouble(), point.x, point.y) == QuickVerdict::kFront) {
+      point.front = true;
+    } else if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i],
+                               body, point)) {
+      return Added{0, 0};
+    }
+    if (body) {
+      const int k = i - state.starCount;
+      state.bodyScreenX[k] = point.x;
+      state.bodyScreenY[k] = point.y;
+      state.bodyInView[k] = point.front ? 1 : 0;
+    }
+    if (point.front) slots[at] = {static_cast<int16_t>(i), point.x, point.y};
+    return Added{point.front ? 1 : 0, body ? 1 : 0};
+  };
+  auto processSlot = [&](int i) {
     if (i <= quickLast) {
       // Listed unconditionally and counted only when in front: a star's
       // side costs no jump.
@@ -243,22 +272,9 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
         return;
       ++exact;
     }
-    // A star behind the observer is neither drawn nor reported, and about
-    // half the sweep is such stars; a body is reported either way.
-    SkyPoint point;
-    if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i], body,
-                        point))
-      return;
-    if (body) {
-      const int k = i - state.starCount;
-      ++bodiesSeen;
-      state.bodyScreenX[k] = point.x;
-      state.bodyScreenY[k] = point.y;
-      state.bodyInView[k] = point.front ? 1 : 0;
-    }
-    if (point.front) {
-      slots[listed++] = {static_cast<int16_t>(i), point.x, point.y};
-    }
+    const Added added = slowSlot(i, listed);
+    listed += added.listed;
+    bodiesSeen += added.bodies;
   };
 
   // Outward from the centre slot in both directions at once, so stars are

@@ -133,8 +133,12 @@ Outputs QuickPath(QuickProjection& q, double c) {
 
 QuickProjection PrepareQuickProjection(const ObservingState& state, double coordinateBound,
                                        double boundScale) {
+  return PrepareQuickProjection(state, RotationMatrix(state), coordinateBound, boundScale);
+}
+
+QuickProjection PrepareQuickProjection(const ObservingState& state, const SkyMatrix& m,
+                                       double coordinateBound, double boundScale) {
   QuickProjection q;
-  const SkyMatrix m = RotationMatrix(state);
   q.xx = m.xx.ToDouble();
   q.xy = m.xy.ToDouble();
   q.xz = m.xz.ToDouble();

@@ -65,15 +65,16 @@
 //   y-row  a (Sy r_y* cE - Sz r_z* sE)
 //   z-row  Sy r_y* sE + Sz r_z* cE
 // each entry tracked with its own d by the rules above (a = aX / aY is a
-// quotient). Then per star:
-//   x = (c0 x0 + c1 x1) + c2 x2, likewise y and z     (15 operations)
+// quotient). Then per star, with q_x* the x-row's entries:
+//   x = (c0 q_x0 + c1 q_x1) + c2 q_x2, likewise y, z  (15 operations)
 //   w = 5000 / (5000 - z)   (x + x z / (5000 - z) = x 5000 / (5000 - z))
 //   px = x w,  py' = y w                               (4)
 // Each output's bound B is the Real48 path's d plus the double path's d,
 // both propagated by the rules above from the same magnitudes, and
 // doubled, which covers the rounding of the bound's own double arithmetic
-// (some sixty operations on positive terms, a relative error below 2^-46). The bound of the depth
-// and of the pixels is of the order of 1e-8 pixel for the real catalogue (C = 4, S = 200).
+// (some sixty operations on positive terms, a relative error below
+// 2^-46). The bounds of the depth and of the pixels come to a few times
+// 1e-8 pixel for the real catalogue (C = 4, S = 200).
 //
 // Where the quick path is not used at all: a picture whose bounds are not
 // finite or whose magnitudes reach 2^30 (where Real48 results could stop
@@ -111,6 +112,9 @@ struct QuickProjection {
 // bound too tight is caught.
 QuickProjection PrepareQuickProjection(const ObservingState& state, double coordinateBound,
                                        double boundScale = 1.0);
+// The same with the picture's matrix already formed (RotationMatrix).
+QuickProjection PrepareQuickProjection(const ObservingState& state, const SkyMatrix& matrix,
+                                       double coordinateBound, double boundScale = 1.0);
 
 // The coordinate bound C of the sky's pictures: the catalogue's stars lie
 // on the sphere of radius 3 (to a thousandth); a star of an edited

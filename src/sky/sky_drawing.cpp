@@ -68,6 +68,18 @@ constexpr bool LimitsFallAndCountsAddUp(const FigureTable<kRows, kPixels>& table
 static_assert(LimitsFallAndCountsAddUp(kColourFigure));
 static_assert(LimitsFallAndCountsAddUp(kTwoColourFigure));
 
+// The smallest offsets of a table: its figures reach no further up and
+// left of their point.
+template <size_t kRows, size_t kPixels>
+constexpr PixelOffset Nearest(const FigureTable<kRows, kPixels>& table) {
+  PixelOffset nearest{0, 0};
+  for (const PixelOffset& p : table.pixels) {
+    if (p.dx < nearest.dx) nearest.dx = p.dx;
+    if (p.dy < nearest.dy) nearest.dy = p.dy;
+  }
+  return nearest;
+}
+
 // How many of the table's pixels a figure of this magnitude has: the sum
 // over the rows it passes, without a jump (magnitudes come in no order).
 template <size_t kRows, size_t kPixels>
@@ -95,6 +107,11 @@ void PlotFrontSlots(ObservingState& state, Device& device, const FrontSlots& fro
                     const FigureTable<kRows, kPixels>& table, int colour) {
   static std::array<FigurePlace, 2 * kSkySlots> places;
   int count = 0;
+  // A figure whose pixels all lie below the screen's last row, or right of
+  // its last column, draws nothing in any viewport (none begins left of or
+  // above the screen): in the horizon view, every star below the horizon.
+  const PixelOffset nearest = Nearest(table);
+  const int lastY = state.screenMaxY - nearest.dy, lastX = state.screenMaxX - nearest.dx;
   const int sun = state.starCount + kSun, moon = state.starCount + kMoon;
   for (int i = 0; i < front.count; ++i) {
     const FrontSlot& s = front.slots[i];
@@ -104,6 +121,7 @@ void PlotFrontSlots(ObservingState& state, Device& device, const FrontSlots& fro
       PlotSkySlot(state, device, s.slot, s.x, s.y, state.starMagnitude[s.slot]);
       continue;
     }
+    if (s.y > lastY || s.x > lastX) continue;
     places[count++] = {s.x, s.y,
                        static_cast<int16_t>(FigurePixels(table, state.starMagnitude[s.slot]))};
   }

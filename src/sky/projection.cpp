@@ -240,13 +240,16 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   auto slowSlot = [&](int i, int at) __attribute__((noinline))->Added {
     const bool body = i >= firstBody && i <= lastBody;
     // A star behind the observer is neither drawn nor reported, and about
-    // half the sweep is such stars; a body is reported either way, so only
-    // one in front takes the quick path.
+    // half the sweep is such stars; a body is reported either way, its
+    // pixel from the quick path's bound for either side.
     SkyPoint point;
-    if (body && quick.usable &&
-        ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
-                       state.starZ[i].ToDouble(), point.x, point.y) == QuickVerdict::kFront) {
-      point.front = true;
+    const QuickVerdict verdict =
+        body && quick.usable
+            ? ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
+                             state.starZ[i].ToDouble(), point.x, point.y, true)
+            : QuickVerdict::kUndecided;
+    if (verdict != QuickVerdict::kUndecided) {
+      point.front = verdict == QuickVerdict::kFront;
     } else if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i],
                                body, point)) {
       return Added{0, 0};

@@ -49,7 +49,7 @@ SkyMatrix RotationMatrix(const ObservingState& state);
 // SetUpProjection / ProjectSky: rotation and scale, the turn by the view's
 // elevation, the front-side test, perspective, aspect correction and
 // rounding (halves away from zero).
-// A point in front that the quick projection's bound decides is placed by it
+// A point that the quick projection's bound decides is placed by it
 // (sky/quick_projection.h), every other one exactly.
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 // The same in the six-byte arithmetic alone, the rotation formed anew.

@@ -1,7 +1,6 @@
 #include "sky/quick_projection.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,19 +73,20 @@ Outputs Rotate(const Rounding& k, const QuickProjection& q, double c, bool tilte
 constexpr double kViewDistance = 5000.0;
 
 // The Real48 path: px = x + (x z) / depth, py' = (aX (y + (y z) / depth)) / aY.
-Outputs ExactPath(const QuickProjection& q, double c) {
+// `least`: the smallest the divisor 5000 - z can be (ideal and computed).
+Outputs ExactPath(const QuickProjection& q, double c, double least) {
   const Rounding& k = kReal48Rounding;
   const Outputs r = Rotate(k, q, c, q.tilted);
   const Tracked depth = Sum(k, Same(kViewDistance), r.depth);
-  const Tracked px = Sum(k, r.x, Quotient(k, Product(k, r.x, r.depth), depth, kViewDistance));
-  Tracked py = Sum(k, r.y, Quotient(k, Product(k, r.y, r.depth), depth, kViewDistance));
+  const Tracked px = Sum(k, r.x, Quotient(k, Product(k, r.x, r.depth), depth, least));
+  Tracked py = Sum(k, r.y, Quotient(k, Product(k, r.y, r.depth), depth, least));
   py = Quotient(k, Product(k, Same(q.aspectX), py), Same(q.aspectY), std::fabs(q.aspectY));
   return {r.depth, px, py};
 }
 
 // The quick path: the folded matrix, then w = 5000 / depth, px = x w,
 // py' = y w. Its entries are formed into `q` as they are tracked.
-Outputs QuickPath(QuickProjection& q, double c) {
+Outputs QuickPath(QuickProjection& q, double c, double least) {
   const Rounding& k = kDoubleRounding;
   // Every entry's computed value beside its tracked bounds.
   struct Entry {
@@ -125,7 +125,7 @@ Outputs QuickPath(QuickProjection& q, double c) {
   };
   const Tracked x = row(ex), y = row(ey), z = row(ez);
   const Tracked depth = Sum(k, Same(kViewDistance), z);
-  const Tracked shrink = Quotient(k, Same(kViewDistance), depth, kViewDistance);
+  const Tracked shrink = Quotient(k, Same(kViewDistance), depth, least);
   return {z, Product(k, x, shrink), Product(k, y, shrink)};
 }
 
@@ -161,20 +161,31 @@ QuickProjection PrepareQuickProjection(const ObservingState& state, const SkyMat
   if (q.aspectY == 0) return q;  // the exact path stops with its division
 
   q.coordinateBound = coordinateBound;
-  const Outputs real48 = ExactPath(q, coordinateBound);
-  const Outputs quick = QuickPath(q, coordinateBound);
+  // In front the divisor 5000 - z exceeds 5000; on either side it exceeds
+  // 5000 less the largest |z| either path can give, less 1 for the rounding
+  // of the subtraction itself.
+  const Outputs real48 = ExactPath(q, coordinateBound, kViewDistance);
+  const Outputs quick = QuickPath(q, coordinateBound, kViewDistance);
+  const double largestDepth = std::max(real48.depth.magnitude + real48.depth.error,
+                                       quick.depth.magnitude + quick.depth.error);
+  const double leastAnySide = kViewDistance - largestDepth - 1;
+  const Outputs real48AnySide = ExactPath(q, coordinateBound, leastAnySide);
+  const Outputs quickAnySide = QuickPath(q, coordinateBound, leastAnySide);
   // Doubled for the rounding of this arithmetic itself.
   constexpr double kBoundsOwnRounding = 2.0;
   const double scale = kBoundsOwnRounding * boundScale;
   q.depthBound = scale * (real48.depth.error + quick.depth.error);
   q.xBound = scale * (real48.x.error + quick.x.error);
   q.yBound = scale * (real48.y.error + quick.y.error);
+  q.xBoundAnySide = scale * (real48AnySide.x.error + quickAnySide.x.error);
+  q.yBoundAnySide = scale * (real48AnySide.y.error + quickAnySide.y.error);
 
   // Far from any magnitude where a Real48 could overflow or Round saturate.
   constexpr double kLargestMagnitude = 0x1p30;
-  const double largest = std::max({real48.depth.magnitude, real48.x.magnitude, real48.y.magnitude,
-                                   q.depthBound, q.xBound, q.yBound});
-  q.usable = std::isfinite(largest) && largest < kLargestMagnitude;
+  const double largest =
+      std::max({real48AnySide.depth.magnitude, real48AnySide.x.magnitude, real48AnySide.y.magnitude,
+                q.depthBound, q.xBoundAnySide, q.yBoundAnySide});
+  q.usable = std::isfinite(largest) && largest < kLargestMagnitude && leastAnySide > 1;
   return q;
 }
 
@@ -195,14 +206,23 @@ using Masks = decltype(Doubles{} < Doubles{});
 #endif
 #define VD_LANES_INLINE inline __attribute__((always_inline))
 
+// The lanes' bits as the other type (a cast between vector types of one
+// size keeps the bits; std::bit_cast of them trips GCC 12's checks of
+// undefined behaviour).
+VD_LANES_INLINE Masks BitsOf(Doubles v) {
+  return (Masks)v;  // NOLINT(readability/casting)
+}
+VD_LANES_INLINE Doubles DoublesOf(Masks m) {
+  return (Doubles)m;  // NOLINT(readability/casting)
+}
 VD_LANES_INLINE Doubles Splat(double v) {
   return Doubles{v, v, v, v};
 }
 VD_LANES_INLINE Doubles Select(Masks m, Doubles a, Doubles b) {
-  return std::bit_cast<Doubles>((m & std::bit_cast<Masks>(a)) | (~m & std::bit_cast<Masks>(b)));
+  return DoublesOf((m & BitsOf(a)) | (~m & BitsOf(b)));
 }
 VD_LANES_INLINE Doubles Magnitude(Doubles v) {
-  return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & (Masks{} + INT64_MAX));
+  return DoublesOf(BitsOf(v) & (Masks{} + INT64_MAX));
 }
 VD_LANES_INLINE Doubles Load(const Real48* slots) {
   static_assert(sizeof(Real48) == sizeof(double));
@@ -248,8 +268,8 @@ int ProjectLanes(const QuickProjection& q, const Real48* x0, const Real48* y0, c
     // kUndecided (2), less 1 where decided in front, less 2 where behind
     // (a mask is -1 where it holds; the two exclude each other).
     const Masks verdict = 2 + decided + behind + behind;
-    const Masks sx = (std::bit_cast<Masks>(shiftedX) + q.centreX) & 0xFFFF;
-    const Masks sy = (std::bit_cast<Masks>(shiftedY) + q.centreY) & 0xFFFF;
+    const Masks sx = (BitsOf(shiftedX) + q.centreX) & 0xFFFF;
+    const Masks sy = (BitsOf(shiftedY) + q.centreY) & 0xFFFF;
     const Masks packed = (sx << 16) | (sy << 32) | (verdict << 48);
     std::memcpy(out + i, &packed, sizeof packed);
   }

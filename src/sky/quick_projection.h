@@ -43,7 +43,10 @@
 // perspective is 5000 - z for a star in front: ideal z < 0 and computed
 // z < 0 are both known when the quick path goes on past the depth, so both
 // divisors are at least 5000 (5000 is a Real48, and rounding is monotone).
-// The aspect's divisor is the constant aspectY: L = |aspectY|, db = 0. A
+// For a point on either side (a body is reported behind as well) the
+// bound is worked out again with L = 5000 - (m + d) - 1 of the depth, the
+// least either path's 5000 - z can be. The aspect's divisor is the
+// constant aspectY: L = |aspectY|, db = 0. A
 // contracted multiply-add rounds once instead of twice and stays within
 // the same bound.
 //
@@ -102,6 +105,9 @@ struct QuickProjection {
   int centreX = 0, centreY = 0;  // screenMaxX div 2, projectionCentreY
   // The bounds of the depth and the two pixels, in scaled units / pixels.
   double depthBound = 0, xBound = 0, yBound = 0;
+  // The pixels' bounds for a point on either side (the divisor 5000 - z
+  // then only exceeds 5000 less the largest depth).
+  double xBoundAnySide = 0, yBoundAnySide = 0;
   double coordinateBound = 0;  // C: the stars the bounds hold for
 };
 
@@ -124,15 +130,17 @@ constexpr double kStarCoordinateBound = 4.0;
 enum class QuickVerdict : uint8_t { kBehind, kFront, kUndecided };
 
 // One star: kBehind or kFront (with its screen point) when the bound
-// decides it, kUndecided when the exact path must.
+// decides it, kUndecided when the exact path must. With `anySide` a point
+// behind gets its screen point too (the bodies are reported on both sides).
 inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y0, double z0,
-                                   int16_t& sx, int16_t& sy) {
+                                   int16_t& sx, int16_t& sy, bool anySide = false) {
   if (!(std::fabs(x0) <= q.coordinateBound && std::fabs(y0) <= q.coordinateBound &&
         std::fabs(z0) <= q.coordinateBound))
     return QuickVerdict::kUndecided;
   const double z = (x0 * q.qz[0] + y0 * q.qz[1]) + z0 * q.qz[2];
-  if (z > q.depthBound) return QuickVerdict::kBehind;
-  if (!(z < -q.depthBound)) return QuickVerdict::kUndecided;
+  const bool front = z<-q.depthBound, behind = z> q.depthBound;
+  if (behind && !anySide) return QuickVerdict::kBehind;
+  if (!front && !behind) return QuickVerdict::kUndecided;
   const double x = (x0 * q.qx[0] + y0 * q.qx[1]) + z0 * q.qx[2];
   const double y = (x0 * q.qy[0] + y0 * q.qy[1]) + z0 * q.qy[2];
   const double shrink = 5000.0 / (5000.0 - z);
@@ -143,11 +151,13 @@ inline QuickVerdict ProjectQuickly(const QuickProjection& q, double x0, double y
   const int truncX = static_cast<int>(px), truncY = static_cast<int>(py);
   const int floorX = truncX - (px < truncX), floorY = truncY - (py < truncY);
   const double restX = px - floorX, restY = py - floorY;
-  if (!(std::fabs(restX - 0.5) > q.xBound) || !(std::fabs(restY - 0.5) > q.yBound))
+  const double xBound = anySide ? q.xBoundAnySide : q.xBound;
+  const double yBound = anySide ? q.yBoundAnySide : q.yBound;
+  if (!(std::fabs(restX - 0.5) > xBound) || !(std::fabs(restY - 0.5) > yBound))
     return QuickVerdict::kUndecided;
   sx = static_cast<int16_t>(floorX + (restX > 0.5) + q.centreX);
   sy = static_cast<int16_t>(q.centreY + floorY + (restY > 0.5));
-  return QuickVerdict::kFront;
+  return front ? QuickVerdict::kFront : QuickVerdict::kBehind;
 }
 
 // A star's quick result as the sweep lists it: its QuickVerdict in bits

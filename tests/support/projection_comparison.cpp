@@ -86,7 +86,10 @@ Aimed AimPoint(std::mt19937_64& random, const QuickProjection& q) {
     return std::floor(uniform(-700, 700)) + 0.5 + uniform(-1, 1) * kAimedPixelSpread;
   };
   const bool depthEdge = uniform(0, 1) < 0.2;
-  const double depth = depthEdge ? uniform(-1, 1) * kAimedDepthSpread : -uniform(1, 600);
+  // In front mostly; behind too, where the bodies and single points still
+  // get their pixel.
+  const double side = uniform(0, 1) < 0.75 ? -1 : 1;
+  const double depth = depthEdge ? uniform(-1, 1) * kAimedDepthSpread : side * uniform(1, 600);
   const double px = uniform(0, 1) < 0.8 ? halfPixel() : uniform(-700, 700);
   const double py = uniform(0, 1) < 0.8 ? halfPixel() : uniform(-400, 400);
   // Perspective and aspect undone, then the tilt.
@@ -179,7 +182,7 @@ void CompareAimedPoints(std::mt19937_64& random, ObservingState& s, int count, d
     const SkyPoint e = ProjectPointExactly(s, p.x0, p.y0, p.z0);
     // ProjectPoint, which takes the quick path where it decides, as well.
     const SkyPoint mixed = ProjectPoint(s, p.x0, p.y0, p.z0);
-    if (mixed.front != e.front || (e.front && (mixed.x != e.x || mixed.y != e.y))) {
+    if (mixed.front != e.front || mixed.x != e.x || mixed.y != e.y) {
       Note(result, Describe(s, "a point of ProjectPoint", p.x0.ToDouble(), p.y0.ToDouble(),
                             p.z0.ToDouble()));
     }

@@ -46,7 +46,7 @@ class Real48 {
     return r;
   }
 
-  Real48 operator-() const { return FromExact(-v_); }
+  constexpr Real48 operator-() const { return FromExact(-v_); }
   Real48& operator+=(Real48 b) { return *this = *this + b; }
   Real48& operator-=(Real48 b) { return *this = *this - b; }
   Real48& operator*=(Real48 b) { return *this = *this * b; }

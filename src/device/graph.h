@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct Device;
@@ -85,6 +86,21 @@ void Line(Device& device, int x1, int y1, int x2, int y2);
 void Rectangle(Device& device, int x1, int y1, int x2, int y2);
 void Circle(Device& device, int x, int y, int radius);
 void PutPixel(Device& device, int x, int y, int colour);
+// A figure of pixels around (x, y) in one colour, as PutPixel would set
+// each of them: `count` offsets, clipped alike.
+struct PixelOffset {
+  int8_t dx, dy;
+};
+void PutPixels(Device& device, int x, int y, const PixelOffset* offsets, int count, int colour);
+// Many figures of one table in one colour: figure i is the first
+// places[i].pixels of the `tableSize` offsets of `offsets` around
+// (places[i].x, places[i].y).
+struct FigurePlace {
+  int16_t x, y;
+  int16_t pixels;
+};
+void PutFigures(Device& device, const PixelOffset* offsets, int tableSize,
+                const FigurePlace* places, int count, int colour);
 int GetPixel(Device& device, int x, int y);
 void FloodFill(Device& device, int x, int y, int border);
 int GetX(Device& device);

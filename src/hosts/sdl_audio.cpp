@@ -10,9 +10,13 @@ constexpr int16_t kAmplitude = 5000;
 constexpr int kWantedRate = 44100;
 }  // namespace
 
+// The device is closed, but the sound system stays started: quitting it
+// joins SDL's thread that watches for devices being plugged in, which
+// sleeps in steps of 100 ms, and so held the program's end by some 80 ms.
+// The thread ends with the process; a later speaker starts the system
+// again by its count.
 SquareWaveSpeaker::~SquareWaveSpeaker() {
   if (deviceId_ != 0) SDL_CloseAudioDevice(deviceId_);
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Standard error is silenced while the sound system looks for a device:
@@ -41,7 +45,6 @@ void SquareWaveSpeaker::Open() {
   tried_ = true;
   QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  subsystemStarted_ = true;
   SDL_AudioSpec want{};
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;

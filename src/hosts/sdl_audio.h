@@ -29,7 +29,6 @@ class SquareWaveSpeaker {
   void Open();
 
   bool tried_ = false;
-  bool subsystemStarted_ = false;
   uint32_t deviceId_ = 0;
   int sampleRate_ = 0;
   // Written by the program's thread, read by SDL's audio thread: the tone

@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,10 @@ constexpr int kDisplayMarginRows = 64;
 // A keyboard buffer of this many codes; keys beyond it are dropped, as a
 // full PC keyboard buffer drops them.
 constexpr size_t kKeyBufferCodes = 64;
+// The render nodes a graphics processor's driver makes, /dev/dri/renderD128
+// and on.
+constexpr int kFirstRenderNode = 128;
+constexpr int kRenderNodes = 16;
 // While a wait has nothing to show, it still looks at the window this often.
 constexpr int kIdlePollMs = 50;
 // A wait looks for events this often (ms). It never blocks in SDL's own
@@ -298,7 +303,13 @@ class WindowHost : public Host {
                                width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (AcceleratedRendererWanted()) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      } else {
+        // The software renderer's window surface, which SDL would
+        // otherwise put in an OpenGL texture of its own.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+      }
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ == nullptr) {
@@ -456,6 +467,21 @@ class WindowHost : public Host {
   double ElapsedMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
         .count();
+  }
+
+  // Where no graphics processor can be reached (no render node under
+  // /dev/dri, as under Xvfb or in a container), the accelerated renderer
+  // is OpenGL drawn by the processor: Mesa's set-up and shader compiler
+  // cost a third of the start (some 30 ms) and most of the memory (some
+  // 70 MB), far more than the software renderer's scaling of a page costs
+  // at a frame. SDL_RENDER_DRIVER in the environment still chooses.
+  static bool AcceleratedRendererWanted() {
+    if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return true;
+    for (int node = kFirstRenderNode; node < kFirstRenderNode + kRenderNodes; ++node) {
+      const std::string path = "/dev/dri/renderD" + std::to_string(node);
+      if (access(path.c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
   }
 
   // The default size, or the largest 4:3 size that fits the display.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include "sky/quick_projection.h"
 
 namespace {
 
@@ -62,28 +65,13 @@ int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 fac
   return centre;
 }
 
-namespace {
-
-// The rotation matrix of a picture, entry by entry as the projection
-// evaluates it from the stored sines and cosines (a colatitude, b sidereal
-// angle, c facing). Each entry is the same Real48 value whether it is
-// formed once per picture or for every point.
-struct SkyRotation {
-  Real48 xx, xy, xz;  // x / S from X0, Y0, Z0
-  Real48 yx, yy, yz;
-  Real48 zx, zy, zz;
-  // The scales and the pixel shape as reals, converted once.
-  Real48 scaleX, scaleY, scaleZ;
-  Real48 aspectX, aspectY;
-};
-
-SkyRotation RotationOf(const ObservingState& state) {
+SkyMatrix RotationMatrix(const ObservingState& state) {
   const Real48 ca = state.cosColatitude, sa = state.sinColatitude;
   const Real48 cb = state.cosSidereal, sb = state.sinSidereal;
   const Real48 cc = state.cosFacing, sc = state.sinFacing;
   // A turn by b about the polar axis, a tilt by a, a turn by c about the
   // vertical.
-  SkyRotation r;
+  SkyMatrix r;
   r.xx = cb * ca * cc - sb * sc;
   r.xy = -sa * cc;
   r.xz = cc * ca * sb + cb * sc;
@@ -93,6 +81,20 @@ SkyRotation RotationOf(const ObservingState& state) {
   r.zx = -cb * ca * sc - sb * cc;
   r.zy = sa * sc;
   r.zz = -sc * ca * sb + cb * cc;
+  return r;
+}
+
+namespace {
+
+// The matrix with the scales and the pixel shape as reals, converted once.
+struct SkyRotation : SkyMatrix {
+  Real48 scaleX, scaleY, scaleZ;
+  Real48 aspectX, aspectY;
+};
+
+SkyRotation RotationOf(const ObservingState& state) {
+  SkyRotation r;
+  static_cast<SkyMatrix&>(r) = RotationMatrix(state);
   r.scaleX = state.projectionScale1;
   r.scaleY = state.projectionScale2;
   r.scaleZ = state.projectionScale3;
@@ -166,15 +168,70 @@ bool BodyOnScreen(const ObservingState& state, int body) {
   return PointOnScreen(state, point);
 }
 
+namespace {
+
+// The rotation and quick projection of the last picture, kept for the
+// points projected one by one after it (a traced outline projects some
+// hundred and fifty): formed again only when one of the values it is made
+// of has changed. (The program has one thread.)
+struct PointProjection {
+  Real48 key[14];
+  SkyRotation rotation;
+  QuickProjection quick;
+};
+
+const PointProjection& PointProjectionOf(const ObservingState& state) {
+  static PointProjection kept;
+  static bool formed = false;
+  const Real48 key[14] = {state.cosColatitude,
+                          state.sinColatitude,
+                          state.cosSidereal,
+                          state.sinSidereal,
+                          state.cosFacing,
+                          state.sinFacing,
+                          state.cosElevation,
+                          state.sinElevation,
+                          state.viewElevation,
+                          state.projectionScale1,
+                          state.projectionScale2,
+                          state.projectionScale3,
+                          state.aspectX * 65536 + state.aspectY,
+                          state.screenMaxX * 65536 + state.projectionCentreY};
+  if (!formed || !std::equal(std::begin(key), std::end(key), std::begin(kept.key))) {
+    std::copy(std::begin(key), std::end(key), std::begin(kept.key));
+    kept.rotation = RotationOf(state);
+    kept.quick = PrepareQuickProjection(state, kept.rotation, kStarCoordinateBound);
+    formed = true;
+  }
+  return kept;
+}
+
+}  // namespace
+
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
+  const PointProjection& p = PointProjectionOf(state);
+  SkyPoint point;
+  // A point in front that the bound decides is placed quickly; one behind
+  // gets its (unseen) pixel too, so it takes the exact path.
+  if (p.quick.usable && ProjectQuickly(p.quick, x0.ToDouble(), y0.ToDouble(), z0.ToDouble(),
+                                       point.x, point.y) == QuickVerdict::kFront) {
+    point.front = true;
+    return point;
+  }
+  ProjectRotated(state, p.rotation, x0, y0, z0, true, point);
+  return point;
+}
+
+SkyPoint ProjectPointExactly(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0) {
   SkyPoint point;
   ProjectRotated(state, RotationOf(state), x0, y0, z0, true, point);
   return point;
 }
 
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
-                FrontSlots& front) {
+                FrontSlots& front, StarProjection how, int* exactCount) {
   front.count = 0;
+  if (exactCount) *exactCount = 0;
   SetUpProjection(state, latitude, siderealTime, facing);
 
   const int n = state.ringSize;
@@ -187,25 +244,73 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   const int firstBody = state.starCount + 1;
   const int lastBody = state.starCount + kBodyCount;
   int bodiesSeen = 0;
+  int exact = 0;
+  // Every star projected quickly first, slot by slot, where the picture's
+  // bound holds; the sweep then reads their verdicts. (The program has one
+  // thread and the sweep runs to its end, so one set serves every picture.)
+  static std::array<PackedStar, kSkySlots + 1> quickStars;
+  const QuickProjection quick = how == StarProjection::kQuickFirst
+                                    ? PrepareQuickProjection(state, rotation, kStarCoordinateBound)
+                                    : QuickProjection{};
+  const int stars = std::min(state.starCount, static_cast<int16_t>(n));
+  if (quick.usable && stars > 0) {
+    ProjectStarsQuickly(quick, &state.starX[1], &state.starY[1], &state.starZ[1], stars,
+                        &quickStars[1]);
+  }
+  const int quickLast = quick.usable ? stars : 0;  // slots 1 … quickLast have verdicts
 
-  auto processSlot = [&](int i) {
+  // The list's length kept apart from the list, where the compiler can hold
+  // it in a register.
+  FrontSlot* const slots = front.slots.data();
+  int listed = 0;
+  // The rare slots, bodies and undecided stars, apart from the sweep's
+  // loop, which then keeps its counts in registers: lists slot i at
+  // slots[at] when it is in front, and says what it added.
+  struct Added {
+    int listed;
+    int bodies;
+  };
+  auto slowSlot = [&](int i, int at) __attribute__((noinline))->Added {
     const bool body = i >= firstBody && i <= lastBody;
     // A star behind the observer is neither drawn nor reported, and about
-    // half the sweep is such stars; a body is reported either way.
+    // half the sweep is such stars; a body is reported either way, its
+    // pixel from the quick path's bound for either side.
     SkyPoint point;
-    if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i], body,
-                        point))
-      return;
+    const QuickVerdict verdict =
+        body && quick.usable
+            ? ProjectQuickly(quick, state.starX[i].ToDouble(), state.starY[i].ToDouble(),
+                             state.starZ[i].ToDouble(), point.x, point.y, true)
+            : QuickVerdict::kUndecided;
+    if (verdict != QuickVerdict::kUndecided) {
+      point.front = verdict == QuickVerdict::kFront;
+    } else if (!ProjectRotated(state, rotation, state.starX[i], state.starY[i], state.starZ[i],
+                               body, point)) {
+      return Added{0, 0};
+    }
     if (body) {
       const int k = i - state.starCount;
-      ++bodiesSeen;
       state.bodyScreenX[k] = point.x;
       state.bodyScreenY[k] = point.y;
       state.bodyInView[k] = point.front ? 1 : 0;
     }
-    if (point.front) {
-      front.slots[front.count++] = {static_cast<int16_t>(i), point.x, point.y};
+    if (point.front) slots[at] = {static_cast<int16_t>(i), point.x, point.y};
+    return Added{point.front ? 1 : 0, body ? 1 : 0};
+  };
+  auto processSlot = [&](int i) {
+    if (i <= quickLast) {
+      // Listed unconditionally and counted only when in front: a star's
+      // side costs no jump.
+      const PackedStar star = quickStars[i];
+      const QuickVerdict verdict = VerdictOf(star);
+      slots[listed] = {static_cast<int16_t>(i), PackedX(star), PackedY(star)};
+      listed += verdict == QuickVerdict::kFront;
+      if (verdict != QuickVerdict::kUndecided) [[likely]]
+        return;
+      ++exact;
     }
+    const Added added = slowSlot(i, listed);
+    listed += added.listed;
+    bodiesSeen += added.bodies;
   };
 
   // Outward from the centre slot in both directions at once, so stars are
@@ -220,6 +325,8 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
     if (down < 1) down += n;
     processSlot(up);
     processSlot(down);
-    if (front.count > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
+    if (listed > n / 2 + 10 && bodiesSeen >= kBodyCount) break;
   }
+  front.count = listed;
+  if (exactCount) *exactCount = exact;
 }

@@ -33,11 +33,27 @@ void SetUpProjection(ObservingState& state, Real48 latitude, Real48 siderealTime
 // view is of a full turn. 0 when the ring is empty.
 int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 facing);
 
+// The rotation matrix of the last SetUpProjection, entry by entry as the
+// projection evaluates it from the stored sines and cosines (a colatitude,
+// b sidereal angle, c facing), rows x, y, z of the view times X0, Y0, Z0
+// (before the scales). Each entry is the same Real48 value whether it is
+// formed once per picture or for every point.
+struct SkyMatrix {
+  Real48 xx, xy, xz;
+  Real48 yx, yy, yz;
+  Real48 zx, zy, zz;
+};
+SkyMatrix RotationMatrix(const ObservingState& state);
+
 // One point given by its sphere coordinates, with the rotation of the last
 // SetUpProjection / ProjectSky: rotation and scale, the turn by the view's
 // elevation, the front-side test, perspective, aspect correction and
 // rounding (halves away from zero).
+// A point that the quick projection's bound decides is placed by it
+// (sky/quick_projection.h), every other one exactly.
 SkyPoint ProjectPoint(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
+// The same in the six-byte arithmetic alone, the rotation formed anew.
+SkyPoint ProjectPointExactly(const ObservingState& state, Real48 x0, Real48 y0, Real48 z0);
 
 // Where a sphere point stands for the observer of the last picture, by
 // the same rotation: altitude above the horizon and azimuth from north
@@ -69,9 +85,17 @@ struct FrontSlots {
   std::array<FrontSlot, 2 * kSkySlots> slots;
 };
 
+// How the stars of a picture are projected: first in doubles where their
+// bound decides the pixel (sky/quick_projection.h), or every one in the
+// six-byte arithmetic. Both give the same list.
+enum class StarProjection { kQuickFirst, kExactOnly };
+
 // One picture's projection: sets up the rotation, then sweeps the ring
 // outward from the centre slot and lists every front-side slot in `front`.
 // Writes bodyScreenX/Y and bodyInView for each body slot passed. The sweep
 // calls nothing it is given: the sky drawing plots the list afterwards.
+// `exactCount`, when given, receives how many stars the bound left to the
+// exact path.
 void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Real48 facing,
-                FrontSlots& front);
+                FrontSlots& front, StarProjection how = StarProjection::kQuickFirst,
+                int* exactCount = nullptr);

@@ -1,0 +1,28 @@
+// The long run of the comparison between the quick projection of the stars
+// and the exact one (the suite runs a short one, QuickProjection.*):
+//   vdome-projection-check [VIEWS [SEED [BOUND_SCALE]]]
+// in a folder with the star catalogue (by default the source tree's data/).
+// VIEWS random views and dates (default 20000), 400 aimed points each;
+// BOUND_SCALE multiplies the proven bound (default 1; below 1 the check
+// should find differences). Prints the counts; exit status 1 when a quick
+// result differed from the exact one.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/projection_comparison.h"
+
+int main(int argc, char** argv) {
+  const int views = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const double boundScale = argc > 3 ? std::atof(argv[3]) : 1.0;
+  if (!std::filesystem::exists("vdome.xyz")) std::filesystem::current_path(VDOME_SKY_DATA_DIR);
+  const ProjectionComparison r = CompareProjections(seed, views, 400, boundScale);
+  std::printf(
+      "views %ld, pictures %ld with %ld front-side stars (%ld left to the exact path), "
+      "aimed points %ld (%ld decided by the quick path), differences %ld\n",
+      r.views, r.pictures, r.pictureStars, r.pictureExact, r.aimedPoints, r.aimedDecided,
+      r.differences);
+  if (r.differences > 0) std::printf("first: %s\n", r.firstDifference.c_str());
+  return r.differences > 0 ? 1 : 0;
+}

@@ -249,12 +249,11 @@ std::string PictureFileStem() {
 std::string FreeRecordingName(const std::string& stem) {
   constexpr int kMaxRecordingsPerName = 1000;
   for (int n = 1; n <= kMaxRecordingsPerName; ++n) {
+    // Appended piece by piece: GCC 12's -Wrestrict takes the temporary of
+    // "-" + std::to_string(n) for an overlapping copy at -O2.
     std::string name = stem;
-    if (n > 1) {
-      name += '-';
-      name += std::to_string(n);
-    }
-    name += ".gif";
+    if (n > 1) name.append("-").append(std::to_string(n));
+    name.append(".gif");
     struct stat status;
     if (lstat(name.c_str(), &status) != 0) return name;
   }

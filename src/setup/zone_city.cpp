@@ -83,6 +83,39 @@ bool ParseTableLatitude(std::string_view text, double& degrees) {
   return true;
 }
 
+// Calls `take` with each line of the file at `path` (no line end, at most
+// kMaxTableLine characters: a longer line is passed over, as is an empty
+// one) until it answers false, the file ends or kMaxZoneTableBytes are
+// read.
+template <typename Take>
+void ForEachLine(const std::string& path, Take take) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::string line;
+  long bytesRead = 0;
+  bool ended = false;
+  while (!ended && bytesRead < kMaxZoneTableBytes) {
+    line.clear();
+    bool tooLong = false;
+    char c = 0;
+    for (;;) {
+      if (bytesRead >= kMaxZoneTableBytes || !in.get(c)) {
+        ended = true;
+        break;
+      }
+      ++bytesRead;
+      if (c == '\n') break;
+      if (line.size() < kMaxTableLine) {
+        line.push_back(c);
+      } else {
+        tooLong = true;
+      }
+    }
+    if (tooLong || line.empty()) continue;
+    if (!take(line)) return;
+  }
+}
+
 }  // namespace
 
 std::string ThisComputersZoneName() {
@@ -112,51 +145,49 @@ std::string ZoneNameFrom(const char* tz, const std::string& timezoneFile,
 
 std::optional<double> ZoneCityLatitude(const std::string& tablePath, const std::string& zone) {
   if (zone.empty()) return std::nullopt;
-  std::ifstream in(tablePath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  long bytesRead = 0;
-  bool ended = false;
-  while (!ended && bytesRead < kMaxZoneTableBytes) {
-    // One line, at most kMaxTableLine characters kept; a longer one is
-    // passed over.
-    line.clear();
-    bool tooLong = false;
-    char c = 0;
-    for (;;) {
-      if (bytesRead >= kMaxZoneTableBytes || !in.get(c)) {
-        ended = true;
-        break;
-      }
-      ++bytesRead;
-      if (c == '\n') break;
-      if (line.size() < kMaxTableLine) {
-        line.push_back(c);
-      } else {
-        tooLong = true;
-      }
-    }
-    if (tooLong || line.empty() || line[0] == '#') continue;
+  std::optional<double> found;
+  ForEachLine(tablePath, [&](const std::string& line) {
+    if (line[0] == '#') return true;
     // Country codes, coordinates, zone and comments, tab-separated.
     const size_t first = line.find('\t');
-    if (first == std::string::npos) continue;
+    if (first == std::string::npos) return true;
     const size_t second = line.find('\t', first + 1);
-    if (second == std::string::npos) continue;
+    if (second == std::string::npos) return true;
     const size_t third = line.find('\t', second + 1);
     const std::string_view name = std::string_view(line).substr(
         second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
-    if (name != zone) continue;
+    if (name != zone) return true;
     const std::string_view coordinates =
         std::string_view(line).substr(first + 1, second - first - 1);
     const size_t longitudeAt = coordinates.find_first_of("+-", 1);
     double latitude = 0;
-    if (longitudeAt == std::string_view::npos ||
-        !ParseTableLatitude(coordinates.substr(0, longitudeAt), latitude)) {
-      return std::nullopt;
+    if (longitudeAt != std::string_view::npos &&
+        ParseTableLatitude(coordinates.substr(0, longitudeAt), latitude)) {
+      found = latitude;
     }
-    return latitude;
-  }
-  return std::nullopt;
+    return false;
+  });
+  return found;
+}
+
+std::optional<double> ZoneOrLinkCityLatitude(const std::string& tablePath,
+                                             const std::string& linksPath,
+                                             const std::string& countriesPath,
+                                             const std::string& zone) {
+  if (const std::optional<double> own = ZoneCityLatitude(tablePath, zone)) return own;
+  if (zone.empty() || ZoneCityLatitude(countriesPath, zone)) return std::nullopt;
+  // tzdata.zi's links: "L ZONE NAME", NAME another name of ZONE.
+  std::string target;
+  ForEachLine(linksPath, [&](const std::string& line) {
+    if (line.rfind("L ", 0) != 0) return true;
+    const size_t blank = line.find(' ', 2);
+    if (blank == std::string::npos || std::string_view(line).substr(blank + 1) != zone) {
+      return true;
+    }
+    target = line.substr(2, blank - 2);
+    return false;
+  });
+  return target.empty() ? std::nullopt : ZoneCityLatitude(tablePath, target);
 }
 
 std::string ZoneCityText(const std::string& zone, std::optional<double> latitude) {
@@ -174,5 +205,6 @@ std::string ZoneCityText(const std::string& zone, std::optional<double> latitude
 
 std::string ThisComputersZoneCityHint() {
   const std::string zone = ThisComputersZoneName();
-  return ZoneCityText(zone, ZoneCityLatitude(kZoneTablePath, zone));
+  return ZoneCityText(
+      zone, ZoneOrLinkCityLatitude(kZoneTablePath, kZoneLinksPath, kCountryZoneTablePath, zone));
 }

@@ -138,9 +138,10 @@ std::string ZoneHintText(long offsetSecondsEast) {
 std::string ThisComputersZoneHint() {
   const char* tz = std::getenv("TZ");
   if (!TimeZoneIsKnown(tz)) {
-    return std::string("this computer: the zone ") + tz +
-           " (TZ) is unknown here; answer your zone's standard hours west of Greenwich (east "
-           "negative)";
+    // The status line shows 80 columns: the rule comes before the name,
+    // which is as long as TZ is, so that a long one cuts only itself.
+    return std::string("this computer: zone unknown, east of Greenwich is negative (TZ=") + tz +
+           ")";
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/temp_directory.h"
 
@@ -63,6 +65,70 @@ TEST(ZoneCity, TheLatitudeOfTheZonesCityComesFromTheTable) {
   // tzdata's own table (a dependency of the package).
   EXPECT_EQ(ZoneCityText("Europe/Berlin", ZoneCityLatitude(kZoneTablePath, "Europe/Berlin")),
             "this computer's zone is Europe/Berlin, whose city lies at 52.5");
+}
+
+TEST(ZoneCity, AZonesOtherNameGetsItsCityButACityOfItsOwnGetsNone) {
+  TempDirectory folder;
+  TempDirectory::WriteText("zone1970.tab", kTable);
+  // tzdata.zi's links, "L ZONE NAME", among its other rows; zone.tab, a
+  // zone for each country, lists Oslo with a city of its own.
+  TempDirectory::WriteText("tzdata.zi",
+                           "# version 2024a\n"
+                           "R E 1981 ma - Mar lSu 1u 1 S\n"
+                           "Z Europe/Berlin 0:53:28 - LMT 1893 Ap\n"
+                           "L America/New_York US/Eastern\n"
+                           "L Europe/Berlin Europe/Oslo\n"
+                           "L Etc/Missing Etc/Dangling\n"
+                           "L Australia/Sydney Australia/ACT\n");
+  TempDirectory::WriteText("zone.tab",
+                           "NO\t+5955+01045\tEurope/Oslo\n"
+                           "DE\t+5230+01322\tEurope/Berlin\tmost of Germany\n");
+  struct Case {
+    const char* zone;
+    std::optional<double> latitude;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", 52.5},                       // in the table itself
+      {"US/Eastern", 40 + 42 / 60.0 + 51 / 3600.0},  // America/New_York's city
+      {"Australia/ACT", -(33 + 52 / 60.0)},          // the last line
+      {"Europe/Oslo", std::nullopt},                 // a city of its own, merged
+      {"Etc/Dangling", std::nullopt},                // a link to no zone of the table
+      {"Europe/Berlin/Extra", std::nullopt},         // no link
+      {"Berlin", std::nullopt},                      // a part of a link's name
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const std::optional<double> latitude =
+        ZoneOrLinkCityLatitude("zone1970.tab", "tzdata.zi", "zone.tab", c.zone);
+    ASSERT_EQ(latitude.has_value(), c.latitude.has_value());
+    if (latitude) {
+      EXPECT_NEAR(*latitude, *c.latitude, 1e-9);
+    }
+  }
+  EXPECT_FALSE(ZoneOrLinkCityLatitude("zone1970.tab", "missing.zi", "zone.tab", "US/Eastern"));
+  // tzdata's own files (a dependency of the package): the names that older
+  // systems and browsers still give.
+  for (const auto& [name, zone] :
+       {std::pair{"Asia/Calcutta", "Asia/Kolkata"}, std::pair{"Europe/Kiev", "Europe/Kyiv"},
+        std::pair{"US/Eastern", "America/New_York"}}) {
+    SCOPED_TRACE(name);
+    const std::optional<double> latitude =
+        ZoneOrLinkCityLatitude(kZoneTablePath, kZoneLinksPath, kCountryZoneTablePath, name);
+    ASSERT_TRUE(latitude.has_value());
+    EXPECT_EQ(latitude, ZoneCityLatitude(kZoneTablePath, zone));
+  }
+  // The line the setup shows, for a computer whose TZ names the older name.
+  const char* const tz = std::getenv("TZ");
+  const std::optional<std::string> saved = tz ? std::optional<std::string>(tz) : std::nullopt;
+  setenv("TZ", "Asia/Calcutta", 1);
+  const std::string hint = ThisComputersZoneCityHint();
+  if (saved) {
+    setenv("TZ", saved->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  EXPECT_EQ(hint, "this computer's zone is Asia/Calcutta, whose city lies at 22.53");
 }
 
 TEST(ZoneCity, AnOverlongLineOrTableIsPassedOverNotRead) {

@@ -126,11 +126,8 @@ TEST(ZoneHint, AnUnknownZoneIsSaidToBeUnknown) {
   };
   const Case cases[] = {
       {"Nowhere/Land",
-       "this computer: the zone Nowhere/Land (TZ) is unknown here; answer your "
-       "zone's standard hours west of Greenwich (east negative)"},
-      {":Atlantis",
-       "this computer: the zone :Atlantis (TZ) is unknown here; answer your zone's "
-       "standard hours west of Greenwich (east negative)"},
+       "this computer: zone unknown, east of Greenwich is negative (TZ=Nowhere/Land)"},
+      {":Atlantis", "this computer: zone unknown, east of Greenwich is negative (TZ=:Atlantis)"},
       {"Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
       {":Europe/Berlin", "this computer: answer -1 (east of Greenwich is negative; standard time)"},
       {"EST5EDT", "this computer: answer 5 (west of Greenwich is positive; standard time)"},
@@ -142,6 +139,18 @@ TEST(ZoneHint, AnUnknownZoneIsSaidToBeUnknown) {
   for (const Case& c : cases) {
     ZoneScope zone(c.tz);
     EXPECT_EQ(ThisComputersZoneHint(), c.hint) << c.tz;
+  }
+  // The hint stands on the setup's status line, one row of the 80-column
+  // text screen (in the window and on the terminal): the rule to answer by
+  // is within it however long the unknown name is.
+  constexpr size_t kStatusLineColumns = 80;
+  for (const std::string& tz :
+       {std::string("Mars/Olympus"), std::string("Europe/Berln"), std::string(64, 'x')}) {
+    ZoneScope zone(tz);
+    EXPECT_NE(
+        ThisComputersZoneHint().substr(0, kStatusLineColumns).find("east of Greenwich is negative"),
+        std::string::npos)
+        << ThisComputersZoneHint();
   }
 }
 

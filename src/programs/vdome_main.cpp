@@ -1,4 +1,5 @@
 // vdome: the planetarium in its window.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ int ReadCount(const std::string& text, int most) {
 
 // A positive number of hours written as the interval's question takes it
 // (digits and at most one point).
+// Set in the environment, vdome reads its command line, refuses it or
+// ends with 0, and does nothing else (the launcher's check).
+constexpr char kCheckCommandLineOnly[] = "VDOME_CHECK_COMMAND_LINE";
+
 bool IsStepHours(const std::string& text) {
   int points = 0, digits = 0;
   for (char c : text) {
@@ -104,6 +109,9 @@ int main(int argc, char** argv) {
     return RefuseCommandLine(
         kCommandLine, "--step-hours takes a positive number of hours, not " + *options.stepHours);
   }
+  // The launcher has the whole command line judged before it touches a
+  // file, so that every refusal comes before anything is made.
+  if (std::getenv(kCheckCommandLineOnly) != nullptr) return kExitNormal;
   const bool timeLapse = !options.timeLapse.empty();
   DevicePtr device;
   int code = kExitNormal;

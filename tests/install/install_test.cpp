@@ -132,10 +132,8 @@ class InstalledLauncher : public ::testing::Test {
     // vdome itself in its headless twin: keys from script.txt, pictures
     // and the events log into out/.
     fs::rename(programs_ / "vdome", programs_ / "vdome.window");
-    WriteFile(programs_ / "vdome", "#!/bin/sh\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                       Quoted((root_ / "script.txt").string()) + " " +
-                                       Quoted(out_.string()) + "\n");
-    fs::permissions(programs_ / "vdome", fs::perms::owner_all);
+    FakeVdome("exec " + Quoted(VDOME_HEADLESS) + " " + Quoted((root_ / "script.txt").string()) +
+              " " + Quoted(out_.string()) + "\n");
     SetKeys(kStartAndEnd);
   }
 
@@ -167,9 +165,18 @@ class InstalledLauncher : public ::testing::Test {
                     Quoted((games_ / "vesper-dome").string()) + " " + arguments);
   }
 
+  // A stand-in for vdome: the shell script `body`, which like vdome itself
+  // only judges its command line when the launcher asks for that first
+  // (VDOME_CHECK_COMMAND_LINE), and takes every line.
+  void FakeVdome(const std::string& body) {
+    WriteFile(programs_ / "vdome",
+              "#!/bin/sh\n[ -z \"$VDOME_CHECK_COMMAND_LINE\" ] || exit 0\n" + body);
+    fs::permissions(programs_ / "vdome", fs::perms::owner_all);
+  }
+
   // vdome as a program that ends at once, where only the launcher's and
   // the setup's work matters.
-  void VdomeEndsAtOnce() { WriteFile(programs_ / "vdome", "#!/bin/sh\nexit 0\n"); }
+  void VdomeEndsAtOnce() { FakeVdome("exit 0\n"); }
 
   // The run folder holds, under each installed data file's name but those
   // `kept`, a link to that file by the installed data folder's absolute
@@ -268,9 +275,8 @@ TEST_F(InstalledLauncher, FirstStartMakesTheRunFolderAndTheDefaultConfiguration)
 // new settings comes once, after vdome has ended.
 TEST_F(InstalledLauncher, OnATerminalTheNewSettingsAreToldOnceVdomeHasEnded) {
   const std::string clear = "\x1b[2J";
-  WriteFile(programs_ / "vdome", "#!/bin/sh\nprintf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) +
-                                     " " + Quoted((root_ / "script.txt").string()) + " " +
-                                     Quoted(out_.string()) + "\n");
+  FakeVdome("printf '\\033[2J'\nexec " + Quoted(VDOME_HEADLESS) + " " +
+            Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
   const Result run = LaunchInTerminal();
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::string note = "created " + (RunFolder() / kConfigFileName).string();
@@ -457,9 +463,20 @@ TEST_F(InstalledLauncher, ItRefusesTheCommandLinesVdomeRefusesInItsOwnName) {
       "--keys --facing",
       "--keys --now --facing east",
       "--now --keys --facing --facing north",
+      "--now --record-size 800x600",
+      "--time-lapse t.gif --now --steps 0",
+      "--time-lapse t.gif --keys 1 --step-hours 2",
+      "--time-lapse t.gif --now --step-hours abc",
   };
   const fs::path empty = root_ / "empty";
   fs::create_directories(empty);
+  // The launcher's own check of the command line is the real vdome's; the
+  // start after it, the headless twin's.
+  WriteFile(programs_ / "vdome", "#!/bin/sh\n[ -z \"$VDOME_CHECK_COMMAND_LINE\" ] || exec " +
+                                     Quoted((programs_ / "vdome.window").string()) +
+                                     " \"$@\"\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                     Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   for (const std::string& arguments : commandLines) {
     fs::remove_all(RunFolder());
     // vdome itself, in a folder without settings and without a display:
@@ -489,10 +506,9 @@ TEST_F(InstalledLauncher, ItRefusesTheCommandLinesVdomeRefusesInItsOwnName) {
 // vdome's own options reach it word for word, values with blanks and
 // braces included; the launcher's exit code is vdome's.
 TEST_F(InstalledLauncher, VdomesOptionsArePassedOnAsTheyAre) {
-  WriteFile(programs_ / "vdome",
-            "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
-                Quoted((root_ / "arguments.txt").string()) + "\nexec " + Quoted(VDOME_HEADLESS) +
-                " " + Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
+  FakeVdome("for word; do printf '[%s]\\n' \"$word\"; done >" +
+            Quoted((root_ / "arguments.txt").string()) + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
+            Quoted((root_ / "script.txt").string()) + " " + Quoted(out_.string()) + "\n");
   const Result run = Launch("--now --facing west --keys ' x{Enter} 9'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(ReadFile(root_ / "arguments.txt"),
@@ -547,8 +563,8 @@ const PicturesCase kPicturesCases[] = {
 // started, not from the run folder vdome runs in; a value that only looks
 // like one of those options is passed on as it is.
 TEST_F(InstalledLauncher, TheRecordingsFilesAreNamedFromWhereItWasStarted) {
-  WriteFile(programs_ / "vdome", "#!/bin/sh\nfor word; do printf '[%s]\\n' \"$word\"; done >" +
-                                     Quoted((root_ / "arguments.txt").string()) + "\n");
+  FakeVdome("for word; do printf '[%s]\\n' \"$word\"; done >" +
+            Quoted((root_ / "arguments.txt").string()) + "\n");
   const fs::path here = root_ / "here";
   fs::create_directories(here);
   const Result run =
@@ -622,10 +638,9 @@ TEST_F(InstalledLauncher, ScreenshotsGoToThePicturesFolderMadeWhenMissing) {
 
   const std::string shot = "vdome-20261224-081500.png", recording = "vdome-20261224-081501.gif";
   // A run in which the window would have saved a picture and a recording.
-  WriteFile(programs_ / "vdome", "#!/bin/sh\necho picture >" + shot + "\necho recording >" +
-                                     recording + "\nexec " + Quoted(VDOME_HEADLESS) + " " +
-                                     Quoted((root_ / "script.txt").string()) + " " +
-                                     Quoted(out_.string()) + "\n");
+  FakeVdome("echo picture >" + shot + "\necho recording >" + recording + "\nexec " +
+            Quoted(VDOME_HEADLESS) + " " + Quoted((root_ / "script.txt").string()) + " " +
+            Quoted(out_.string()) + "\n");
   for (const bool madeBefore : {false, true}) {
     for (const PicturesCase& c : kPicturesCases) {
       SCOPED_TRACE(std::string(c.what) + (madeBefore ? ", the folder there" : ""));

@@ -437,12 +437,18 @@ export function showScreenText(text) {
 // Reads out `text` (one or more lines): a new screen's words, the sky's
 // description, a date or a name as it appears.
 export function tellScreenNews(text) {
+  tellNews(screenNews, text);
+}
+
+// Reads out `text` in the live region `region` as one item, the oldest
+// items going past NEWS_KEPT; the setup console's region is told so too.
+export function tellNews(region, text) {
   const lines = lineElements(String(text));
   if (lines.length === 0) return;
   const item = document.createElement('div');
   item.append(...lines);
-  screenNews.append(item);
-  while (screenNews.childElementCount > NEWS_KEPT) screenNews.firstElementChild.remove();
+  region.append(item);
+  while (region.childElementCount > NEWS_KEPT) region.firstElementChild.remove();
 }
 
 // A new run: no words until its program gives them.

@@ -7,7 +7,7 @@
 import { forgetSharedPlace } from './links.js';
 import { announce } from './page-events.js';
 import { endVdome, runKeys, runProgram, setupFactory, showRecordFault, startVdome } from './programs.js';
-import { TextScreen } from './screen.js';
+import { TextScreen, tellNews } from './screen.js';
 import { session, showStatus } from './session.js';
 import { speaker } from './speaker.js';
 import { browserZone, thisComputersZoneHint, zoneCityLine } from './standard-zone.js';
@@ -16,6 +16,10 @@ import { PERSIST, mountPersist, storeFiles, storedRecord } from './storage.js';
 const $ = (id) => document.getElementById(id);
 const display = $('display');
 const consoleInput = $('console-input');
+// The setup's live region: what the program writes, read out once it asks
+// for the next answer. The text screen itself is not live: it is drawn
+// anew at every change, and would be read out whole at every key.
+const consoleNews = $('console-news');
 
 // What Cancel says, wherever it returns to.
 const CANCELLED = 'Setup cancelled; the settings are unchanged';
@@ -57,10 +61,18 @@ function consoleHost(screen) {
     nextKey: () => -1,
     sound: (hertz) => speaker.sound(hertz),
     noSound: () => speaker.noSound(),
+    // What the program wrote since it last asked for a line, to be read
+    // out (the answers' echoes are not in it: the answer field says them).
+    unsaid: '',
     text(text) {
       if (this.cancelled) return;
       screen.write(text);
+      this.unsaid += text;
       showCursor();
+    },
+    tell() {
+      if (!this.cancelled) tellNews(consoleNews, this.unsaid);
+      this.unsaid = '';
     },
     textClear() {
       if (!this.cancelled) screen.clear();
@@ -69,6 +81,7 @@ function consoleHost(screen) {
       if (!this.cancelled) screen.moveTo(column, row);
     },
     readLine() {
+      this.tell();
       if (this.lines.length === 0 && this.onWait) {
         this.waiting = true;
         this.onWait();
@@ -218,6 +231,7 @@ async function openSetup(resume) {
   $('console-form').hidden = false;
   $('console-zone').textContent = thisComputersZoneHint();
   $('console-latitude').textContent = zoneCityLine(browserZone());
+  consoleNews.replaceChildren();
   const screen = new TextScreen($('console-output'));
   screen.showCursor = true;
   screen.render();
@@ -237,6 +251,7 @@ async function openSetup(resume) {
   showStatus('The setup program runs below; type each answer and press Enter.');
   announce('vdome:started', { program: 'setup' });
   const { code, fault, module, storeError } = await runSetup(host);
+  host.tell();
   $('console-cancel').removeEventListener('click', cancel);
   setupTyping.host = null;
   screen.showCursor = false;

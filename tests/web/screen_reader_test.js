@@ -35,6 +35,7 @@ const TREE_POLL_MS = 50;
 const VIEW_NAME = 'The screen\'s words';
 const NEWS_NAME = 'What the screen says';
 const CANVAS_NAME = 'The planetarium\'s screen';
+const SETUP_NEWS_NAME = 'What the setup says';
 
 let server;
 let browser;
@@ -377,4 +378,46 @@ test('the setup console passes axe-core', async () => {
   await assertNoSeriousFindings('the setup console');
   await page.click('#console-cancel');
   await waitFor(() => window.vdomePage.setupExitCode !== undefined, 'the setup program to end');
+});
+
+// The live regions' additions inside `selector` from now on, as the page
+// records them: each added text with its region's id.
+async function recordLiveAdditions(selector) {
+  await page.evaluate((within) => {
+    window.liveAdditions = [];
+    const regions = '[aria-live], [role=log], [role=status], [role=alert]';
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const at = change.target.nodeType === Node.ELEMENT_NODE ? change.target : change.target.parentElement;
+        const region = at && at.closest(regions);
+        if (!region || !region.closest(within)) continue;
+        const added = change.type === 'characterData' ? change.target.data
+          : [...change.addedNodes].map((node) => node.textContent).join('');
+        if (added.trim() !== '') window.liveAdditions.push({ region: region.id, text: added });
+      }
+    }).observe(document.querySelector(within), { subtree: true, childList: true, characterData: true });
+  }, selector);
+}
+
+test('the setup console reads out each new question once, not its whole screen at every change', async () => {
+  await page.click('#setup');
+  // Setup while the planetarium runs asks first.
+  if (await page.evaluate(() => document.getElementById('setup-confirm').open)) await page.click('#setup-end');
+  await waitFor(() => window.vdomePage.running() === 'setup' &&
+    document.getElementById('console-output').textContent.includes('SELECT ONE'), 'the setup\'s first question');
+  await recordLiveAdditions('#console');
+  await page.focus('#console-input');
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await waitFor(() => window.liveAdditions.some((a) => a.text.includes('NAME OF DEFAULT OBSERVING LOCATION:')),
+    'the next question to reach a live region');
+  const said = await page.evaluate(() => window.liveAdditions);
+  // The first question was said already, and the answer's echo is the
+  // answer field's to speak.
+  assert.deepStrictEqual(said.filter((a) => /SELECT ONE|^\s*1\s*$/.test(a.text)), [], 'said again');
+  // Both questions are there to read back, in the setup's own log.
+  const log = linesUnder(findNode(await page.accessibility.snapshot(), 'log', SETUP_NEWS_NAME)).map((l) => l.text);
+  assert.ok(holds(log, 'SELECT ONE') && holds(log, 'NAME OF DEFAULT OBSERVING LOCATION:'), JSON.stringify(log));
+  await page.click('#console-cancel');
+  await waitFor(() => window.vdomePage.running() !== 'setup', 'the setup program to end');
 });

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/program_stop.h"
+
 int OpenRegularFile(const char* name, int flags, int& error) {
   const int fd = open(name, flags | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -45,6 +47,26 @@ bool ReadAtMost(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes
     if (got < wanted) break;
   }
   return std::ferror(file) == 0;
+}
+
+std::vector<unsigned char> ReadWholeDataFile(const std::string& name, size_t maxBytes) {
+  int error = 0;
+  std::FILE* file = OpenDataFile(name, error);
+  if (file == nullptr)
+    StopForFileError(error, FileAccess::kReadOrAbsent, FileErrorText(name, error));
+  std::vector<unsigned char> bytes;
+  const bool read = ReadAtMost(file, maxBytes, bytes);
+  error = errno;
+  std::fclose(file);
+  if (!read) {
+    StopForFileError(error, bytes.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
+                     FileErrorText(name, error));
+  }
+  if (bytes.size() > maxBytes) {
+    StopWithRuntimeError(kExitRangeCheck,
+                         name + ": more than " + std::to_string(maxBytes) + " bytes");
+  }
+  return bytes;
 }
 
 std::string FileErrorReason(int error) {

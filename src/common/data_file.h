@@ -32,6 +32,13 @@ std::FILE* OpenDataFile(const std::string& name, int& error);
 // (errno says why).
 bool ReadAtMost(std::FILE* file, size_t limit, std::vector<unsigned char>& bytes);
 
+// The whole of the data file `name`, read before anything is done with
+// it. A file that is missing or cannot be read at all (a folder of that
+// name) stops as not found; a read that fails later keeps its own number
+// (StopForFileError); a file longer than `maxBytes` stops with Runtime
+// error 201 "NAME: more than MAXBYTES bytes", without being read whole.
+std::vector<unsigned char> ReadWholeDataFile(const std::string& name, size_t maxBytes);
+
 // "file not found", "access denied", "not a regular file (...)", or the
 // host's own words for any other error value.
 std::string FileErrorReason(int error);

@@ -3,11 +3,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #include "common/data_file.h"
-#include "common/io_error.h"
 #include "common/program_stop.h"
 #include "device/console.h"
 #include "device/picture.h"
@@ -211,23 +209,7 @@ std::vector<int> KeyScriptKeys(const std::string& script) {
 std::string KeysOptionScript(const std::string& value) {
   if (value.empty() || value[0] != kScriptFileMark) return value;
   if (value.size() > 1 && value[1] == kScriptFileMark) return value.substr(1);
-  const std::string path = value.substr(1);
-  int error = 0;
-  std::FILE* file = OpenDataFile(path, error);
-  if (file == nullptr) {
-    StopForFileError(error, FileAccess::kReadOrAbsent, FileErrorText(path, error));
-  }
-  std::vector<unsigned char> bytes;
-  const bool read = ReadAtMost(file, kMaxKeyScriptFileBytes, bytes);
-  error = errno;
-  std::fclose(file);
-  if (!read) {
-    StopForFileError(error, bytes.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
-                     FileErrorText(path, error));
-  }
-  if (bytes.size() > kMaxKeyScriptFileBytes) {
-    StopWithRuntimeError(kExitRangeCheck,
-                         path + ": more than " + std::to_string(kMaxKeyScriptFileBytes) + " bytes");
-  }
+  const std::vector<unsigned char> bytes =
+      ReadWholeDataFile(value.substr(1), kMaxKeyScriptFileBytes);
   return std::string(bytes.begin(), bytes.end());
 }

@@ -1,7 +1,5 @@
 #include "screens/outline_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "common/data_file.h"
@@ -52,28 +50,8 @@ int16_t OutlineLineValue(const std::string& line) {
 }
 
 void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping) {
-  // A file that is missing or cannot be read at all (a folder of that
-  // name) is answered as not found, before anything is drawn.
-  int openError = 0;
-  std::FILE* file = OpenDataFile(fileName, openError);
-  if (file == nullptr) {
-    StopForFileError(openError, FileAccess::kReadOrAbsent, FileErrorText(fileName, openError));
-  }
-  // The file is read whole before anything is drawn, up to its bound: a
-  // file that cannot be read at all counts as missing, a read that fails
-  // later keeps its own number.
-  std::vector<unsigned char> bytes;
-  const bool read = ReadAtMost(file, kMaxOutlineFileBytes, bytes);
-  const int error = errno;
-  std::fclose(file);
-  if (!read) {
-    StopForFileError(error, bytes.empty() ? FileAccess::kReadOrAbsent : FileAccess::kRead,
-                     FileErrorText(fileName, error));
-  }
-  if (bytes.size() > kMaxOutlineFileBytes) {
-    StopWithRuntimeError(kExitRangeCheck, fileName + ": more than " +
-                                              std::to_string(kMaxOutlineFileBytes) + " bytes");
-  }
+  // Read whole, within its bound, before anything is drawn.
+  const std::vector<unsigned char> bytes = ReadWholeDataFile(fileName, kMaxOutlineFileBytes);
   OutlineText text(bytes);
 
   const int a = OutlineLineValue(text.ReadLine());

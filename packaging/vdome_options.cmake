@@ -4,8 +4,12 @@
 #   VDOME_OPTIONS_SYNOPSIS  "[--now [--facing north|south|east|west]] [--keys SCRIPT]"
 #                           (an option that goes with another inside its brackets,
 #                           as vdome's own usage line has it)
-#   VDOME_OPTIONS_VALUED    "--facing | --keys"  the case pattern of those with a value
-#                           (vdome itself judges a command line for the launcher)
+#   VDOME_OPTIONS_ALONE     "--now"            the case pattern of those without a value
+#   VDOME_OPTIONS_VALUED    "--facing | --keys"  and of those with one
+#   VDOME_OPTIONS_GOES_WITH "--facing=--now"   each option that goes with another, =that one
+#   VDOME_OPTIONS_CHOICES   "--facing=north|south|east|west"
+#                           each option whose VALUE WORDS are words apart by "|",
+#                           =those words: its value must be one of them
 # The launcher's help tells of each option in its own words: a name missing
 # from the launcher's template TEMPLATE stops the configuration.
 set(options_header ${CMAKE_SOURCE_DIR}/src/programs/vdome_options.h)
@@ -16,7 +20,10 @@ if(NOT rows)
   message(FATAL_ERROR "No options found in ${options_header}")
 endif()
 set(option_names "")
+set(alone "")
 set(valued "")
+set(goes_with_rules "")
+set(choice_rules "")
 foreach(row IN LISTS rows)
   string(REGEX REPLACE "^ *\\{\"(--[a-z-]+)\", *([0-9]+), *\"([^\"]*)\", *\"([^\"]*)\",.*$"
                        "\\1;\\2;\\3;\\4" fields "${row}")
@@ -27,18 +34,26 @@ foreach(row IN LISTS rows)
   list(APPEND option_names ${name})
   set(words_of${name} "${words}")
   set(goes_with_of${name} "${goes_with}")
-  if(values EQUAL 1)
+  if(values EQUAL 0)
+    list(APPEND alone ${name})
+  elseif(values EQUAL 1)
     list(APPEND valued ${name})
-  elseif(NOT values EQUAL 0)
-    message(FATAL_ERROR "${name} takes ${values} values; the launcher's reading of its command line takes one at most")
+  else()
+    message(FATAL_ERROR "${name} takes ${values} values; the launcher's check takes one at most")
+  endif()
+  if(NOT "${goes_with}" STREQUAL "")
+    list(APPEND goes_with_rules "${name}=${goes_with}")
+  endif()
+  if("${words}" MATCHES "^[a-z0-9]+(\\|[a-z0-9]+)+$")
+    list(APPEND choice_rules "${name}=${words}")
   endif()
   if("${words}" MATCHES "[\"'$`\\\\]")
     message(FATAL_ERROR "${name}'s value words \"${words}\" cannot stand in the launcher's strings")
   endif()
 endforeach()
-if(NOT valued)
-  message(FATAL_ERROR "The launcher (${TEMPLATE}) expects options with a value: change it with "
-                      "${options_header}")
+if(NOT alone OR NOT valued)
+  message(FATAL_ERROR "The launcher's check of vdome's options (${TEMPLATE}) expects options both "
+                      "with and without a value: change it with ${options_header}")
 endif()
 file(READ ${TEMPLATE} template_text)
 foreach(name IN LISTS option_names)
@@ -71,4 +86,7 @@ foreach(name IN LISTS option_names)
   endif()
 endforeach()
 list(JOIN synopsis " " VDOME_OPTIONS_SYNOPSIS)
+list(JOIN alone " | " VDOME_OPTIONS_ALONE)
 list(JOIN valued " | " VDOME_OPTIONS_VALUED)
+list(JOIN goes_with_rules " " VDOME_OPTIONS_GOES_WITH)
+list(JOIN choice_rules " " VDOME_OPTIONS_CHOICES)

@@ -165,13 +165,12 @@ class InstalledLauncher : public ::testing::Test {
                     Quoted((games_ / "vesper-dome").string()) + " " + arguments);
   }
 
-  // A stand-in for vdome: the shell script `body`, but for the judgement
-  // of its command line that the launcher asks for first
-  // (VDOME_CHECK_COMMAND_LINE), which is the real vdome's.
+  // A stand-in for vdome: the shell script `body`, which like vdome itself
+  // only judges its command line when the launcher asks for that first
+  // (VDOME_CHECK_COMMAND_LINE), and takes every line.
   void FakeVdome(const std::string& body) {
-    WriteFile(programs_ / "vdome", "#!/bin/sh\n[ -z \"$VDOME_CHECK_COMMAND_LINE\" ] || exec " +
-                                       Quoted((programs_ / "vdome.window").string()) + " \"$@\"\n" +
-                                       body);
+    WriteFile(programs_ / "vdome",
+              "#!/bin/sh\n[ -z \"$VDOME_CHECK_COMMAND_LINE\" ] || exit 0\n" + body);
     fs::permissions(programs_ / "vdome", fs::perms::owner_all);
   }
 
@@ -471,6 +470,13 @@ TEST_F(InstalledLauncher, ItRefusesTheCommandLinesVdomeRefusesInItsOwnName) {
   };
   const fs::path empty = root_ / "empty";
   fs::create_directories(empty);
+  // The launcher's own check of the command line is the real vdome's; the
+  // start after it, the headless twin's.
+  WriteFile(programs_ / "vdome", "#!/bin/sh\n[ -z \"$VDOME_CHECK_COMMAND_LINE\" ] || exec " +
+                                     Quoted((programs_ / "vdome.window").string()) +
+                                     " \"$@\"\nexec " + Quoted(VDOME_HEADLESS) + " " +
+                                     Quoted((root_ / "script.txt").string()) + " " +
+                                     Quoted(out_.string()) + "\n");
   for (const std::string& arguments : commandLines) {
     fs::remove_all(RunFolder());
     // vdome itself, in a folder without settings and without a display:

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
+#include "sky/sky_matrix.h"
 #include "state/observing_state.h"
 
 // A projected point: the screen pixel and whether it lies on the front side.
@@ -32,18 +33,6 @@ void SetUpProjection(ObservingState& state, Real48 latitude, Real48 siderealTime
 // same fraction of the ring as the right ascension at the centre of the
 // view is of a full turn. 0 when the ring is empty.
 int SweepCentreSlot(const ObservingState& state, Real48 siderealTime, Real48 facing);
-
-// The rotation matrix of the last SetUpProjection, entry by entry as the
-// projection evaluates it from the stored sines and cosines (a colatitude,
-// b sidereal angle, c facing), rows x, y, z of the view times X0, Y0, Z0
-// (before the scales). Each entry is the same Real48 value whether it is
-// formed once per picture or for every point.
-struct SkyMatrix {
-  Real48 xx, xy, xz;
-  Real48 yx, yy, yz;
-  Real48 zx, zy, zz;
-};
-SkyMatrix RotationMatrix(const ObservingState& state);
 
 // One point given by its sphere coordinates, with the rotation of the last
 // SetUpProjection / ProjectSky: rotation and scale, the turn by the view's

@@ -89,7 +89,7 @@
 #include <cstdint>
 
 #include "common/real48.h"
-#include "sky/projection.h"
+#include "sky/sky_matrix.h"
 #include "state/observing_state.h"
 
 // The picture's constants of the quick projection, with its bounds.

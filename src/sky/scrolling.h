@@ -10,16 +10,6 @@
 struct ObservingState;
 struct Device;
 
-// The sixteen-point compass name ("north", "north northeast" …) of the
-// facing azimuth horizonAzimuth - 90°, for horizonAzimuth truncated to a
-// whole number of degrees on a multiple of 22.5 (90 and -270 are both
-// "north").
-std::string CompassName(Real48 horizonAzimuth);
-
-// The same sixteen names for the nearest point of an azimuth in degrees
-// from north through east (any value; 0 is north, 90 east).
-std::string CompassPointOf(double azimuth);
-
 // The label's middle line without its arrows: the compass name, or
 // "overhead (facing NAME)" from 67° of elevation up.
 std::string CompassLabelText(Real48 horizonAzimuth, Real48 viewElevation);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sky/compass.h"
+#include "sky/day_sky.h"
 #include "sky/projection.h"
-#include "sky/scrolling.h"
-#include "sky/sky_drawing.h"
 
 namespace {
 

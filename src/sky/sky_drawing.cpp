@@ -5,6 +5,7 @@
 
 #include "device/graph.h"
 #include "device/screen_text.h"
+#include "sky/day_sky.h"
 #include "sky/projection.h"
 #include "sky/sky_description.h"
 #include "sky/sky_sounds.h"
@@ -167,12 +168,6 @@ void DrawSky(ObservingState& state, Device& device) {
   } else {
     SoundDoneTone(device);
   }
-}
-
-bool DaylightSky(const ObservingState& state) {
-  Real48 t = state.localSiderealTime - state.sunriseSiderealTime;
-  if (t < 0_r) t += 24_r;
-  return t <= state.dayLength;
 }
 
 void RedrawWholeSky(ObservingState& state, Device& device) {

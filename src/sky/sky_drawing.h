@@ -15,10 +15,6 @@ struct Device;
 // computation for the current viewElevation and horizonAzimuth.
 void DrawSky(ObservingState& state, Device& device);
 
-// Whether the picture shows the day sky: the local sidereal time since
-// sunrise is within the length of daylight.
-bool DaylightSky(const ObservingState& state);
-
 // A new picture over the whole screen: the viewport set to the whole
 // screen, cleared, and DrawSky.
 void RedrawWholeSky(ObservingState& state, Device& device);

@@ -14,6 +14,7 @@
 #include "device/graph.h"
 #include "hosts/hosts.h"
 #include "shell/menu_bar.h"
+#include "sky/compass.h"
 #include "support/sky_run.h"
 #include "support/sky_scene.h"
 

@@ -8,10 +8,11 @@
 # those zones, the links of LINKS (tzdata.zi's rows "L ZONE NAME"), get
 # the zone's city: browsers name some zones by their older names
 # (Chromium's Asia/Calcutta for Asia/Kolkata, Europe/Kiev for Europe/Kyiv).
-# A link named in COUNTRIES (zone.tab, a zone for each country) is another
-# city's zone, merged into the zone it links to (Europe/Oslo into
-# Europe/Berlin where tzdata is built without its older zones), and gets
-# none.
+# A zone named in COUNTRIES (zone.tab, a zone for each country) is a city
+# of its own, though tzdata may have merged its zone into another's
+# (Europe/Oslo into Europe/Berlin: a link where tzdata is built without its
+# older zones, a zone TABLE leaves out where it keeps them), and gets its
+# own city's latitude from COUNTRIES, never the other city's.
 foreach(file TABLE LINKS COUNTRIES)
   if(NOT EXISTS "${${file}}")
     message(FATAL_ERROR "No time-zone file ${${file}}: install tzdata (scripts/install-deps.sh web)")
@@ -32,6 +33,9 @@ file(STRINGS ${COUNTRIES} rows REGEX "${row_pattern}")
 foreach(row IN LISTS rows)
   string(REGEX MATCH "${row_pattern}" matched "${row}")
   set(city_of_its_own_${CMAKE_MATCH_2} TRUE)
+  if(NOT DEFINED latitude_of_${CMAKE_MATCH_2})
+    list(APPEND items "'${CMAKE_MATCH_2}': '${CMAKE_MATCH_1}'")
+  endif()
 endforeach()
 set(link_pattern "^L ([^ ]+) ([^ ]+)$")
 file(STRINGS ${LINKS} links REGEX "${link_pattern}")
@@ -44,5 +48,5 @@ endforeach()
 list(JOIN items ", " joined)
 file(WRITE ${OUT} "// Each zone of the time-zone database with its principal city's latitude\n"
                   "// (ISO 6709: ±DDMM or ±DDMMSS, north positive), made by the build from\n"
-                  "// ${TABLE} and the links of ${LINKS}.\n"
+                  "// ${TABLE}, ${COUNTRIES} and the links of ${LINKS}.\n"
                   "export const ZONE_CITY_LATITUDES = Object.freeze({${joined}});\n")

@@ -175,7 +175,10 @@ std::optional<double> ZoneOrLinkCityLatitude(const std::string& tablePath,
                                              const std::string& countriesPath,
                                              const std::string& zone) {
   if (const std::optional<double> own = ZoneCityLatitude(tablePath, zone)) return own;
-  if (zone.empty() || ZoneCityLatitude(countriesPath, zone)) return std::nullopt;
+  if (zone.empty()) return std::nullopt;
+  // A city of its own whose zone tzdata merged into another's keeps its
+  // own latitude in the table of a zone for each country.
+  if (const std::optional<double> city = ZoneCityLatitude(countriesPath, zone)) return city;
   // tzdata.zi's links: "L ZONE NAME", NAME another name of ZONE.
   std::string target;
   ForEachLine(linksPath, [&](const std::string& line) {

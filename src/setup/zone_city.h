@@ -35,12 +35,13 @@ constexpr long kMaxZoneTableBytes = 1 << 20;
 // The same for `zone` or, when it is another name of a zone of the table
 // (a link of `linksPath`: Asia/Calcutta for Asia/Kolkata, Europe/Kiev for
 // Europe/Kyiv, US/Eastern for America/New_York), for the zone it names:
-// some systems and browsers still go by the older names. A link that the
+// some systems and browsers still go by the older names. A zone that the
 // country table at `countriesPath` lists is a city of its own whose zone
-// was merged into the one it links to (Europe/Oslo into Europe/Berlin
-// where tzdata leaves out such zones), and gets none: the other city's
-// latitude would mislead. The page's table of zones follows the same rule
-// (web/zone_cities.cmake).
+// may have been merged into another (Europe/Oslo into Europe/Berlin: a
+// link where tzdata leaves out such zones, a zone missing from the table
+// where it keeps them), and gets its own city's latitude from that table:
+// the other city's would mislead. The page's table of zones follows the
+// same rule (web/zone_cities.cmake).
 std::optional<double> ZoneOrLinkCityLatitude(const std::string& tablePath,
                                              const std::string& linksPath,
                                              const std::string& countriesPath,

@@ -67,11 +67,12 @@ TEST(ZoneCity, TheLatitudeOfTheZonesCityComesFromTheTable) {
             "this computer's zone is Europe/Berlin, whose city lies at 52.5");
 }
 
-TEST(ZoneCity, AZonesOtherNameGetsItsCityButACityOfItsOwnGetsNone) {
+TEST(ZoneCity, AZonesOtherNameGetsItsCityAndACityOfItsOwnItsOwnLatitude) {
   TempDirectory folder;
   TempDirectory::WriteText("zone1970.tab", kTable);
   // tzdata.zi's links, "L ZONE NAME", among its other rows; zone.tab, a
-  // zone for each country, lists Oslo with a city of its own.
+  // zone for each country, lists Oslo with a city of its own, and Tórshavn,
+  // which the table above leaves out and no link names.
   TempDirectory::WriteText("tzdata.zi",
                            "# version 2024a\n"
                            "R E 1981 ma - Mar lSu 1u 1 S\n"
@@ -82,6 +83,7 @@ TEST(ZoneCity, AZonesOtherNameGetsItsCityButACityOfItsOwnGetsNone) {
                            "L Australia/Sydney Australia/ACT\n");
   TempDirectory::WriteText("zone.tab",
                            "NO\t+5955+01045\tEurope/Oslo\n"
+                           "FO\t+6201-00646\tAtlantic/Faroe\n"
                            "DE\t+5230+01322\tEurope/Berlin\tmost of Germany\n");
   struct Case {
     const char* zone;
@@ -91,7 +93,8 @@ TEST(ZoneCity, AZonesOtherNameGetsItsCityButACityOfItsOwnGetsNone) {
       {"Europe/Berlin", 52.5},                       // in the table itself
       {"US/Eastern", 40 + 42 / 60.0 + 51 / 3600.0},  // America/New_York's city
       {"Australia/ACT", -(33 + 52 / 60.0)},          // the last line
-      {"Europe/Oslo", std::nullopt},                 // a city of its own, merged
+      {"Europe/Oslo", 59 + 55 / 60.0},               // a city of its own, merged
+      {"Atlantic/Faroe", 62 + 1 / 60.0},             // in the country table alone
       {"Etc/Dangling", std::nullopt},                // a link to no zone of the table
       {"Europe/Berlin/Extra", std::nullopt},         // no link
       {"Berlin", std::nullopt},                      // a part of a link's name
@@ -118,6 +121,12 @@ TEST(ZoneCity, AZonesOtherNameGetsItsCityButACityOfItsOwnGetsNone) {
     ASSERT_TRUE(latitude.has_value());
     EXPECT_EQ(latitude, ZoneCityLatitude(kZoneTablePath, zone));
   }
+  // Oslo's clocks are Berlin's, but its city lies seven degrees further
+  // north, whether tzdata keeps its zone or makes it a link.
+  const std::optional<double> oslo =
+      ZoneOrLinkCityLatitude(kZoneTablePath, kZoneLinksPath, kCountryZoneTablePath, "Europe/Oslo");
+  ASSERT_TRUE(oslo.has_value());
+  EXPECT_NEAR(*oslo, 59 + 55 / 60.0, 1e-9);
   // The line the setup shows, for a computer whose TZ names the older name.
   const char* const tz = std::getenv("TZ");
   const std::optional<std::string> saved = tz ? std::optional<std::string>(tz) : std::nullopt;

@@ -73,7 +73,7 @@ function tableLatitudes(table = ZONE_TABLE) {
   return latitudes;
 }
 
-test('the page\'s zone cities: every zone of the database\'s table, and the other names that link to one', () => {
+test('the page\'s zone cities: every zone of the database\'s tables, and the other names that link to one', () => {
   const table = tableLatitudes();
   const ownCities = tableLatitudes(ZONE_COUNTRIES);
   const links = {};
@@ -82,11 +82,14 @@ test('the page\'s zone cities: every zone of the database\'s table, and the othe
     if (link) links[link[2]] = link[1];
   }
   for (const [zone, latitude] of Object.entries(table)) assert.strictEqual(ZONE_CITY_LATITUDES[zone], latitude, zone);
+  // A city of its own that the first table leaves out has its own latitude.
+  for (const [zone, latitude] of Object.entries(ownCities)) {
+    if (!(zone in table)) assert.strictEqual(ZONE_CITY_LATITUDES[zone], latitude, zone);
+  }
   for (const [name, latitude] of Object.entries(ZONE_CITY_LATITUDES)) {
-    if (name in table) continue;
+    if (name in table || name in ownCities) continue;
     assert.ok(links[name] in table, name + ' is neither a zone of ' + ZONE_TABLE + ' nor a link to one');
     assert.strictEqual(latitude, table[links[name]], name);
-    assert.ok(!(name in ownCities), name + ' has a city of its own in ' + ZONE_COUNTRIES);
   }
   // Every link to a zone of the table is there, but those to another city.
   for (const [name, zone] of Object.entries(links)) {
@@ -108,7 +111,13 @@ test('a zone\'s line names its city\'s latitude to two decimals; a zone not in t
     ['America/North_Dakota/New_Salem', '+465042', '46.85'],
   ];
   // Older names, as Chromium gives them, and another name of a zone.
-  const otherNames = [['Asia/Calcutta', '22.53'], ['Europe/Kiev', '50.43'], ['US/Eastern', '40.71']];
+  // Oslo, whose clocks are Berlin's, with its own city's latitude.
+  const otherNames = [
+    ['Asia/Calcutta', '22.53'],
+    ['Europe/Kiev', '50.43'],
+    ['US/Eastern', '40.71'],
+    ['Europe/Oslo', '59.92'],
+  ];
   const table = tableLatitudes();
   for (const [zone, written, degrees] of cities) {
     assert.strictEqual(table[zone], written, zone + ' in ' + ZONE_TABLE);
@@ -117,9 +126,8 @@ test('a zone\'s line names its city\'s latitude to two decimals; a zone not in t
   for (const [zone, degrees] of otherNames) {
     assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
   }
-  // Zones the table does not list (UTC; Oslo, whose city is not Berlin's,
-  // though their clocks are one zone), and names that are not zones at all.
-  for (const zone of ['UTC', 'Etc/GMT+5', 'Europe/Oslo', '', 'constructor', 'Mars/Olympus']) {
+  // Zones without a city (UTC), and names that are not zones at all.
+  for (const zone of ['UTC', 'Etc/GMT+5', '', 'constructor', 'Mars/Olympus']) {
     assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
   }
 });

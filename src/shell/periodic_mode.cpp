@@ -75,6 +75,8 @@ void RunPeriodicUpdates(ObservingState& state, Device& device) {
     if (CricketsWanted(state) && AtNight(state)) PlayCrickets(device);
   }
   ClearViewPort(device);
+  // The sky left after Escape is said whole again.
+  state.lastSkyDescription.clear();
   DrawSky(state, device);
   state.viewingMode = '1';
 }

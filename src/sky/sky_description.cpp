@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "sky/compass.h"
 #include "sky/day_sky.h"
@@ -267,4 +269,23 @@ std::string BrightStarName(const ObservingState& state, int slot) {
 std::string DescribeSky(const ObservingState& state, const FrontSlots& front) {
   return MomentAndPlace(state) + "\n" + ViewWords(state) + "\n" + SunWords(state) + "\n" +
          MoonWords(state) + "\n" + BodiesOnScreen(state) + "\n" + StarsOnScreen(state, front);
+}
+
+std::string NewDescriptionLines(const std::string& description, const std::string& previous) {
+  std::vector<std::string_view> before;
+  for (std::string_view rest = previous; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    before.push_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::string added;
+  for (std::string_view rest = description; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (std::find(before.begin(), before.end(), line) != before.end()) continue;
+    if (!added.empty()) added += '\n';
+    added += line;
+  }
+  return added;
 }

@@ -36,3 +36,10 @@ std::string BrightStarName(const ObservingState& state, int slot);
 //   On the screen: Jupiter, low in the east northeast.
 //   Bright stars on the screen: Capella, half-way up in the northeast; ...
 std::string DescribeSky(const ObservingState& state, const FrontSlots& front);
+
+// The lines of `description` that `previous` does not have, in their
+// order, joined with "\n": what a picture of the periodic mode adds to the
+// one before it. Its pictures come about half a second apart, faster than
+// a screen reader can say a whole description; the moment's line changes
+// with every picture, the view's and the stars' only now and then.
+std::string NewDescriptionLines(const std::string& description, const std::string& previous);

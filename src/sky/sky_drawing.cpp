@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "device/graph.h"
 #include "device/screen_text.h"
@@ -160,8 +162,12 @@ void DrawSky(ObservingState& state, Device& device) {
   }
 
   // The picture in words, for a screen reader, from the positions it was
-  // drawn from.
-  Announce(device, DescribeSky(state, front));
+  // drawn from; in the periodic mode only what changed since the last.
+  std::string description = DescribeSky(state, front);
+  Announce(device, state.viewingMode == '2'
+                       ? NewDescriptionLines(description, state.lastSkyDescription)
+                       : description);
+  state.lastSkyDescription = std::move(description);
 
   if (CricketsWanted(state) && state.viewingMode == '2' && AtNight(state)) {
     PlayCrickets(device);

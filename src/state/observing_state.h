@@ -258,6 +258,9 @@ struct ObservingState {
   int16_t symbolCentreX = 0, symbolCentreY = 0;
   // Position angle of the Moon's bright limb for the Moon view, radians.
   Real48 brightLimbAngle;
+  // The last picture in words (sky/sky_description.h), for saying only
+  // what the next picture of the periodic mode changes.
+  std::string lastSkyDescription;
 
   // --- Screens: the Moon view, the constellation finder, the planet finder -----------
   // The constellation finder: the names whose reference point is on the

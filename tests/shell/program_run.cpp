@@ -1,7 +1,10 @@
 #include "program_run.h"
 
+#include <sstream>
+
 #include "common/program_stop.h"
 #include "device/graph.h"
+#include "device/screen_text.h"
 #include "hosts/hosts.h"
 #include "shell/main_program.h"
 #include "support/event_count.h"
@@ -12,11 +15,15 @@ ProgramRun::ProgramRun(const std::string& keys, char graphicsChoice, char cricke
   config.cricketSounds = crickets;
   folder.WriteConfig(config);
   device = CreateHeadlessDevice(keys, folder.path());
+  std::ostringstream heard;
+  SetAnnouncementStream(*device, &heard);
   try {
     exitCode = RunVdome(state, *device);
   } catch (const ProgramStop& stop) {
     exitCode = stop.exitCode;
   }
+  SetAnnouncementStream(*device, nullptr);
+  said = heard.str();
 }
 
 int ProgramRun::Count(int page, int x1, int y1, int x2, int y2, int colour) const {

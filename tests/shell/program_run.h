@@ -14,6 +14,8 @@ struct ProgramRun {
   DevicePtr device;
   ObservingState state;
   int exitCode = -1;
+  // What a screen reader was given to say, one line a line.
+  std::string said;
 
   // Runs vdome in a fresh run folder with the configuration of card
   // graphicsChoice and the keys of the key script.

@@ -2,6 +2,7 @@
 // first sky with the menu bar, the menu keys, the periodic mode, the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +176,35 @@ TEST(PeriodicRunTest, FirstPictureIsOneIntervalAfterTheStartUpAndEscapeEndsAfter
   EXPECT_TRUE(TextInked(run, first, 319 - 88, 13, "February 28 1989 22:00"));
   EXPECT_EQ(run.Events("snap first"), 1);
   EXPECT_TRUE(MenuBarOn(run, 1));  // the last sky, with the menu over it, on the page shown
+}
+
+// Lines of what was said that begin with `start`.
+int LinesSaidBeginningWith(const ProgramRun& run, const std::string& start) {
+  int count = 0;
+  for (size_t at = 0; at < run.said.size();) {
+    const size_t end = std::min(run.said.find('\n', at), run.said.size());
+    count += run.said.compare(at, start.size(), start) == 0;
+    at = end + 1;
+  }
+  return count;
+}
+
+TEST(PeriodicRunTest, EachPictureSaysWhatChangedAndTheSkyAfterEscapeIsSaidWhole) {
+  // The start's sky, two periodic pictures two hours apart, and the sky
+  // left after Escape.
+  ProgramRun run(Periodic("2", "1989") + "a{Esc}");
+  ASSERT_EQ(run.exitCode, kExitScriptExhausted) << run.said;
+  // Every picture says its moment.
+  for (const char* moment :
+       {"28 February 1989, 20:45,", "28 February 1989, 22:45,", "1 March 1989, 0:45,"}) {
+    EXPECT_NE(run.said.find(moment), std::string::npos) << moment << "\n" << run.said;
+  }
+  // The view stays the same: said by the start's sky and by the sky after
+  // Escape, not by the periodic pictures between.
+  const int pictures = LinesSaidBeginningWith(run, "28 February 1989, ") +
+                       LinesSaidBeginningWith(run, "1 March 1989, ");
+  EXPECT_EQ(LinesSaidBeginningWith(run, "Facing "), 2) << run.said;
+  EXPECT_GT(pictures, 2) << run.said;
 }
 
 struct CarryCase {

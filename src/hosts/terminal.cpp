@@ -1,6 +1,7 @@
 #include "hosts/terminal.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,12 +33,81 @@ void RestoreKeyboard() {
   if (savedModeValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
+// What puts the terminal back when a signal ends the program (Ctrl+C, the
+// terminal closed, a kill) while it holds a scrolling region, the status
+// row or single-key mode: kept ready, since a handler may only write(2)
+// and tcsetattr(3). The whole height becomes the scrolling region again
+// and the status row blank, the cursor stays where the program left it,
+// and the shell's prompt comes on the next line.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+struct sigaction programsActions[kEndingSignalCount];
+bool endingSignalsTaken = false;
+char restoreText[64];
+volatile sig_atomic_t restoreLength = 0;
+
+void EndBySignal(int number) {
+  if (restoreLength > 0) {
+    const ssize_t written = write(STDOUT_FILENO, restoreText, static_cast<size_t>(restoreLength));
+    (void)written;  // nothing more can be done for a terminal that is gone
+  }
+  if (savedModeValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  // Ends as the signal would have ended it, with the same status.
+  signal(number, SIG_DFL);
+  raise(number);
+}
+
+// Takes the ending signals whose action is still the default (a program
+// started with them ignored, as by nohup, keeps them ignored), or gives
+// them back.
+void TakeEndingSignals(bool take) {
+  if (take == endingSignalsTaken) return;
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    if (take) {
+      struct sigaction ours {};
+      ours.sa_handler = EndBySignal;
+      sigemptyset(&ours.sa_mask);
+      sigaction(kEndingSignals[i], nullptr, &programsActions[i]);
+      if (programsActions[i].sa_handler == SIG_DFL) sigaction(kEndingSignals[i], &ours, nullptr);
+    } else if (programsActions[i].sa_handler == SIG_DFL) {
+      sigaction(kEndingSignals[i], &programsActions[i], nullptr);
+    }
+  }
+  endingSignalsTaken = take;
+}
+
+// Keeps the text of the handler for the terminal as it now stands.
+void KeepRestoreText(const Terminal& t) {
+  std::string text;
+  if (t.ansi && t.scrollRegionSet)
+    text +=
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8";
+  if (t.ansi && t.statusRow != 0) {
+    text +=
+        "\x1b"
+        "7\x1b[" +
+        std::to_string(t.statusRow) +
+        ";1H\x1b[K\x1b"
+        "8";
+  }
+  if (!text.empty() || t.rawKeys) text += "\r\n";
+  restoreLength = 0;
+  if (text.size() <= sizeof restoreText) {
+    std::memcpy(restoreText, text.data(), text.size());
+    restoreLength = static_cast<sig_atomic_t>(text.size());
+  }
+  TakeEndingSignals(restoreLength > 0);
+}
+
 void Emit(const std::string& text) {
   fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void Flush(Terminal& t) {
   if (std::fflush(stdout) != 0 && t.writeError == 0) t.writeError = errno != 0 ? errno : EIO;
+  KeepRestoreText(t);
 }
 
 void EmitGoto(int column, int row) {
@@ -86,6 +156,7 @@ void SetKeyboardRaw(Terminal& t, bool raw) {
     RestoreKeyboard();
   }
   t.rawKeys = raw;
+  KeepRestoreText(t);
 }
 
 // One byte of standard input: 0..255, -1 when none came within
@@ -246,6 +317,8 @@ void CloseTerminal(Terminal& t) {
     EmitGoto(t.column, t.row);
   }
   Flush(t);
+  restoreLength = 0;
+  TakeEndingSignals(false);
 }
 
 void TerminalWindow(Terminal& t, int left, int top, int right, int bottom) {

@@ -8,10 +8,12 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -315,6 +317,64 @@ TEST(ConsoleHost, OnATerminalReadsCursorAndFunctionKeysAsScanCodes) {
     ASSERT_EQ(write(child.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     out = FinishOnTerminal(child, out);
     EXPECT_NE(out.find("0 72 0 59 0 59 8"), std::string::npos) << d.name << ": " << out;
+  }
+}
+
+// A question in a window with the status line under the screen, as the
+// setup asks the zone, waiting for its answer in line or single-key mode.
+void AskInAWindowWithTheStatusLine(Device& device) {
+  ClrScr(device);
+  TextWindow(device, 1, 5, 80, 20);
+  SetStatusLine(device, "the hint");
+  WriteText(device, "Zone: ");
+  std::string answer;
+  ReadLine(device, answer);
+}
+void WaitForAKeyWithTheStatusLine(Device& device) {
+  ClrScr(device);
+  SetStatusLine(device, "the hint");
+  KeyPressed(device);  // single-key mode
+  WriteText(device, "Key: ");
+  ReadKey(device);
+}
+
+// Ctrl+C (or any signal that ends the program) while the setup holds the
+// terminal gives the terminal back as the program's own end does: the
+// whole height to scroll, the status row blank, the keyboard in line mode
+// with its echo; and the program still ends by the signal.
+TEST(ConsoleHost, OnATerminalAnInterruptGivesTheTerminalBack) {
+  struct Case {
+    const char* name;
+    void (*body)(Device&);
+    const char* prompt;
+  };
+  for (const Case& c : {Case{"a line", AskInAWindowWithTheStatusLine, "Zone: "},
+                        Case{"a key", WaitForAKeyWithTheStatusLine, "Key: "}}) {
+    SCOPED_TRACE(c.name);
+    TerminalChild child = StartOnTerminal(c.body, CreateConsoleDevice, 30);
+    std::string out = ReadFromTerminal(child, c.prompt);
+    // The terminal's own interrupt character, as the user's Ctrl+C.
+    struct termios mode {};
+    ASSERT_EQ(tcgetattr(child.slave, &mode), 0);
+    const char interrupt = static_cast<char>(mode.c_cc[VINTR]);
+    ASSERT_EQ(write(child.master, &interrupt, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    // Whatever it wrote is still in the terminal, whose end the test holds.
+    char buffer[4096];
+    struct pollfd fd {
+      child.master, POLLIN, 0
+    };
+    for (ssize_t got; poll(&fd, 1, 0) > 0 && (got = read(child.master, buffer, sizeof buffer)) > 0;)
+      out.append(buffer, static_cast<size_t>(got));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string after = out.substr(out.find(c.prompt));
+    EXPECT_NE(after.find("\x1b[r"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b[26;1H\x1b[K"), std::string::npos) << after;
+    ASSERT_EQ(tcgetattr(child.slave, &mode), 0);
+    EXPECT_TRUE((mode.c_lflag & ICANON) && (mode.c_lflag & ECHO)) << std::hex << mode.c_lflag;
+    close(child.master);
+    close(child.slave);
   }
 }
 

@@ -81,10 +81,11 @@ class PicturesHost : public Host {
 };
 
 // The periodic mode of range(0) pictures an hour apart from the winter
-// evening of the sky pictures (cricket sounds wanted, so the night's
-// pictures take the crickets' way, silent here), then Escape and the
-// closing sky. The time is the whole run's; "per_step" is its time per
-// picture of the run.
+// evening of the sky pictures, then Escape and the closing sky; with
+// range(1) 1 cricket sounds are wanted, so the night's pictures end with
+// the crickets (silent here, but each sound logged as the window logs it).
+// The time is the whole run's; "per_step" is its time per picture of the
+// run.
 void BM_PeriodicMode(benchmark::State& st) {
   const int pictures = static_cast<int>(st.range(0));
   SkyBench bench(VDOME_SKY_DATA_DIR);
@@ -93,7 +94,7 @@ void BM_PeriodicMode(benchmark::State& st) {
   PicturesHost& keys = *host;
   bench.device->host = std::move(host);
   state.firstRun = false;
-  state.cricketSounds = 'Y';
+  state.cricketSounds = st.range(1) ? 'Y' : 'N';
   state.updateInterval = 1_r;
   const ObservingState start = state;
   for (auto _ : st) {
@@ -110,6 +111,13 @@ void BM_PeriodicMode(benchmark::State& st) {
   st.counters["per_step"] = benchmark::Counter(
       pictures, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PeriodicMode)->Arg(1)->Arg(24)->Arg(240)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeriodicMode)
+    ->ArgNames({"steps", "crickets"})
+    ->Args({1, 1})
+    ->Args({24, 1})
+    ->Args({240, 1})
+    ->Args({240, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

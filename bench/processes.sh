@@ -10,7 +10,8 @@
 #  - time-lapse: the program itself, vdome --no-window --time-lapse of
 #    STEPS pictures an hour apart at 640 x 480 (its start-up, the periodic
 #    mode's pictures and the GIF's frames), timed from its start to its
-#    end: pictures per second of the clock.
+#    end: pictures per second of the clock (wall) and of its processor
+#    time (cpu).
 # Prints for each way and count the median over the processes, their
 # least and greatest, and the sum, with the machine's cores and its load
 # (the load average of the minute before each count).
@@ -54,14 +55,16 @@ for n in "${counts[@]}"; do
   for i in $(seq "$n"); do
     (
       cd "$run"
-      start=$(date +%s%N)
-      "$bin/vdome" --no-window --time-lapse "lapse.$i.gif" --steps "$steps" \
-        --record-size 640x480 --keys "$keys" >/dev/null
-      end=$(date +%s%N)
-      awk -v s="$steps" -v ns=$((end - start)) 'BEGIN { print s * 1e9 / ns }' >"lapse.$i.rate"
+      # the seconds of the clock, of the process in user mode and in the system
+      TIMEFORMAT='%R %U %S'
+      { time "$bin/vdome" --no-window --time-lapse "lapse.$i.gif" --steps "$steps" \
+        --record-size 640x480 --keys "$keys" >/dev/null 2>&1; } 2>"lapse.$i.time"
+      awk -v s="$steps" '{ print s / $1 > "lapse.'"$i"'.wall"; print s / ($2 + $3) > "lapse.'"$i"'.cpu" }' \
+        "lapse.$i.time"
     ) &
   done
   wait
-  echo "$n at once (load $load): time-lapse of $steps, wall $(cat "$run"/lapse.*.rate | summary)"
+  echo "$n at once (load $load): time-lapse of $steps, wall $(cat "$run"/lapse.*.wall | summary);" \
+    "cpu $(cat "$run"/lapse.*.cpu | summary)"
   rm -f "$run"/lapse.*
 done

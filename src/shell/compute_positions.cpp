@@ -8,5 +8,5 @@ void ComputePositions(ObservingState& state) {
   ComputeSiderealTime(state);
   state.projectionSiderealTime = state.viewSiderealTime;
   ComputeEphemeris(state);
-  state.ringSize = static_cast<int16_t>(state.starCount + kBodyCount);
+  state.ringSize = static_cast<SkySlotNumber>(state.starCount + kBodyCount);
 }

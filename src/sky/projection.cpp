@@ -233,7 +233,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
   const QuickProjection quick = how == StarProjection::kQuickFirst
                                     ? PrepareQuickProjection(state, rotation, kStarCoordinateBound)
                                     : QuickProjection{};
-  const int stars = std::min(state.starCount, static_cast<int16_t>(n));
+  const int stars = std::min<int>(state.starCount, n);
   if (quick.usable && stars > 0) {
     ProjectStarsQuickly(quick, &state.starX[1], &state.starY[1], &state.starZ[1], stars,
                         &quickStars[1]);
@@ -274,7 +274,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
       state.bodyScreenY[k] = point.y;
       state.bodyInView[k] = point.front ? 1 : 0;
     }
-    if (point.front) slots[at] = {static_cast<int16_t>(i), point.x, point.y};
+    if (point.front) slots[at] = {static_cast<SkySlotNumber>(i), point.x, point.y};
     return Added{point.front ? 1 : 0, body ? 1 : 0};
   };
   auto processSlot = [&](int i) {
@@ -283,7 +283,7 @@ void ProjectSky(ObservingState& state, Real48 latitude, Real48 siderealTime, Rea
       // side costs no jump.
       const PackedStar star = quickStars[i];
       const QuickVerdict verdict = VerdictOf(star);
-      slots[listed] = {static_cast<int16_t>(i), PackedX(star), PackedY(star)};
+      slots[listed] = {static_cast<SkySlotNumber>(i), PackedX(star), PackedY(star)};
       listed += verdict == QuickVerdict::kFront;
       if (verdict != QuickVerdict::kUndecided) [[likely]]
         return;

@@ -65,7 +65,7 @@ bool PointOnScreen(const ObservingState& state, const SkyPoint& point);
 // where it goes on round it meets a slot from each side: twice the slots
 // bound the list.
 struct FrontSlot {
-  int16_t slot;
+  SkySlotNumber slot;
   int16_t x;
   int16_t y;
 };

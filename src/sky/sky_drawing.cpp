@@ -182,7 +182,7 @@ void RedrawWholeSky(ObservingState& state, Device& device) {
   DrawSky(state, device);
 }
 
-void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx, int16_t sy,
+void PlotSkySlot(ObservingState& state, Device& device, SkySlotNumber slot, int16_t sx, int16_t sy,
                  Real48 magnitude) {
   if (slot == state.starCount + kSun) {
     DrawSunSymbol(state, device);

@@ -21,7 +21,7 @@ void RedrawWholeSky(ObservingState& state, Device& device);
 
 // Draws slot `slot` at the screen point (sx, sy): the Sun and the Moon as
 // their symbols, every other slot as the star figure of its magnitude.
-void PlotSkySlot(ObservingState& state, Device& device, int16_t slot, int16_t sx, int16_t sy,
+void PlotSkySlot(ObservingState& state, Device& device, SkySlotNumber slot, int16_t sx, int16_t sy,
                  Real48 magnitude);
 
 // The bottom row of the screen in the horizon view, where altitude 0 lies.

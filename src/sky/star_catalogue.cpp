@@ -64,5 +64,5 @@ void LoadStarCatalogue(ObservingState& state) {
     state.starZ[slot] = Thousandths(GetInt16(record + 4));
     state.starMagnitude[slot] = Thousandths(GetInt16(record + 6));
   }
-  state.starCount = static_cast<int16_t>(records - kMinStarRecords);
+  state.starCount = static_cast<SkySlotNumber>(records - kMinStarRecords);
 }

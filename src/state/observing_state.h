@@ -10,14 +10,24 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/real48.h"
 #include "device/graph.h"
 
 constexpr int kBodyCount = 10;
+// 1610 stars and the ten bodies. A build for the benchmarks of larger
+// catalogues sets VDOME_SKY_SLOTS (CMake's cache variable of that name).
+#ifdef VDOME_SKY_SLOTS
+constexpr int kSkySlots = VDOME_SKY_SLOTS;
+#else
 constexpr int kSkySlots = 1620;
+#endif
 constexpr int kMaxStars = kSkySlots - kBodyCount;  // 1610
+// A sky slot's number, and the counts of slots: 16 bits while the slots
+// fit them, as in the program; wider in a build with more slots.
+using SkySlotNumber = std::conditional_t<(kSkySlots <= INT16_MAX), int16_t, int32_t>;
 // The constellation finder lists at most this many names.
 constexpr int kMaxListedConstellations = 21;
 
@@ -205,8 +215,8 @@ struct ObservingState {
   std::array<Real48, kSkySlots + 1> starY{};
   std::array<Real48, kSkySlots + 1> starZ{};
   std::array<Real48, kSkySlots + 1> starMagnitude{};
-  int16_t starCount = 0;  // records read minus 2
-  int16_t ringSize = 0;   // starCount + 10: the slots the projection sweeps
+  SkySlotNumber starCount = 0;  // records read minus 2
+  SkySlotNumber ringSize = 0;   // starCount + 10: the slots the projection sweeps
 
   // --- Results of the engine (time scales, positions, Moon phase) -----------------
   // Time scales. Universal Time = local clock + timeZone; no observer

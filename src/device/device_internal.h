@@ -65,6 +65,9 @@ class Host {
   // its lines joined with "\n", in the order they come.
   virtual void ScreenTextChanged(Device& /*device*/, const std::string& /*text*/) {}
   virtual void Announce(Device& /*device*/, const std::string& /*words*/) {}
+  // Whether the host passes announcements on (the page, to the browser's
+  // screen reader); the program then puts its pictures into words.
+  virtual bool HearsAnnouncements() const { return false; }
   // Ends the recordings of what the screen showed that the host keeps
   // (hosts/gif_writer.h) once the program is over; false when one that the
   // command line asked for could not be written, its line said.

@@ -297,6 +297,10 @@ void Announce(Device& device, const std::string& words) {
   if (!words.empty()) Deliver(device, words);
 }
 
+bool AnnouncementsHeard(const Device& device) {
+  return device.screenText.stream != nullptr || (device.host && device.host->HearsAnnouncements());
+}
+
 void SetAnnouncementStream(Device& device, std::ostream* stream) {
   device.screenText.stream = stream;
 }

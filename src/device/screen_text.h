@@ -36,6 +36,11 @@ std::string PageText(const Device& device, int page);
 // once, joined with "\n".
 void Announce(Device& device, const std::string& words);
 
+// Whether anyone takes the announcements: the host (the page) or the
+// stream of SetAnnouncementStream. Words that only an announcement would
+// carry (the sky's description) need not be composed otherwise.
+bool AnnouncementsHeard(const Device& device);
+
 // Takes the changes of the screen's text since the last time: the host
 // hears the whole new text, and the lines that are new are announced.
 // Called by the device at every key read, key test and timed wait.

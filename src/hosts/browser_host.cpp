@@ -150,6 +150,7 @@ class BrowserHost : public Host {
     PageScreenText(text.c_str());
   }
   void Announce(Device&, const std::string& words) override { PageAnnounce(words.c_str()); }
+  bool HearsAnnouncements() const override { return true; }
 
   bool TextReadLine(Device& device, std::string& line) override {
     std::vector<char> buffer(kLineBufferBytes);

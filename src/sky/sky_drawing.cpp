@@ -163,11 +163,15 @@ void DrawSky(ObservingState& state, Device& device) {
 
   // The picture in words, for a screen reader, from the positions it was
   // drawn from; in the periodic mode only what changed since the last.
-  std::string description = DescribeSky(state, front);
-  Announce(device, state.viewingMode == '2'
-                       ? NewDescriptionLines(description, state.lastSkyDescription)
-                       : description);
-  state.lastSkyDescription = std::move(description);
+  // Composed only where someone hears it: it costs about a tenth of the
+  // picture.
+  if (AnnouncementsHeard(device)) {
+    std::string description = DescribeSky(state, front);
+    Announce(device, state.viewingMode == '2'
+                         ? NewDescriptionLines(description, state.lastSkyDescription)
+                         : description);
+    state.lastSkyDescription = std::move(description);
+  }
 
   if (CricketsWanted(state) && state.viewingMode == '2' && AtNight(state)) {
     PlayCrickets(device);

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -386,6 +389,76 @@ TEST_F(InstalledLauncher, OnATerminalTheSetupSaysThisComputersZoneWhereItIsAsked
   const Result piped = Launch("--setup", answers);
   EXPECT_EQ(piped.exitCode, 0) << piped.output;
   EXPECT_EQ(piped.output.find("this computer"), std::string::npos) << piped.output;
+}
+
+// Ctrl+C typed into the setup on a terminal ends it, and the launcher says
+// so in a line of its own, with what became of the settings; the
+// terminal is left as it was, and the status is the interrupt's.
+TEST_F(InstalledLauncher, OnATerminalCtrlCInTheSetupEndsItWithALineAndTheSettingsKept) {
+  struct Case {
+    const char* name;
+    bool settingsBefore;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{"first setup", false, "the setup was interrupted; no settings were written"},
+        Case{"settings kept", true, "is as it was"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(RunFolder());
+    std::string before;
+    if (c.settingsBefore) {
+      ASSERT_EQ(Launch("--setup", "2\nHome\n34.05\n8\nn\n").exitCode, 0);
+      before = ReadFile(RunFolder() / kConfigFileName);
+    }
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string command = "exec " + LaunchCommand("--setup", "xdg", " TERM=xterm");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(master);
+      if (login_tty(slave) != 0) _exit(125);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(126);
+    }
+    ASSERT_GT(pid, 0);
+    // Reads the terminal until `until` has come, or the child is gone.
+    std::string out;
+    auto readUntil = [&](const std::string& until) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      char buffer[4096];
+      while (out.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        struct pollfd fd {
+          master, POLLIN, 0
+        };
+        if (poll(&fd, 1, 100) <= 0) continue;
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        out.append(buffer, static_cast<size_t>(got));
+      }
+    };
+    const std::string answered = "1\rOslo\r";
+    readUntil("SELECT ONE");
+    ASSERT_EQ(write(master, answered.data(), answered.size()),
+              static_cast<ssize_t>(answered.size()));
+    readUntil("LATITUDE OF DEFAULT OBSERVING LOCATION");
+    struct termios mode {};
+    ASSERT_EQ(tcgetattr(slave, &mode), 0);
+    const char interrupt = static_cast<char>(mode.c_cc[VINTR]);
+    ASSERT_EQ(write(master, &interrupt, 1), 1);
+    readUntil(c.line);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    close(slave);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status << "\n" << out;
+    EXPECT_NE(out.find("vesper-dome: the setup was interrupted"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    if (c.settingsBefore) {
+      EXPECT_EQ(ReadFile(RunFolder() / kConfigFileName), before);
+    } else {
+      EXPECT_FALSE(fs::exists(RunFolder() / kConfigFileName));
+    }
+  }
 }
 
 TEST_F(InstalledLauncher, TheRunFolderFollowsXdgDataHome) {

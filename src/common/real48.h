@@ -319,5 +319,9 @@ bool ParseInt16(const char* text, int16_t& out);
 // blanks on the left to `width`; a wider value is written whole.
 // With decimals 0 there is no point.
 std::string FormatReal48(Real48 x, int width, int decimals);
+// The same through the C library's exact decimal expansion of the value,
+// digit by digit: what FormatReal48 gives beyond the range of its integer
+// arithmetic, and the reference it is tested against.
+std::string FormatReal48ByExpansion(Real48 x, int width, int decimals);
 // An integer padded on the left to width (0 = no padding).
 std::string FormatInt(long long value, int width = 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "common/real48.h"
@@ -144,7 +145,7 @@ bool ParseInt16(const char* text, int16_t& out) {
   return true;
 }
 
-std::string FormatReal48(Real48 x, int width, int decimals) {
+std::string FormatReal48ByExpansion(Real48 x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   double v = x.ToDouble();
   bool negative = v < 0;
@@ -173,6 +174,87 @@ std::string FormatReal48(Real48 x, int width, int decimals) {
   std::string text;
   text.reserve(kept.size() + 2);
   if (minus) text += '-';
+  text.append(kept, 0, wholeDigits);
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, wholeDigits, std::string::npos);
+  }
+  return PadLeft(text, width);
+}
+
+namespace {
+
+// The quick way holds v × 10^decimals in 128 bits: v's 53-bit significand
+// times 10^19 (below 2^64) stays below 2^117, and the binary point of v
+// lies at most kMostFractionBits places to the left.
+constexpr int kMostQuickDecimals = 19;
+constexpr int kMostFractionBits = 127;
+
+constexpr uint64_t PowerOfTen(int n) {
+  uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// The decimal digits of n, at least `digits` of them (zeros in front).
+std::string DigitsOf(unsigned __int128 n, size_t digits) {
+  char text[40];
+  size_t length = 0;
+  // The digits beyond the lowest 19 in 128 bits, the rest in 64.
+  constexpr uint64_t kNineteenDigits = PowerOfTen(kMostQuickDecimals);
+  uint64_t low = 0;
+  int lowDigits = 0;
+  if (n >> 64 != 0) {
+    low = static_cast<uint64_t>(n % kNineteenDigits);
+    n /= kNineteenDigits;
+    lowDigits = kMostQuickDecimals;
+  }
+  for (int i = 0; i < lowDigits; ++i, low /= 10) text[length++] = static_cast<char>('0' + low % 10);
+  uint64_t high = static_cast<uint64_t>(n);
+  do {
+    text[length++] = static_cast<char>('0' + high % 10);
+    high /= 10;
+  } while (high != 0);
+  while (length < digits) text[length++] = '0';
+  return std::string(std::reverse_iterator(text + length), std::reverse_iterator(text));
+}
+
+}  // namespace
+
+std::string FormatReal48(Real48 x, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  // |x| = m × 2^-k exactly, m the double's whole significand. Then
+  // |x| × 10^decimals = (m × 10^decimals) / 2^k: its whole part q and its
+  // remainder r < 2^k are exact in integers, and the digit after the last
+  // kept one is 5 or more exactly when the rest r / 2^k is at least one
+  // half, 2r >= 2^k: the decimal expansion's rule, halves away from zero.
+  // Beyond these integers (more decimals, magnitudes of 2^64 and more or
+  // below 2^-74) the expansion itself is written out.
+  const double v = std::fabs(x.ToDouble());
+  int exponent = 0;
+  const double fraction =
+      std::frexp(v, &exponent);  // v = fraction × 2^exponent, 0.5 <= fraction < 1
+  constexpr int kSignificandBits = 53;
+  const int k = kSignificandBits - exponent;  // v = m × 2^-k
+  if (decimals > kMostQuickDecimals || k > kMostFractionBits || exponent > 64)
+    return FormatReal48ByExpansion(x, width, decimals);
+  unsigned __int128 q = 0;
+  if (v != 0) {
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, kSignificandBits));
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * PowerOfTen(decimals);
+    if (k <= 0) {
+      q = scaled << -k;  // a whole number below 2^64 times 10^decimals
+    } else {
+      q = scaled >> k;
+      const unsigned __int128 rest = scaled - (q << k);
+      if (2 * rest >= (static_cast<unsigned __int128>(1) << k)) ++q;
+    }
+  }
+  const std::string kept = DigitsOf(q, static_cast<size_t>(decimals) + 1);
+  const size_t wholeDigits = kept.size() - static_cast<size_t>(decimals);
+  std::string text;
+  text.reserve(kept.size() + 2);
+  if (x.ToDouble() < 0 && q != 0) text += '-';
   text.append(kept, 0, wholeDigits);
   if (decimals > 0) {
     text += '.';

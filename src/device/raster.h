@@ -55,6 +55,12 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
 
 // The 8×8 font at absolute (x, y) (top left of the first cell), each font
 // pixel `size` × `size`, clipped; with `background` >= 0 the cell's other
-// pixels are set to it.
+// pixels are set to it. A cell at size 1 inside the clip rectangle is
+// written row by row, eight pixels at once.
 void DrawBitmapText(Device& device, int x, int y, const std::string& text, int size, int colour,
                     int background);
+// The same one font pixel at a time, each clipped on its own: the routine
+// every cell the quick way leaves takes, and the reference it is tested
+// against.
+void DrawBitmapTextPlainly(Device& device, int x, int y, const std::string& text, int size,
+                           int colour, int background);

@@ -59,6 +59,11 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
 // written row by row, eight pixels at once.
 void DrawBitmapText(Device& device, int x, int y, const std::string& text, int size, int colour,
                     int background);
+// FloodFill one pixel at a time (device/flood_fill.cpp): the fill of a
+// machine whose words do not hold bytes low first, and the reference the
+// quick fill is tested against. x and y are viewport coordinates.
+void FloodFillPlainly(Device& device, int x, int y, int border);
+
 // The same one font pixel at a time, each clipped on its own: the routine
 // every cell the quick way leaves takes, and the reference it is tested
 // against.

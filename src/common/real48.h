@@ -33,7 +33,9 @@ class Real48 {
   constexpr Real48() : v_(0.0) {}
   // Rounds the double to the nearest Real48 (may stop with error 205).
   Real48(double d);  // NOLINT(google-explicit-constructor): reals mix freely
-  Real48(int i) : Real48(static_cast<double>(i)) {}  // NOLINT
+  // Every 32-bit integer is a Real48 exactly: at most 31 significant bits
+  // of the format's 40, so no rounding is needed.
+  constexpr Real48(int i) : v_(static_cast<double>(i)) {}  // NOLINT
 
   // The exact value as a double (every Real48 is a double).
   constexpr double ToDouble() const { return v_; }

@@ -55,8 +55,10 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
   if (first > last) return;
 
   const long long den = 2 * std::max(dMajor, 1LL);
+  // From the first end point (nearly every line) the walk starts with no
+  // offset and half a step: no division.
   const long long num = 2 * first * dMinor + dMajor;
-  long long offset = num / den, rem = num % den;
+  long long offset = first == 0 ? 0 : num / den, rem = first == 0 ? dMajor : num % den;
   for (long long i = first; i <= last; ++i) {
     if ((pattern >> (15 - (i & 15))) & 1u) {
       const long long major = major0 + majorStep * i;

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Real48 {
  public:
@@ -313,8 +314,10 @@ inline int32_t Round(Real48 x) {
 // Real48. Returns false (and leaves out alone) for anything else, or for a
 // value beyond the format's range.
 bool ParseReal48(const char* text, Real48& out);
-// Optional sign and digits, -32768 .. 32767.
+// Optional sign and digits, -32768 .. 32767: the whole text (up to its
+// NUL, or the whole view; a NUL in a view is a character like any other).
 bool ParseInt16(const char* text, int16_t& out);
+bool ParseInt16(std::string_view text, int16_t& out);
 
 // Fixed notation with `decimals` digits after the point (rounded, halves
 // away from zero as the decimal digits of the value show them), padded with

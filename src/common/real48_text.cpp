@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "common/real48.h"
 
@@ -128,21 +129,25 @@ bool ParseReal48(const char* text, Real48& out) {
   return true;
 }
 
-bool ParseInt16(const char* text, int16_t& out) {
-  const char* p = text;
+bool ParseInt16(std::string_view text, int16_t& out) {
+  size_t at = 0;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!IsDigit(*p)) return false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size() || !IsDigit(text[at])) return false;
   long value = 0;
-  for (; IsDigit(*p); ++p) {
-    value = value * 10 + (*p - '0');
+  for (; at < text.size() && IsDigit(text[at]); ++at) {
+    value = value * 10 + (text[at] - '0');
     if (value > 32768) return false;
   }
-  if (*p != '\0') return false;
+  if (at != text.size()) return false;
   if (negative) value = -value;
   if (value > 32767 || value < -32768) return false;
   out = static_cast<int16_t>(value);
   return true;
+}
+
+bool ParseInt16(const char* text, int16_t& out) {
+  return ParseInt16(std::string_view(text), out);
 }
 
 std::string FormatReal48ByExpansion(Real48 x, int width, int decimals) {

@@ -47,11 +47,14 @@ void GetImage(Device& device, int x1, int y1, int x2, int y2, void* buffer) {
   PutU32(out, static_cast<uint32_t>(w));
   PutU32(out + 4, static_cast<uint32_t>(h));
   unsigned char* data = out + kHeaderBytes;
-  std::memset(data, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
   const long long ax = static_cast<long long>(x1) + device.viewport.x1;
   const long long ay = static_cast<long long>(y1) + device.viewport.y1;
   const long long left = std::max(ax, 0LL), right = std::min(ax + w - 1, device.width - 1LL);
   const long long top = std::max(ay, 0LL), bottom = std::min(ay + h - 1, device.height - 1LL);
+  // Only a rectangle that reaches off the page has pixels left at 0; one
+  // on the page is copied whole.
+  if (left != ax || right != ax + w - 1 || top != ay || bottom != ay + h - 1)
+    std::memset(data, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
   if (left > right || top > bottom) {
     KeepImageTexts(device, buffer, data, 0, 0, 0, -1, -1);
     return;

@@ -46,22 +46,9 @@ int16_t OutlineLineValue(std::string_view line) {
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   // A NUL byte is a character after the digits like any other, not the
-  // end of the line.
-  if (line.find('\0', start) != std::string_view::npos) return 0;
-  const std::string_view digits = line.substr(start);
-  // ParseInt16 reads up to a NUL: a line of the file fits the buffer.
-  char text[kOutlineLineLength + 2];
-  std::string longer;
-  const char* terminated = text;
-  if (digits.size() < sizeof text) {
-    digits.copy(text, digits.size());
-    text[digits.size()] = '\0';
-  } else {
-    longer.assign(digits);
-    terminated = longer.c_str();
-  }
+  // end of the line: no digit, so the line reads as 0.
   int16_t value = 0;
-  return ParseInt16(terminated, value) ? value : 0;
+  return ParseInt16(line.substr(start), value) ? value : 0;
 }
 
 void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping) {

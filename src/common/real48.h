@@ -271,9 +271,12 @@ inline Real48 Abs(Real48 x) {
   return Real48::FromExact(std::fabs(x.ToDouble()));
 }
 Real48 Sqr(Real48 x);
-Real48 Sqrt(Real48 x);    // stops with 207 for x < 0
-Real48 Sin(Real48 x);     // radians
-Real48 Cos(Real48 x);     // radians
+Real48 Sqrt(Real48 x);  // stops with 207 for x < 0
+Real48 Sin(Real48 x);   // radians
+Real48 Cos(Real48 x);   // radians
+// Sin(x) and Cos(x) at once, the same two values, from one argument
+// reduction.
+void SinCos(Real48 x, Real48& sine, Real48& cosine);
 Real48 ArcTan(Real48 x);  // radians, -pi/2 .. pi/2
 Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);  // stops with 207 for x <= 0

@@ -166,13 +166,16 @@ namespace {
 struct AnglePair {
   Real48 cosine, sine;
 };
+AnglePair CosineAndSine(Real48 angle) {
+  AnglePair pair;
+  SinCos(angle, pair.sine, pair.cosine);
+  return pair;
+}
 AnglePair TurnedRightAscension(Real48 ra) {
-  const Real48 turned = kEngineTurn - ra;
-  return {Cos(turned), Sin(turned)};
+  return CosineAndSine(kEngineTurn - ra);
 }
 AnglePair FromPole(Real48 dec) {
-  const Real48 fromPole = kEngineHalfPi + dec;
-  return {Cos(fromPole), Sin(fromPole)};
+  return CosineAndSine(kEngineHalfPi + dec);
 }
 
 // The point 3 cos δ cos α, -3 sin δ, -3 cos δ sin α projected, and plotted

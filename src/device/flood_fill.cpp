@@ -10,8 +10,9 @@
 // visited twice. The spans reached are then set to the fill colour.
 //
 // The quick fill reads eight pixels as one word where eight lie in the
-// span or the clip: the same seeds in the same order as the plain fill,
-// which reads one pixel at a time, so the same pixels are filled.
+// span or the clip, and does not read again the span a seed came from:
+// the same seeds in the same order as the plain fill, which reads one
+// pixel at a time, so the same pixels are filled.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -126,13 +127,19 @@ void FloodFill(Device& device, int x, int y, int border) {
   const int cx1 = device.clipX1, cx2 = device.clipX2, cy1 = device.clipY1, cy2 = device.clipY2;
   std::vector<int>& stack = device.fillStack;
   std::vector<int>& spans = device.fillSpans;  // row start, left, right
+  // Each seed goes with the row and the ends of the span that pushed it,
+  // four numbers: that span is all reached, so where it lies its row holds
+  // no open pixel, and no seed, and is not read again.
+  constexpr int kNoRow = -1;
   stack.clear();
   spans.clear();
-  stack.push_back(y * width + x);
+  stack.insert(stack.end(), {y * width + x, kNoRow, 0, -1});
   MarkDrawn(device);
   while (!stack.empty()) {
-    const int seed = stack.back();
-    stack.pop_back();
+    const int seed = stack[stack.size() - 4];
+    const int parentRow = stack[stack.size() - 3];
+    const int parentLeft = stack[stack.size() - 2], parentRight = stack.back();
+    stack.resize(stack.size() - 4);
     if (!open(static_cast<size_t>(seed))) continue;
     const int sy = seed / width, sx = seed % width;
     const size_t row = static_cast<size_t>(sy) * width;
@@ -163,25 +170,35 @@ void FloodFill(Device& device, int x, int y, int border) {
     spans.push_back(right);
     // One seed for every run of open pixels above and below the span;
     // eight pixels all open or all closed are passed at once.
-    for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
-      if (ny < cy1 || ny > cy2) continue;
+    auto scan = [&](int ny, int from, int to) {
       const size_t next = static_cast<size_t>(ny) * width;
       bool inRun = false;
-      for (int i = left; i <= right;) {
-        if (i + kWordPixels - 1 <= right) {
+      auto push = [&](int i) { stack.insert(stack.end(), {ny * width + i, sy, left, right}); };
+      for (int i = from; i <= to;) {
+        if (i + kWordPixels - 1 <= to) {
           const uint64_t closed = ClosedBytes(LoadWord(pixels + next + i), borderWord);
           if (closed == 0 || closed == kHighBits) {
-            if (closed == 0 && !inRun) stack.push_back(ny * width + i);
+            if (closed == 0 && !inRun) push(i);
             inRun = closed == 0;
             i += kWordPixels;
             continue;
           }
         }
         const bool isOpen = open(next + i);
-        if (isOpen && !inRun) stack.push_back(ny * width + i);
+        if (isOpen && !inRun) push(i);
         inRun = isOpen;
         ++i;
       }
+    };
+    for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
+      if (ny < cy1 || ny > cy2) continue;
+      if (ny != parentRow || parentLeft > right || parentRight < left) {
+        scan(ny, left, right);
+        continue;
+      }
+      // Either side of the parent's span; a run cannot go on across it.
+      scan(ny, left, parentLeft - 1);
+      scan(ny, parentRight + 1, right);
     }
   }
   for (size_t i = 0; i < spans.size(); i += 3)

@@ -43,9 +43,10 @@ void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centr
   Real48 theta = 0_r;
   for (int n = 0; n < kTerminatorPoints; ++n) {
     theta += step;
-    const Real48 sinTheta = Sin(theta);
+    Real48 sinTheta, cosTheta;
+    SinCos(theta, sinTheta, cosTheta);
     const Real48 x = rci * sinTheta;
-    const Real48 y = r * Cos(theta);
+    const Real48 y = r * cosTheta;
     const Real48 z = rsi * sinTheta;
 
     const Real48 xr = x * ca * cb - y * sa * cb + z * sb;

@@ -154,12 +154,17 @@ TEST_F(FloodFillTest, TheFillByWordsFillsThePixelsOfThePlainFill) {
     }
     const int x1 = number(-20, 500), y1 = number(-20, 300);
     SetViewPort(*device, x1, y1, x1 + number(0, 400), y1 + number(0, 250), number(0, 3) != 0);
-    SetFillStyle(*device, number(0, 5) == 0 ? 0 : kSolidFill, number(0, colours));
-    const int border = number(0, colours);
-    const int seedX = number(-10, 400), seedY = number(-10, 250);
-    ExpectSamePixels(
-        "case" + std::to_string(n), [&] { FloodFill(*device, seedX, seedY, border); },
-        [&] { FloodFillPlainly(*device, seedX, seedY, border); });
+    // A few fills one after the other, each over what the last one left.
+    constexpr int kFillsPerPicture = 4;
+    for (int fill = 0; fill < kFillsPerPicture && !HasFailure(); ++fill) {
+      SetFillStyle(*device, number(0, 5) == 0 ? 0 : kSolidFill, number(0, colours));
+      const int border = number(0, colours);
+      const int seedX = number(-10, 400), seedY = number(-10, 250);
+      ExpectSamePixels(
+          "case" + std::to_string(n) + "-fill" + std::to_string(fill),
+          [&] { FloodFill(*device, seedX, seedY, border); },
+          [&] { FloodFillPlainly(*device, seedX, seedY, border); });
+    }
     if (HasFailure()) break;
   }
 }

@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "device/graph.h"
 #include "device/raster.h"
 
@@ -98,14 +102,35 @@ uint64_t ZeroBytes(uint64_t word) {
   return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
 }
 
-// The pixels of eight that stop the fill: the border and those reached.
-uint64_t ClosedBytes(uint64_t word, uint64_t borderWord) {
+// The pixels of eight that stop the fill, the border and those reached,
+// as the high bits of their bytes: from the words' arithmetic, or with
+// SSE2 (every x86-64 processor) from two byte comparisons, the same bits.
+uint64_t ClosedBytesByWords(uint64_t word, uint64_t borderWord) {
   return ZeroBytes(word ^ borderWord) | ZeroBytes(word ^ (kEveryByte * kReached));
 }
+#if defined(__SSE2__)
+constexpr bool kHaveSse2 = true;
+uint64_t ClosedBytesCompared(uint64_t word, uint64_t borderWord) {
+  const __m128i pixels = _mm_cvtsi64_si128(static_cast<long long>(word));
+  const __m128i border = _mm_cvtsi64_si128(static_cast<long long>(borderWord));
+  const __m128i reached = _mm_set1_epi8(static_cast<char>(kReached));
+  const __m128i closed =
+      _mm_or_si128(_mm_cmpeq_epi8(pixels, border), _mm_cmpeq_epi8(pixels, reached));
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(closed)) & kHighBits;
+}
+#else
+constexpr bool kHaveSse2 = false;
+uint64_t ClosedBytesCompared(uint64_t word, uint64_t borderWord) {
+  return ClosedBytesByWords(word, borderWord);
+}
+#endif
 
-}  // namespace
-
-void FloodFill(Device& device, int x, int y, int border) {
+// The quick fill, its eight pixels tested one way or the other.
+template <bool kCompared>
+void FillByWords(Device& device, int x, int y, int border) {
+  const auto closedBytes = [](uint64_t word, uint64_t borderWord) {
+    return kCompared ? ClosedBytesCompared(word, borderWord) : ClosedBytesByWords(word, borderWord);
+  };
   // The words of eight pixels need bytes in memory order, the low byte
   // first; elsewhere the plain fill does the same one pixel at a time.
   if constexpr (std::endian::native != std::endian::little) {
@@ -147,7 +172,7 @@ void FloodFill(Device& device, int x, int y, int border) {
     // up to the first that stops it; then one at a time.
     int left = sx, right = sx;
     while (left - kWordPixels >= cx1) {
-      const uint64_t closed = ClosedBytes(LoadWord(pixels + row + left - kWordPixels), borderWord);
+      const uint64_t closed = closedBytes(LoadWord(pixels + row + left - kWordPixels), borderWord);
       if (closed != 0) {
         left -= kWordPixels - 1 - (63 - std::countl_zero(closed)) / 8;
         break;
@@ -156,7 +181,7 @@ void FloodFill(Device& device, int x, int y, int border) {
     }
     while (left > cx1 && open(row + left - 1)) --left;
     while (right + kWordPixels <= cx2) {
-      const uint64_t closed = ClosedBytes(LoadWord(pixels + row + right + 1), borderWord);
+      const uint64_t closed = closedBytes(LoadWord(pixels + row + right + 1), borderWord);
       if (closed != 0) {
         right += std::countr_zero(closed) / 8;
         break;
@@ -176,7 +201,7 @@ void FloodFill(Device& device, int x, int y, int border) {
       auto push = [&](int i) { stack.insert(stack.end(), {ny * width + i, sy, left, right}); };
       for (int i = from; i <= to;) {
         if (i + kWordPixels - 1 <= to) {
-          const uint64_t closed = ClosedBytes(LoadWord(pixels + next + i), borderWord);
+          const uint64_t closed = closedBytes(LoadWord(pixels + next + i), borderWord);
           if (closed == 0 || closed == kHighBits) {
             if (closed == 0 && !inRun) push(i);
             inRun = closed == 0;
@@ -204,4 +229,14 @@ void FloodFill(Device& device, int x, int y, int border) {
   for (size_t i = 0; i < spans.size(); i += 3)
     std::memset(pixels + spans[i] + spans[i + 1], fillValue,
                 static_cast<size_t>(spans[i + 2] - spans[i + 1] + 1));
+}
+
+}  // namespace
+
+void FloodFill(Device& device, int x, int y, int border) {
+  FillByWords<kHaveSse2>(device, x, y, border);
+}
+
+void FloodFillByWords(Device& device, int x, int y, int border) {
+  FillByWords<false>(device, x, y, border);
 }

@@ -63,6 +63,10 @@ void DrawBitmapText(Device& device, int x, int y, const std::string& text, int s
 // machine whose words do not hold bytes low first, and the reference the
 // quick fill is tested against. x and y are viewport coordinates.
 void FloodFillPlainly(Device& device, int x, int y, int border);
+// The quick fill with its eight pixels tested by the words' arithmetic
+// alone: FloodFill where the processor has no SSE2 (the browser), tested
+// here against the fill with SSE2 and the plain one.
+void FloodFillByWords(Device& device, int x, int y, int border);
 
 // The same one font pixel at a time, each clipped on its own: the routine
 // every cell the quick way leaves takes, and the reference it is tested

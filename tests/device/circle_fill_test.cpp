@@ -119,12 +119,14 @@ TEST_F(FloodFillTest, TheFillStaysInTheViewportAndAWholePageFillWorks) {
   EXPECT_EQ(CountValue(9) + CountValue(15), 640 * 350);
 }
 
-TEST_F(FloodFillTest, TheFillByWordsFillsThePixelsOfThePlainFill) {
+TEST_F(FloodFillTest, TheQuickFillsFillThePixelsOfThePlainFill) {
+  // The fill by words (the browser's) and the one of this processor (by
+  // byte comparisons where it has SSE2), each against the plain fill.
   // Random pictures of lines, rectangles, circles and specks in a few
-  // colours, filled from random seeds with a random border and fill
-  // colour (the fill colour the border's too, or the empty fill), under
-  // random viewports with and without clipping: regions open to the clip's
-  // edges, closed ones, combs of narrow gaps and single pixels.
+  // colours, filled from random seeds with a random border and fill colour
+  // (the fill colour the border's too, or the empty fill), under random
+  // viewports with and without clipping: regions open to the clip's edges,
+  // closed ones, combs of narrow gaps and single pixels.
   std::mt19937 random(20270104);
   auto number = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
@@ -160,9 +162,12 @@ TEST_F(FloodFillTest, TheFillByWordsFillsThePixelsOfThePlainFill) {
       SetFillStyle(*device, number(0, 5) == 0 ? 0 : kSolidFill, number(0, colours));
       const int border = number(0, colours);
       const int seedX = number(-10, 400), seedY = number(-10, 250);
+      const std::string name = "case" + std::to_string(n) + "-fill" + std::to_string(fill);
       ExpectSamePixels(
-          "case" + std::to_string(n) + "-fill" + std::to_string(fill),
-          [&] { FloodFill(*device, seedX, seedY, border); },
+          name + "-words", [&] { FloodFillByWords(*device, seedX, seedY, border); },
+          [&] { FloodFillPlainly(*device, seedX, seedY, border); });
+      ExpectSamePixels(
+          name, [&] { FloodFill(*device, seedX, seedY, border); },
           [&] { FloodFillPlainly(*device, seedX, seedY, border); });
     }
     if (HasFailure()) break;

@@ -271,15 +271,19 @@ inline Real48 Abs(Real48 x) {
   return Real48::FromExact(std::fabs(x.ToDouble()));
 }
 Real48 Sqr(Real48 x);
-Real48 Sqrt(Real48 x);  // stops with 207 for x < 0
-Real48 Sin(Real48 x);   // radians
-Real48 Cos(Real48 x);   // radians
-// Sin(x) and Cos(x) at once, the same two values, from one argument
-// reduction.
-void SinCos(Real48 x, Real48& sine, Real48& cosine);
+Real48 Sqrt(Real48 x);    // stops with 207 for x < 0
+Real48 Sin(Real48 x);     // radians
+Real48 Cos(Real48 x);     // radians
 Real48 ArcTan(Real48 x);  // radians, -pi/2 .. pi/2
 Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);  // stops with 207 for x <= 0
+// Sin(x) and Cos(x) at once, the same two values, from one argument
+// reduction: the library's sincos is within one unit of the last bit in
+// both, as its sin and cos are, and each is rounded as they are (the
+// double where it lies more than 8 units clear of a half-way point between
+// two Real48 values, where its rounding is the exact value's; the long
+// double function's otherwise).
+void SinCos(Real48 x, Real48& sine, Real48& cosine);
 
 // Integer part as a real (toward zero) and the rest: Int(-2.5) = -2, Frac(-2.5) = -0.5.
 // Trunc: toward zero; Round: to nearest with halves away from zero; both
@@ -326,6 +330,15 @@ bool ParseInt16(std::string_view text, int16_t& out);
 // away from zero as the decimal digits of the value show them), padded with
 // blanks on the left to `width`; a wider value is written whole.
 // With decimals 0 there is no point.
+//
+// Up to 19 decimals and for magnitudes in [2^-75, 2^64) the digits come
+// from integers, exactly: |x| = m × 2^-k with m the double's 53-bit
+// significand and k <= 127 (k <= 0 for whole numbers of 2^53 and more,
+// which have no rest), so m × 10^decimals < 2^53 × 10^19 < 2^117 fits
+// 128 bits, its whole part q = floor(m × 10^decimals / 2^k) and rest
+// r = m × 10^decimals - q × 2^k are exact, and the expansion's digit after
+// the last one kept is 5 or more exactly when r / 2^k >= 1/2, 2r >= 2^k:
+// then q + 1, else q, gives the kept digits, as the expansion does.
 std::string FormatReal48(Real48 x, int width, int decimals);
 // The same through the C library's exact decimal expansion of the value,
 // digit by digit: what FormatReal48 gives beyond the range of its integer

@@ -194,6 +194,9 @@ namespace {
 // lies at most kMostFractionBits places to the left.
 constexpr int kMostQuickDecimals = 19;
 constexpr int kMostFractionBits = 127;
+// And v below 2^64: the whole numbers among them times 10^19 stay below
+// 2^128.
+constexpr int kMostWholeBits = 64;
 
 constexpr uint64_t PowerOfTen(int n) {
   uint64_t p = 1;
@@ -228,20 +231,15 @@ std::string DigitsOf(unsigned __int128 n, size_t digits) {
 
 std::string FormatReal48(Real48 x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
-  // |x| = m × 2^-k exactly, m the double's whole significand. Then
-  // |x| × 10^decimals = (m × 10^decimals) / 2^k: its whole part q and its
-  // remainder r < 2^k are exact in integers, and the digit after the last
-  // kept one is 5 or more exactly when the rest r / 2^k is at least one
-  // half, 2r >= 2^k: the decimal expansion's rule, halves away from zero.
-  // Beyond these integers (more decimals, magnitudes of 2^64 and more or
-  // below 2^-74) the expansion itself is written out.
+  // The integers of the header's proof; beyond them (more decimals,
+  // magnitudes of 2^64 and more or below 2^-75) the expansion itself.
   const double v = std::fabs(x.ToDouble());
+  // v = fraction × 2^exponent, 0.5 <= fraction < 1.
   int exponent = 0;
-  const double fraction =
-      std::frexp(v, &exponent);  // v = fraction × 2^exponent, 0.5 <= fraction < 1
+  const double fraction = std::frexp(v, &exponent);
   constexpr int kSignificandBits = 53;
   const int k = kSignificandBits - exponent;  // v = m × 2^-k
-  if (decimals > kMostQuickDecimals || k > kMostFractionBits || exponent > 64)
+  if (decimals > kMostQuickDecimals || k > kMostFractionBits || exponent > kMostWholeBits)
     return FormatReal48ByExpansion(x, width, decimals);
   unsigned __int128 q = 0;
   if (v != 0) {

@@ -165,6 +165,17 @@ Real48 Cos(Real48 x) {
   return Real48::FromExact(RoundTranscendental(
       x.ToDouble(), [](double v) { return std::cos(v); }, [](long double v) { return cosl(v); }));
 }
+void SinCos(Real48 x, Real48& sine, Real48& cosine) {
+  // The library's sincos is within one unit of the last bit in both, as
+  // its sin and cos are: clear of a half-way point either rounds like the
+  // exact value, so both give the Real48 that Sin and Cos give.
+  double s = 0, c = 0;
+  sincos(x.ToDouble(), &s, &c);
+  sine = Real48::FromExact(RoundTranscendental(
+      x.ToDouble(), [s](double) { return s; }, [](long double v) { return sinl(v); }));
+  cosine = Real48::FromExact(RoundTranscendental(
+      x.ToDouble(), [c](double) { return c; }, [](long double v) { return cosl(v); }));
+}
 Real48 ArcTan(Real48 x) {
   return Real48::FromExact(RoundTranscendental(
       x.ToDouble(), [](double v) { return std::atan(v); }, [](long double v) { return atanl(v); }));

@@ -27,13 +27,16 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Real48 {
  public:
   constexpr Real48() : v_(0.0) {}
   // Rounds the double to the nearest Real48 (may stop with error 205).
   Real48(double d);  // NOLINT(google-explicit-constructor): reals mix freely
-  Real48(int i) : Real48(static_cast<double>(i)) {}  // NOLINT
+  // Every 32-bit integer is a Real48 exactly: at most 31 significant bits
+  // of the format's 40, so no rounding is needed.
+  constexpr Real48(int i) : v_(static_cast<double>(i)) {}  // NOLINT
 
   // The exact value as a double (every Real48 is a double).
   constexpr double ToDouble() const { return v_; }
@@ -274,6 +277,13 @@ Real48 Cos(Real48 x);     // radians
 Real48 ArcTan(Real48 x);  // radians, -pi/2 .. pi/2
 Real48 Exp(Real48 x);
 Real48 Ln(Real48 x);  // stops with 207 for x <= 0
+// Sin(x) and Cos(x) at once, the same two values, from one argument
+// reduction: the library's sincos is within one unit of the last bit in
+// both, as its sin and cos are, and each is rounded as they are (the
+// double where it lies more than 8 units clear of a half-way point between
+// two Real48 values, where its rounding is the exact value's; the long
+// double function's otherwise).
+void SinCos(Real48 x, Real48& sine, Real48& cosine);
 
 // Integer part as a real (toward zero) and the rest: Int(-2.5) = -2, Frac(-2.5) = -0.5.
 // Trunc: toward zero; Round: to nearest with halves away from zero; both
@@ -311,13 +321,28 @@ inline int32_t Round(Real48 x) {
 // Real48. Returns false (and leaves out alone) for anything else, or for a
 // value beyond the format's range.
 bool ParseReal48(const char* text, Real48& out);
-// Optional sign and digits, -32768 .. 32767.
+// Optional sign and digits, -32768 .. 32767: the whole text (up to its
+// NUL, or the whole view; a NUL in a view is a character like any other).
 bool ParseInt16(const char* text, int16_t& out);
+bool ParseInt16(std::string_view text, int16_t& out);
 
 // Fixed notation with `decimals` digits after the point (rounded, halves
 // away from zero as the decimal digits of the value show them), padded with
 // blanks on the left to `width`; a wider value is written whole.
 // With decimals 0 there is no point.
+//
+// Up to 19 decimals and for magnitudes in [2^-75, 2^64) the digits come
+// from integers, exactly: |x| = m × 2^-k with m the double's 53-bit
+// significand and k <= 127 (k <= 0 for whole numbers of 2^53 and more,
+// which have no rest), so m × 10^decimals < 2^53 × 10^19 < 2^117 fits
+// 128 bits, its whole part q = floor(m × 10^decimals / 2^k) and rest
+// r = m × 10^decimals - q × 2^k are exact, and the expansion's digit after
+// the last one kept is 5 or more exactly when r / 2^k >= 1/2, 2r >= 2^k:
+// then q + 1, else q, gives the kept digits, as the expansion does.
 std::string FormatReal48(Real48 x, int width, int decimals);
+// The same through the C library's exact decimal expansion of the value,
+// digit by digit: what FormatReal48 gives beyond the range of its integer
+// arithmetic, and the reference it is tested against.
+std::string FormatReal48ByExpansion(Real48 x, int width, int decimals);
 // An integer padded on the left to width (0 = no padding).
 std::string FormatInt(long long value, int width = 0);

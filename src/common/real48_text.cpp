@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "common/real48.h"
 
@@ -127,24 +129,28 @@ bool ParseReal48(const char* text, Real48& out) {
   return true;
 }
 
-bool ParseInt16(const char* text, int16_t& out) {
-  const char* p = text;
+bool ParseInt16(std::string_view text, int16_t& out) {
+  size_t at = 0;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!IsDigit(*p)) return false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  if (at == text.size() || !IsDigit(text[at])) return false;
   long value = 0;
-  for (; IsDigit(*p); ++p) {
-    value = value * 10 + (*p - '0');
+  for (; at < text.size() && IsDigit(text[at]); ++at) {
+    value = value * 10 + (text[at] - '0');
     if (value > 32768) return false;
   }
-  if (*p != '\0') return false;
+  if (at != text.size()) return false;
   if (negative) value = -value;
   if (value > 32767 || value < -32768) return false;
   out = static_cast<int16_t>(value);
   return true;
 }
 
-std::string FormatReal48(Real48 x, int width, int decimals) {
+bool ParseInt16(const char* text, int16_t& out) {
+  return ParseInt16(std::string_view(text), out);
+}
+
+std::string FormatReal48ByExpansion(Real48 x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   double v = x.ToDouble();
   bool negative = v < 0;
@@ -173,6 +179,85 @@ std::string FormatReal48(Real48 x, int width, int decimals) {
   std::string text;
   text.reserve(kept.size() + 2);
   if (minus) text += '-';
+  text.append(kept, 0, wholeDigits);
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, wholeDigits, std::string::npos);
+  }
+  return PadLeft(text, width);
+}
+
+namespace {
+
+// The quick way holds v × 10^decimals in 128 bits: v's 53-bit significand
+// times 10^19 (below 2^64) stays below 2^117, and the binary point of v
+// lies at most kMostFractionBits places to the left.
+constexpr int kMostQuickDecimals = 19;
+constexpr int kMostFractionBits = 127;
+// And v below 2^64: the whole numbers among them times 10^19 stay below
+// 2^128.
+constexpr int kMostWholeBits = 64;
+
+constexpr uint64_t PowerOfTen(int n) {
+  uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+// The decimal digits of n, at least `digits` of them (zeros in front).
+std::string DigitsOf(unsigned __int128 n, size_t digits) {
+  char text[40];
+  size_t length = 0;
+  // The digits beyond the lowest 19 in 128 bits, the rest in 64.
+  constexpr uint64_t kNineteenDigits = PowerOfTen(kMostQuickDecimals);
+  uint64_t low = 0;
+  int lowDigits = 0;
+  if (n >> 64 != 0) {
+    low = static_cast<uint64_t>(n % kNineteenDigits);
+    n /= kNineteenDigits;
+    lowDigits = kMostQuickDecimals;
+  }
+  for (int i = 0; i < lowDigits; ++i, low /= 10) text[length++] = static_cast<char>('0' + low % 10);
+  uint64_t high = static_cast<uint64_t>(n);
+  do {
+    text[length++] = static_cast<char>('0' + high % 10);
+    high /= 10;
+  } while (high != 0);
+  while (length < digits) text[length++] = '0';
+  return std::string(std::reverse_iterator(text + length), std::reverse_iterator(text));
+}
+
+}  // namespace
+
+std::string FormatReal48(Real48 x, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  // The integers of the header's proof; beyond them (more decimals,
+  // magnitudes of 2^64 and more or below 2^-75) the expansion itself.
+  const double v = std::fabs(x.ToDouble());
+  // v = fraction × 2^exponent, 0.5 <= fraction < 1.
+  int exponent = 0;
+  const double fraction = std::frexp(v, &exponent);
+  constexpr int kSignificandBits = 53;
+  const int k = kSignificandBits - exponent;  // v = m × 2^-k
+  if (decimals > kMostQuickDecimals || k > kMostFractionBits || exponent > kMostWholeBits)
+    return FormatReal48ByExpansion(x, width, decimals);
+  unsigned __int128 q = 0;
+  if (v != 0) {
+    const uint64_t m = static_cast<uint64_t>(std::ldexp(fraction, kSignificandBits));
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * PowerOfTen(decimals);
+    if (k <= 0) {
+      q = scaled << -k;  // a whole number below 2^64 times 10^decimals
+    } else {
+      q = scaled >> k;
+      const unsigned __int128 rest = scaled - (q << k);
+      if (2 * rest >= (static_cast<unsigned __int128>(1) << k)) ++q;
+    }
+  }
+  const std::string kept = DigitsOf(q, static_cast<size_t>(decimals) + 1);
+  const size_t wholeDigits = kept.size() - static_cast<size_t>(decimals);
+  std::string text;
+  text.reserve(kept.size() + 2);
+  if (x.ToDouble() < 0 && q != 0) text += '-';
   text.append(kept, 0, wholeDigits);
   if (decimals > 0) {
     text += '.';

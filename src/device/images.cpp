@@ -27,6 +27,19 @@ uint32_t GetU32(const unsigned char* at) {
   return value;
 }
 
+// Copies `rows` rows of `length` pixels between two images of the given
+// row strides; rows that follow each other without a gap in both (a
+// rectangle as wide as the page) go as one block.
+void CopyRows(unsigned char* to, long long toStride, const unsigned char* from,
+              long long fromStride, long long length, long long rows) {
+  if (length == toStride && length == fromStride) {
+    std::memcpy(to, from, static_cast<size_t>(length * rows));
+    return;
+  }
+  for (long long row = 0; row < rows; ++row)
+    std::memcpy(to + row * toStride, from + row * fromStride, static_cast<size_t>(length));
+}
+
 long long Span(int a, int b) {
   return std::llabs(static_cast<long long>(b) - a) + 1;
 }
@@ -47,19 +60,21 @@ void GetImage(Device& device, int x1, int y1, int x2, int y2, void* buffer) {
   PutU32(out, static_cast<uint32_t>(w));
   PutU32(out + 4, static_cast<uint32_t>(h));
   unsigned char* data = out + kHeaderBytes;
-  std::memset(data, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
   const long long ax = static_cast<long long>(x1) + device.viewport.x1;
   const long long ay = static_cast<long long>(y1) + device.viewport.y1;
   const long long left = std::max(ax, 0LL), right = std::min(ax + w - 1, device.width - 1LL);
   const long long top = std::max(ay, 0LL), bottom = std::min(ay + h - 1, device.height - 1LL);
+  // Only a rectangle that reaches off the page has pixels left at 0; one
+  // on the page is copied whole.
+  if (left != ax || right != ax + w - 1 || top != ay || bottom != ay + h - 1)
+    std::memset(data, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
   if (left > right || top > bottom) {
     KeepImageTexts(device, buffer, data, 0, 0, 0, -1, -1);
     return;
   }
   const uint8_t* page = ActivePixels(device);
-  for (long long y = top; y <= bottom; ++y)
-    std::memcpy(data + (y - ay) * w + (left - ax), page + y * device.width + left,
-                static_cast<size_t>(right - left + 1));
+  CopyRows(data + (top - ay) * w + (left - ax), w, page + top * device.width + left, device.width,
+           right - left + 1, bottom - top + 1);
   KeepImageTexts(device, buffer, data, static_cast<size_t>(w * h), static_cast<int>(ax),
                  static_cast<int>(ay), static_cast<int>(ax + w - 1), static_cast<int>(ay + h - 1));
 }
@@ -82,7 +97,6 @@ void PutImage(Device& device, int x, int y, const void* buffer, int /*op*/) {
                 static_cast<int>(right), static_cast<int>(bottom));
   MarkDrawn(device);
   uint8_t* page = ActivePixels(device);
-  for (long long row = top; row <= bottom; ++row)
-    std::memcpy(page + row * device.width + left, data + (row - ay) * w + (left - ax),
-                static_cast<size_t>(right - left + 1));
+  CopyRows(page + top * device.width + left, device.width, data + (top - ay) * w + (left - ax), w,
+           right - left + 1, bottom - top + 1);
 }

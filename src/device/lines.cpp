@@ -33,6 +33,15 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
     return;
   }
 
+  // So is a solid vertical one, one pixel a row: every step of the walk
+  // keeps the minor offset 0.
+  if (x1 == x2 && pattern == 0xFFFF) {
+    if (x1 < cx1 || x1 > cx2) return;
+    const int top = std::max(std::min(y1, y2), cy1), bottom = std::min(std::max(y1, y2), cy2);
+    for (int y = top; y <= bottom; ++y) pixels[static_cast<size_t>(y) * width + x1] = value;
+    return;
+  }
+
   const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const long long major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
@@ -55,8 +64,10 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
   if (first > last) return;
 
   const long long den = 2 * std::max(dMajor, 1LL);
+  // From the first end point (nearly every line) the walk starts with no
+  // offset and half a step: no division.
   const long long num = 2 * first * dMinor + dMajor;
-  long long offset = num / den, rem = num % den;
+  long long offset = first == 0 ? 0 : num / den, rem = first == 0 ? dMajor : num % den;
   for (long long i = first; i <= last; ++i) {
     if ((pattern >> (15 - (i & 15))) & 1u) {
       const long long major = major0 + majorStep * i;

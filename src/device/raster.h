@@ -55,6 +55,24 @@ void DrawLineAbsolute(Device& device, int x1, int y1, int x2, int y2, int colour
 
 // The 8×8 font at absolute (x, y) (top left of the first cell), each font
 // pixel `size` × `size`, clipped; with `background` >= 0 the cell's other
-// pixels are set to it.
+// pixels are set to it. A cell at size 1 that the clip rectangle holds
+// whole is written row by row, eight pixels at once: each of its pixels
+// lies in the clip, so the plain routine would set every one of them, the
+// font's set bits to `colour` and the others to `background` or left as
+// they are, which is what the row's masks merge.
 void DrawBitmapText(Device& device, int x, int y, const std::string& text, int size, int colour,
                     int background);
+// The same one font pixel at a time, each clipped on its own: the routine
+// every cell the quick way leaves takes, and the reference it is tested
+// against.
+void DrawBitmapTextPlainly(Device& device, int x, int y, const std::string& text, int size,
+                           int colour, int background);
+
+// FloodFill one pixel at a time (device/flood_fill.cpp): the fill of a
+// machine whose words do not hold bytes low first, and the reference the
+// quick fills are tested against. x and y are viewport coordinates.
+void FloodFillPlainly(Device& device, int x, int y, int border);
+// The quick fill with its eight pixels tested by the words' arithmetic
+// alone: FloodFill where the processor has no SSE2 (the browser); the
+// tests compare it, and FloodFill, with the plain fill.
+void FloodFillByWords(Device& device, int x, int y, int border);

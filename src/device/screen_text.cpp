@@ -55,12 +55,23 @@ std::string ReadableCharacters(const std::string& text) {
   return out;
 }
 
-// FNV-1a over the pixels of an image.
+// FNV-1a over the pixels of an image, eight at a time (a word of eight
+// pixels, then the last few one by one): it only tells whether the pixels
+// put back are those that were kept, so a word's step serves as well as a
+// byte's at an eighth of the multiplications.
 uint64_t Digest(const unsigned char* pixels, size_t bytes) {
   uint64_t hash = 1469598103934665603ull;
-  for (size_t i = 0; i < bytes; ++i) {
+  constexpr uint64_t kPrime = 1099511628211ull;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, pixels + i, sizeof word);
+    hash ^= word;
+    hash *= kPrime;
+  }
+  for (; i < bytes; ++i) {
     hash ^= pixels[i];
-    hash *= 1099511628211ull;
+    hash *= kPrime;
   }
   return hash;
 }

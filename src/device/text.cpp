@@ -7,7 +7,10 @@
 // stroked fonts and 8 × size for the bitmap font; widths are the sum of
 // the glyphs' advances.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "device/fonts.h"
 #include "device/graph.h"
@@ -104,8 +107,60 @@ void DrawJustified(Device& device, int x, int y, const std::string& text) {
 
 }  // namespace
 
-void DrawBitmapText(Device& device, int x, int y, const std::string& text, int size, int colour,
-                    int background) {
+namespace {
+
+// One row of a glyph as eight pixel masks: byte j is 0xFF where column j
+// of the row (bit 7 - j of the font's row) is set, in the order of the
+// pixels in memory, so that a cell's row is written as one 8-byte word.
+struct RowMasks {
+  uint64_t of[256];
+};
+
+constexpr RowMasks MakeRowMasks() {
+  RowMasks masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    unsigned char bytes[8] = {};
+    for (int column = 0; column < 8; ++column)
+      bytes[column] = (bits >> (7 - column)) & 1 ? 0xFF : 0x00;
+    uint64_t word = 0;
+    // The word as memory holds it: byte 0 lowest on a little-endian
+    // machine, highest on a big-endian one.
+    for (int i = 0; i < 8; ++i) {
+      const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+      word |= static_cast<uint64_t>(bytes[i]) << shift;
+    }
+    masks.of[bits] = word;
+  }
+  return masks;
+}
+
+constexpr RowMasks kRowMasks = MakeRowMasks();
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// One character at size 1 in a cell that lies wholly inside the clip
+// rectangle: each of its eight rows read, merged and written as one word,
+// the same pixels as the plain routine sets one by one.
+void DrawCellWhole(uint8_t* cell, int width, const unsigned char* rows, uint64_t ink,
+                   uint64_t paper, bool opaque) {
+  for (int row = 0; row < 8; ++row, cell += width) {
+    const uint64_t mask = kRowMasks.of[rows[row]];
+    uint64_t word;
+    if (opaque) {
+      word = (ink & mask) | (paper & ~mask);
+    } else {
+      if (mask == 0) continue;
+      std::memcpy(&word, cell, sizeof word);
+      word = (word & ~mask) | (ink & mask);
+    }
+    std::memcpy(cell, &word, sizeof word);
+  }
+}
+
+}  // namespace
+
+void DrawBitmapTextPlainly(Device& device, int x, int y, const std::string& text, int size,
+                           int colour, int background) {
   MarkDrawn(device);
   size = std::max(size, 1);
   for (unsigned char c : text) {
@@ -121,6 +176,34 @@ void DrawBitmapText(Device& device, int x, int y, const std::string& text, int s
       }
     }
     x += 8 * size;
+  }
+}
+
+void DrawBitmapText(Device& device, int x, int y, const std::string& text, int size, int colour,
+                    int background) {
+  // Only the 8×8 cells at size 1 that the clip rectangle holds whole go
+  // row by row; a larger size and a cell cut by the clip take the plain
+  // routine, one pixel at a time.
+  constexpr int kLastOfCell = 7;  // the cell's last column and row, from its first
+  const bool rowsInside = y >= device.clipY1 && 1LL * y + kLastOfCell <= device.clipY2;
+  if (size > 1 || !rowsInside) {
+    DrawBitmapTextPlainly(device, x, y, text, size, colour, background);
+    return;
+  }
+  MarkDrawn(device);
+  const bool opaque = background >= 0;
+  const uint64_t ink = kEveryByte * static_cast<uint8_t>(colour);
+  const uint64_t paper = opaque ? kEveryByte * static_cast<uint8_t>(background) : 0;
+  uint8_t* const top = ActivePixels(device) + static_cast<size_t>(y) * device.width;
+  long long left = x;
+  for (size_t i = 0; i < text.size(); ++i, left += 8) {
+    if (left >= device.clipX1 && left + kLastOfCell <= device.clipX2) {
+      DrawCellWhole(top + left, device.width, kBitmapFont8x8[static_cast<unsigned char>(text[i])],
+                    ink, paper, opaque);
+    } else if (left + kLastOfCell >= device.clipX1 && left <= device.clipX2) {
+      DrawBitmapTextPlainly(device, static_cast<int>(left), y, text.substr(i, 1), 1, colour,
+                            background);
+    }
   }
 }
 

@@ -32,9 +32,12 @@ constexpr int kLabelTone = 500;  // Hz, for kLabelToneMs
 constexpr int kLabelToneMs = 500;
 constexpr int kNoDataMs = 600;
 
+// Empties a buffer of saved pixels and keeps its memory: the halves of
+// the screen are some 220 KB, which given back to the system at every
+// use of the finder came back as fresh pages, each zeroed and mapped
+// again on the next.
 void Release(std::vector<unsigned char>& buffer) {
   buffer.clear();
-  buffer.shrink_to_fit();
 }
 
 // The sky without the menu bar and without any outline, as saved on entry.
@@ -154,20 +157,48 @@ std::string TracedOutlineWords(const ObservingState& state, const std::string& n
 
 }  // namespace
 
-bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Real48 dec,
-                     bool plot) {
-  // The slot convention 3 cos δ cos α, -3 sin δ, -3 cos δ sin α, through the
-  // angles 2π - α and π/2 + δ.
-  const Real48 turned = kEngineTurn - ra;
-  const Real48 fromPole = kEngineHalfPi + dec;
-  const Real48 x = 3_r * Cos(turned) * Sin(fromPole);
-  const Real48 y = 3_r * Cos(fromPole);
-  const Real48 z = 3_r * Sin(turned) * Sin(fromPole);
+namespace {
+
+// The two angles of a sky point as the slot convention takes them: the
+// cosine and sine of 2π - α and the sine and cosine of π/2 + δ. A traced
+// segment holds one of the two angles constant, so its pair is formed once
+// for the segment: the same values as formed for every dot.
+struct AnglePair {
+  Real48 cosine, sine;
+};
+AnglePair CosineAndSine(Real48 angle) {
+  AnglePair pair;
+  SinCos(angle, pair.sine, pair.cosine);
+  return pair;
+}
+AnglePair TurnedRightAscension(Real48 ra) {
+  return CosineAndSine(kEngineTurn - ra);
+}
+AnglePair FromPole(Real48 dec) {
+  return CosineAndSine(kEngineHalfPi + dec);
+}
+
+// The point 3 cos δ cos α, -3 sin δ, -3 cos δ sin α projected, and plotted
+// when asked and visible.
+bool ProjectAngles(const ObservingState& state, Device& device, AnglePair turned,
+                   AnglePair fromPole, bool plot) {
+  const Real48 x = 3_r * turned.cosine * fromPole.sine;
+  const Real48 y = 3_r * fromPole.cosine;
+  const Real48 z = 3_r * turned.sine * fromPole.sine;
   const SkyPoint point = ProjectPoint(state, x, y, z);
   const bool visible = point.front && point.x > 0 && point.x < state.visibleMaxX && point.y > 0 &&
                        point.y < state.visibleMaxY;
   if (plot && visible) PutPixel(device, point.x, point.y, state.constellationColour);
   return visible;
+}
+
+}  // namespace
+
+bool ProjectSkyPoint(const ObservingState& state, Device& device, Real48 ra, Real48 dec,
+                     bool plot) {
+  // The slot convention 3 cos δ cos α, -3 sin δ, -3 cos δ sin α, through the
+  // angles 2π - α and π/2 + δ.
+  return ProjectAngles(state, device, TurnedRightAscension(ra), FromPole(dec), plot);
 }
 
 int ListedNameLimit(const ObservingState& state, Device& device) {
@@ -196,14 +227,18 @@ void TraceOutlineSegment(ObservingState& state, Device& device, Real48 a1, Real4
   // One dot per degree of arc, with the engine's π.
   if (d1 == d2) {
     const int m = Round(Abs(a2 - a1) * 180_r / kEnginePi);
+    const AnglePair fromPole = FromPole(d1);
     for (int i = 1; i <= m; ++i) {
-      ProjectSkyPoint(state, device, (a2 - a1) / Real48(m) * Real48(i) + a1, d1, true);
+      const Real48 ra = (a2 - a1) / Real48(m) * Real48(i) + a1;
+      ProjectAngles(state, device, TurnedRightAscension(ra), fromPole, true);
     }
   }
   if (a1 == a2) {
     const int m = Round(Abs(d2 - d1) * 180_r / kEnginePi);
+    const AnglePair turned = TurnedRightAscension(a1);
     for (int i = 1; i <= m; ++i) {
-      ProjectSkyPoint(state, device, a1, (d2 - d1) / Real48(m) * Real48(i) + d1, true);
+      const Real48 dec = (d2 - d1) / Real48(m) * Real48(i) + d1;
+      ProjectAngles(state, device, turned, FromPole(dec), true);
     }
   }
 }

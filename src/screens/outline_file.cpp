@@ -1,5 +1,7 @@
 #include "screens/outline_file.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/data_file.h"
@@ -18,17 +20,18 @@ class OutlineText {
   bool AtEnd() const { return at_ >= bytes_.size() || bytes_[at_] == kEndOfText; }
 
   // Reads one line (empty at the end of the text), keeping its first 80
-  // characters.
-  std::string ReadLine() {
-    std::string line;
-    while (!AtEnd()) {
-      const char c = static_cast<char>(bytes_[at_++]);
-      if (c == '\n') break;
-      if (line.size() <= kOutlineLineLength) line += c;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kOutlineLineLength) line.resize(kOutlineLineLength);
-    return line;
+  // characters: the view of the bytes up to the line's end, a CR before
+  // the LF dropped; the text's end or a Ctrl-Z ends the line too.
+  std::string_view ReadLine() {
+    const size_t start = at_;
+    while (!AtEnd() && bytes_[at_] != '\n') ++at_;
+    std::string_view line(reinterpret_cast<const char*>(bytes_.data()) + start, at_ - start);
+    if (!AtEnd()) ++at_;  // past the LF
+    // The first 81 characters, so that a CR just after the 80th is still
+    // the line end's and not the line's.
+    line = line.substr(0, kOutlineLineLength + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line.substr(0, kOutlineLineLength);
   }
 
  private:
@@ -39,14 +42,13 @@ class OutlineText {
 
 }  // namespace
 
-int16_t OutlineLineValue(const std::string& line) {
+int16_t OutlineLineValue(std::string_view line) {
   size_t start = 0;
   while (start < line.size() && line[start] == ' ') ++start;
   // A NUL byte is a character after the digits like any other, not the
-  // end of the line.
-  if (line.find('\0', start) != std::string::npos) return 0;
+  // end of the line: no digit, so the line reads as 0.
   int16_t value = 0;
-  return ParseInt16(line.c_str() + start, value) ? value : 0;
+  return ParseInt16(line.substr(start), value) ? value : 0;
 }
 
 void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping& mapping) {
@@ -63,7 +65,7 @@ void DrawOutlineFile(Device& device, const std::string& fileName, OutlineMapping
 
   bool penDown = true;
   while (!text.AtEnd()) {
-    const std::string line = text.ReadLine();
+    const std::string_view line = text.ReadLine();
     if (line == " ") {
       penDown = false;
       continue;

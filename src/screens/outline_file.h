@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screens/outline_mapping.h"
 
@@ -30,7 +31,7 @@ constexpr size_t kMaxOutlineFileBytes = 1 << 20;
 
 // The value of one line: leading blanks, then an optional sign and digits
 // within -32768 … 32767 and nothing else; 0 for anything else.
-int16_t OutlineLineValue(const std::string& line);
+int16_t OutlineLineValue(std::string_view line);
 
 // Opens the outline file, anchors `mapping` at its first vertex, draws its
 // polylines in the current colour through the mapping, and closes it.

@@ -34,17 +34,24 @@ void DrawMoonPhase(ObservingState& state, Device& device, int centreX, int centr
   const Real48 step = kEnginePi / 60_r;
   // 121 points over slightly more than a turn: the last segment overlaps
   // the first, so the near half closes whatever its start.
+  // The bracketed sums of the rotation and the radius' products are the
+  // same for every point: formed once, they are the same values.
+  const Real48 rci = r * ci, rsi = r * si;
+  const Real48 yFromX = ca * sb * sc + sa * cc, yFromY = ca * cc - sa * sb * sc;
+  const Real48 zFromX = sa * sc - ca * sb * cc, zFromY = sa * sb * cc + ca * sc;
   bool penUp = true;
   Real48 theta = 0_r;
   for (int n = 0; n < kTerminatorPoints; ++n) {
     theta += step;
-    const Real48 x = r * ci * Sin(theta);
-    const Real48 y = r * Cos(theta);
-    const Real48 z = r * si * Sin(theta);
+    Real48 sinTheta, cosTheta;
+    SinCos(theta, sinTheta, cosTheta);
+    const Real48 x = rci * sinTheta;
+    const Real48 y = r * cosTheta;
+    const Real48 z = rsi * sinTheta;
 
     const Real48 xr = x * ca * cb - y * sa * cb + z * sb;
-    const Real48 yr = x * (ca * sb * sc + sa * cc) + y * (ca * cc - sa * sb * sc) - z * sc * cb;
-    const Real48 zr = x * (sa * sc - ca * sb * cc) + y * (sa * sb * cc + ca * sc) + z * cb * cc;
+    const Real48 yr = x * yFromX + y * yFromY - z * sc * cb;
+    const Real48 zr = x * zFromX + y * zFromY + z * cb * cc;
 
     if (!(zr > 0_r)) {
       penUp = true;  // the far half of the circle is hidden

@@ -193,7 +193,8 @@ TEST(Real48, TranscendentalsAreNearestToTheTrueValue) {
 // Sine, cosine and arctangent take the double function's value where it
 // lies clear of a half-way point between two Real48 values, and the long
 // double's only near one: over many arguments (the angles of the sky, and
-// large ones) both ways must give the value nearest to the long double's.
+// large ones) both ways must give the value nearest to the long double's,
+// and SinCos the same two values as Sin and Cos.
 // Some of the double values must have landed near a half-way point, or
 // the long double way was not tried.
 TEST(Real48, TranscendentalsAgreeWithTheExtendedPrecisionOnes) {
@@ -208,6 +209,10 @@ TEST(Real48, TranscendentalsAgreeWithTheExtendedPrecisionOnes) {
     ASSERT_EQ(Sin(x).ToDouble(), NearestBy40Bits(sinl(xv))) << xv;
     ASSERT_EQ(Cos(x).ToDouble(), NearestBy40Bits(cosl(xv))) << xv;
     ASSERT_EQ(ArcTan(x).ToDouble(), NearestBy40Bits(atanl(xv))) << xv;
+    Real48 sine, cosine;
+    SinCos(x, sine, cosine);
+    ASSERT_EQ(sine, Sin(x)) << xv;
+    ASSERT_EQ(cosine, Cos(x)) << xv;
     double quick;
     nearHalfway += !real48_detail::RoundClearOfHalfway(std::sin(xv), 8, quick);
   }

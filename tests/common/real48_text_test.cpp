@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "common/real48.h"
 #include "support/case_name.h"
 
@@ -93,3 +96,40 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// Real48 values of every kind the screens write and beyond: random
+// significands over the whole range the integer arithmetic covers and
+// past its edges (2^-80 … 2^70), binary fractions j / 2^t whose decimal
+// digits end in an exact half at many places, and whole numbers.
+Real48 RandomFormatValue(std::mt19937_64& random) {
+  auto number = [&](long long low, long long high) {
+    return std::uniform_int_distribution<long long>(low, high)(random);
+  };
+  const double sign = number(0, 1) ? -1.0 : 1.0;
+  switch (number(0, 2)) {
+    case 0: {
+      const double significand = static_cast<double>(number(1LL << 39, (1LL << 40) - 1));
+      return Real48(sign * std::ldexp(significand, static_cast<int>(number(-120, 30))));
+    }
+    case 1:
+      return Real48(sign * std::ldexp(static_cast<double>(number(0, 1 << 20)),
+                                      -static_cast<int>(number(0, 12))));
+    default:
+      return Real48(sign * static_cast<double>(number(0, 1LL << 40)));
+  }
+}
+
+}  // namespace
+
+TEST(Real48Format, TheIntegerArithmeticWritesWhatTheDecimalExpansionShows) {
+  std::mt19937_64 random(20270104);
+  constexpr int kValues = 200000;
+  for (int n = 0; n < kValues; ++n) {
+    const Real48 value = RandomFormatValue(random);
+    const int decimals = static_cast<int>(random() % 23), width = static_cast<int>(random() % 14);
+    ASSERT_EQ(FormatReal48(value, width, decimals), FormatReal48ByExpansion(value, width, decimals))
+        << std::hexfloat << value.ToDouble() << " width " << width << " decimals " << decimals;
+  }
+}

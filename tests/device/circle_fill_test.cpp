@@ -1,6 +1,9 @@
 // Circles (aspect, symmetry, closed outlines) and flood fills.
 #include <algorithm>
+#include <random>
+#include <string>
 
+#include "device/raster.h"
 #include "device_fixture.h"
 
 using CircleTest = DeviceTest;
@@ -114,4 +117,59 @@ TEST_F(FloodFillTest, TheFillStaysInTheViewportAndAWholePageFillWorks) {
   FloodFill(*device, 0, 0, 15);
   EXPECT_EQ(CountValue(0), 0);
   EXPECT_EQ(CountValue(9) + CountValue(15), 640 * 350);
+}
+
+TEST_F(FloodFillTest, TheQuickFillsFillThePixelsOfThePlainFill) {
+  // The fill by words (the browser's) and the one of this processor (by
+  // byte comparisons where it has SSE2), each against the plain fill.
+  // Random pictures of lines, rectangles, circles and specks in a few
+  // colours, filled from random seeds with a random border and fill colour
+  // (the fill colour the border's too, or the empty fill), under random
+  // viewports with and without clipping: regions open to the clip's edges,
+  // closed ones, combs of narrow gaps and single pixels.
+  std::mt19937 random(20270104);
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  constexpr int kCases = 400;
+  for (int n = 0; n < kCases; ++n) {
+    WholeScreenViewport(*device);
+    ClearDevice(*device);
+    const int colours = number(1, 4);
+    for (int shape = number(0, 40); shape > 0; --shape) {
+      SetColor(*device, number(1, colours));
+      const int x = number(-20, 660), y = number(-20, 370);
+      switch (number(0, 3)) {
+        case 0:
+          Line(*device, x, y, number(-20, 660), number(-20, 370));
+          break;
+        case 1:
+          Rectangle(*device, x, y, x + number(0, 200), y + number(0, 120));
+          break;
+        case 2:
+          Circle(*device, x, y, number(0, 150));
+          break;
+        default:
+          for (int speck = number(0, 400); speck > 0; --speck)
+            PutPixel(*device, number(0, 639), number(0, 349), number(1, colours));
+      }
+    }
+    const int x1 = number(-20, 500), y1 = number(-20, 300);
+    SetViewPort(*device, x1, y1, x1 + number(0, 400), y1 + number(0, 250), number(0, 3) != 0);
+    // A few fills one after the other, each over what the last one left.
+    constexpr int kFillsPerPicture = 4;
+    for (int fill = 0; fill < kFillsPerPicture && !HasFailure(); ++fill) {
+      SetFillStyle(*device, number(0, 5) == 0 ? 0 : kSolidFill, number(0, colours));
+      const int border = number(0, colours);
+      const int seedX = number(-10, 400), seedY = number(-10, 250);
+      const std::string name = "case" + std::to_string(n) + "-fill" + std::to_string(fill);
+      ExpectSamePixels(
+          name + "-words", [&] { FloodFillByWords(*device, seedX, seedY, border); },
+          [&] { FloodFillPlainly(*device, seedX, seedY, border); });
+      ExpectSamePixels(
+          name, [&] { FloodFill(*device, seedX, seedY, border); },
+          [&] { FloodFillPlainly(*device, seedX, seedY, border); });
+    }
+    if (HasFailure()) break;
+  }
 }

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "device/device_internal.h"
 #include "hosts/hosts.h"
+#include "hosts/png_writer.h"
 #include "support/pixel_count.h"
 
 std::string MakeTempDir(const std::string& name) {
@@ -46,6 +48,33 @@ std::vector<std::pair<int, int>> DeviceTest::Lit(int page) const {
     for (int x = 0; x < PageWidth(*device); ++x)
       if (At(x, y, page) != 0) lit.emplace_back(x, y);
   return lit;
+}
+
+void DeviceTest::FillWithNoise(std::mt19937& random) {
+  std::uniform_int_distribution<int> value(0, 15);
+  for (uint8_t& pixel : device->pages[device->activePage])
+    pixel = static_cast<uint8_t>(value(random));
+}
+
+void DeviceTest::ExpectSamePixels(const std::string& name, const std::function<void()>& quick,
+                                  const std::function<void()>& plain) {
+  std::vector<uint8_t>& page = device->pages[device->activePage];
+  const std::vector<uint8_t> before = page;
+  quick();
+  const std::vector<uint8_t> quickPage = page;
+  page = before;
+  plain();
+  if (quickPage == page) return;
+  const auto differs = std::mismatch(quickPage.begin(), quickPage.end(), page.begin());
+  const size_t at = static_cast<size_t>(differs.first - quickPage.begin());
+  const std::vector<uint8_t> plainPage = page;
+  page = quickPage;
+  WritePagePng(*device, device->activePage, outDir + "/" + name + "-quick.png");
+  page = plainPage;
+  WritePagePng(*device, device->activePage, outDir + "/" + name + "-plain.png");
+  ADD_FAILURE() << name << ": first difference at (" << at % device->width << ", "
+                << at / device->width << "): " << int{*differs.first} << " against "
+                << int{*differs.second} << "; both pages are in " << outDir;
 }
 
 int DeviceTest::CountValue(int value, int page) const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,15 @@ class DeviceTest : public ::testing::Test {
   // Every pixel of a page that is not 0, as (x, y), row by row.
   std::vector<std::pair<int, int>> Lit(int page = 0) const;
   int CountValue(int value, int page = 0) const;
+
+  // Fills the active page with random pixel values 0 … 15.
+  void FillWithNoise(std::mt19937& random);
+  // Runs `quick` and then `plain` on the same active page as it stands,
+  // and expects the same pixels from both; the page is left as `plain`
+  // made it. When they differ, both pages are left in outDir as
+  // NAME-quick.png and NAME-plain.png and the first difference is named.
+  void ExpectSamePixels(const std::string& name, const std::function<void()>& quick,
+                        const std::function<void()>& plain);
 
   DevicePtr device;
   std::string outDir;

@@ -1,6 +1,10 @@
 // Modes, pages, colours, images and the failures of a device that has not
 // started.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "common/program_stop.h"
 #include "device/device_internal.h"
@@ -188,4 +192,45 @@ TEST_F(GraphSetupTest, ImagesAreClippedToTheViewport) {
   EXPECT_EQ(CountValue(15), 100);
   EXPECT_EQ(At(100, 100), 15);
   EXPECT_EQ(At(110, 110), 0);
+}
+
+TEST_F(GraphSetupTest, ImagesHoldEveryPixelTheyCoverAndPutBackExactlyThose) {
+  // Random rectangles over a page of noise, on it, as wide as the page or
+  // reaching off it, read into buffers full of another value: every byte
+  // is the pixel there or 0 off the page, and putting the image back on a
+  // cleared page sets exactly its pixels on the page.
+  std::mt19937 random(20270104);
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  FillWithNoise(random);
+  const std::vector<unsigned char> noise(PagePixels(*device, 0),
+                                         PagePixels(*device, 0) + 640 * 350);
+  constexpr int kCases = 200;
+  constexpr unsigned char kStale = 0xEE;  // no pixel holds it
+  for (int n = 0; n < kCases; ++n) {
+    const bool wholeWidth = n % 4 == 0;
+    const int x1 = wholeWidth ? 0 : number(-50, 650), x2 = wholeWidth ? 639 : number(-50, 700);
+    const int y1 = number(-50, 360), y2 = number(-50, 400);
+    std::vector<unsigned char> image(ImageSize(*device, x1, y1, x2, y2), kStale);
+    GetImage(*device, x1, y1, x2, y2, image.data());
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    const int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        wrong += image[8 + static_cast<size_t>(y) * w + x] != GetPixel(*device, left + x, top + y);
+    ASSERT_EQ(wrong, 0) << "rectangle " << x1 << "," << y1 << " " << x2 << "," << y2;
+
+    ClearDevice(*device);
+    PutImage(*device, left, top, image.data(), kCopyPut);
+    for (int y = 0; y < 350; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+        wrong += At(x, y) != (inside ? noise[static_cast<size_t>(y) * 640 + x] : 0);
+      }
+    }
+    ASSERT_EQ(wrong, 0) << "put back " << x1 << "," << y1 << " " << x2 << "," << y2;
+    device->pages[0] = noise;
+  }
 }

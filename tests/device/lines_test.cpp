@@ -1,5 +1,8 @@
 // Lines, rectangles, line styles, the viewport origin and clipping.
+#include <algorithm>
+#include <random>
 #include <set>
+#include <string>
 
 #include "device_fixture.h"
 
@@ -148,4 +151,28 @@ TEST_F(LinesTest, PutPixelAndGetPixelUseTheViewportOrigin) {
   EXPECT_EQ(GetPixel(*device, 7, 8), 12);
   EXPECT_EQ(At(307, 108), 12);
   EXPECT_EQ(GetPixel(*device, -400, 0), 0);  // off the page
+}
+
+TEST_F(LinesTest, ASolidVerticalLineIsOnePixelInEachRowItCrosses) {
+  // Random vertical lines, either way up, reaching off the page or not,
+  // under random viewports with and without clipping: the pixels of
+  // PutPixel down the column, over a page of noise.
+  std::mt19937 random(20270104);
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  FillWithNoise(random);
+  constexpr int kCases = 300;
+  for (int n = 0; n < kCases && !HasFailure(); ++n) {
+    const int left = number(-20, 600), top = number(-20, 330);
+    SetViewPort(*device, left, top, left + number(0, 200), top + number(0, 150), number(0, 3) != 0);
+    SetColor(*device, number(0, 15));
+    const int x = number(-30, 250), y1 = number(-400, 400), y2 = number(-400, 400);
+    ExpectSamePixels(
+        "case" + std::to_string(n), [&] { Line(*device, x, y1, x, y2); },
+        [&] {
+          for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            PutPixel(*device, x, y, GetColor(*device));
+        });
+  }
 }

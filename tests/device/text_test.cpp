@@ -1,6 +1,9 @@
 // Text: measuring, justification, advancing, the fonts' sizes and shapes.
 #include <algorithm>
+#include <random>
+#include <string>
 
+#include "device/raster.h"
 #include "device_fixture.h"
 
 using TextTest = DeviceTest;
@@ -157,4 +160,31 @@ TEST_F(TextTest, TextIsClippedToTheViewportAndDrawnInTheCurrentColour) {
   SetTextStyle(*device, kTriplexFont, kHorizontalDirection, 4);
   OutTextXY(*device, 0, 100, "WWWWWW");
   for (auto [x, y] : Lit()) EXPECT_LE(x, 20);
+}
+
+TEST_F(TextTest, TheBitmapFontRowByRowSetsThePixelsOfThePlainRoutine) {
+  // Random texts of every code at random places over a page of noise,
+  // under random viewports with and without clipping: cells inside the
+  // clip, cut by any of its edges, or wholly outside; transparent and
+  // opaque cells, sizes 1 to 3.
+  std::mt19937 random(20270104);
+  auto number = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  constexpr int kCases = 1500;
+  for (int n = 0; n < kCases; ++n) {
+    if (n % 100 == 0) FillWithNoise(random);
+    const int x1 = number(-30, 600), y1 = number(-30, 330);
+    SetViewPort(*device, x1, y1, x1 + number(0, 120), y1 + number(0, 60), number(0, 3) != 0);
+    std::string text(static_cast<size_t>(number(0, 12)), ' ');
+    for (char& c : text) c = static_cast<char>(number(0, 255));
+    const int x = number(x1 - 40, x1 + 130), y = number(y1 - 12, y1 + 64);
+    const int size = number(0, 5) == 0 ? number(2, 3) : 1;
+    const int colour = number(0, 15), background = number(0, 2) == 0 ? number(0, 15) : -1;
+    ExpectSamePixels(
+        "case" + std::to_string(n),
+        [&] { DrawBitmapText(*device, x, y, text, size, colour, background); },
+        [&] { DrawBitmapTextPlainly(*device, x, y, text, size, colour, background); });
+    if (HasFailure()) break;
+  }
 }

@@ -10,12 +10,11 @@
 //    visit over a slow connection (Chromium's network emulation);
 //  - one sky picture's cost in the browser (bench/web_sky_bench.cpp, in the
 //    build the page runs there, and in the plain one for browsers without
-//    SIMD) beside
-//    BM_SkyPicture of the desktop's benchmark program NATIVE_BENCH (./web.sh
-//    bench builds both). A shared machine's speed can change by half from
-//    one minute to the next and from one process to the next, so the two
-//    are measured by turns, SKY_PAIRS times, and the ratio is the median of
-//    the pairs' ratios.
+//    SIMD) beside BM_SkyPicture of the desktop's benchmark program
+//    NATIVE_BENCH (./web.sh bench builds both). A shared machine's speed
+//    can change by half from one minute to the next and from one process
+//    to the next, so the two are measured by turns, SKY_PAIRS times, and
+//    the ratio is the median of the pairs' ratios.
 'use strict';
 const fs = require('fs');
 const os = require('os');

@@ -19,9 +19,12 @@
 
 namespace {
 
-constexpr int kWarmUpRounds = 10;
+// The browser's clock counts in steps of 0.1 ms (it is made coarse for
+// pages that are not isolated): 200 pictures a round make the step half
+// a microsecond a picture.
+constexpr int kWarmUpRounds = 3;
 constexpr int kRounds = 30;
-constexpr int kPicturesPerRound = 50;
+constexpr int kPicturesPerRound = 200;
 
 void Pictures(SkyBench& bench) {
   for (int i = 0; i < kPicturesPerRound; ++i) {

@@ -6,8 +6,9 @@
 // vdome.wasm, with none of them, elsewhere. Both give the same pictures;
 // the SIMD build draws a sky in less time. Each build's script goes with
 // its own module only (a link numbers the module's imports and exports
-// its own way). A classic script, so that the page's head and the
-// worker's importScripts both run it before anything is fetched.
+// its own way). A classic script, which the build writes into the page's
+// head (web/finish_site.cmake) and the worker imports, so that both run it
+// before anything is fetched.
 'use strict';
 self.VDOME_WASM = (() => {
   const BUILDS = {

@@ -5,10 +5,10 @@
 // the server gone, and both show the native headless runner's pictures,
 // so the same pictures as each other.
 //
-// A browser without SIMD is the same Chromium on a copy of the site whose
-// wasm-variant.js first makes WebAssembly.validate refuse every module with
-// a SIMD instruction (the prefix byte 0xFD), in the page and in its service
-// worker alike.
+// A browser without SIMD is the same Chromium whose WebAssembly.validate
+// refuses every module with a SIMD instruction (the prefix byte 0xFD), in
+// the page (before its scripts run) and in its service worker (a copy of
+// the site whose wasm-variant.js, which the worker imports, does so first).
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -68,6 +68,7 @@ async function visit(build) {
   const browser = await launchBrowser(path.join(workDir, 'profile-' + build));
   try {
     const page = await newPage(browser);
+    if (build === 'plain') await page.evaluateOnNewDocument(WITHOUT_SIMD);
     page.on('pageerror', (error) => console.error('page error:', error.message));
     await page.goto('http://127.0.0.1:' + port + '/');
     await waitForTitle(page);

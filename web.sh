@@ -34,7 +34,20 @@ case "${1:-}" in
     ;;
   test)
     cmake --build --preset default -j "$jobs" --target vdome-headless vdomecfg
+    cmake --build --preset web -j "$jobs" --target vdome-projection-check
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    # The quick projection against the exact one in each build's
+    # WebAssembly (the plain one and the SIMD one, whose lanes differ): 240
+    # random views and dates, where no star may differ; and the same views
+    # with the bound a thirty-second of the proven one, where the
+    # comparison must find the stars it then misplaces.
+    for build in build-web/bin build-web/simd/bin; do
+      node "$build/vdome-projection-check.js" 240
+      if node "$build/vdome-projection-check.js" 240 1 0.03125 >/dev/null; then
+        echo "$build: the comparison missed a bound a thirty-second of the proven one" >&2
+        exit 1
+      fi
+    done
     # The test files run side by side. A test's own waits are bounded
     # (5 min each, tests/web/support.js); the runner's bound of 10 min a
     # test stops only what those cannot, and exceeds a wait's bound so that

@@ -8,12 +8,13 @@
 //    (which also store the default configuration; the median of several
 //    browsers), later visits (from the service worker's cache), and a first
 //    visit over a slow connection (Chromium's network emulation);
-//  - one sky picture's cost in the browser (bench/web_sky_bench.cpp) beside
-//    BM_SkyPicture of the desktop's benchmark program NATIVE_BENCH (./web.sh
-//    bench builds both). A shared machine's speed can change by half from
-//    one minute to the next and from one process to the next, so the two
-//    are measured by turns, SKY_PAIRS times, and the ratio is the median of
-//    the pairs' ratios.
+//  - one sky picture's cost in the browser (bench/web_sky_bench.cpp, in the
+//    build the page runs there, and in the plain one for browsers without
+//    SIMD) beside BM_SkyPicture of the desktop's benchmark program
+//    NATIVE_BENCH (./web.sh bench builds both). A shared machine's speed
+//    can change by half from one minute to the next and from one process
+//    to the next, so the two are measured by turns, SKY_PAIRS times, and
+//    the ratio is the median of the pairs' ratios.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -39,7 +40,7 @@ const TARGETS = {
   laterVisitMs: 50,
   slowFirstVisitMs: 3000,
   firstVisitBytes: 450 * 1024,
-  skyPictureRatio: 1.5,
+  skyPictureRatio: 1.2,
 };
 const WAIT_MS = 60000;
 
@@ -138,18 +139,20 @@ async function firstVisit(work, site, profile, network = null) {
   }
 }
 
-async function skyPicture(work, benchFolder) {
+// One run of the browser's benchmark, in the build the page would run or
+// in `build` ('simd' or 'plain').
+async function skyPicture(work, benchFolder, build = null) {
   const server = await serve(benchFolder, 0);
   const browser = await launch(work, 'profile-bench');
   try {
     const page = await browser.newPage();
-    await page.goto('http://127.0.0.1:' + server.address().port + '/web_bench.html');
+    await page.goto('http://127.0.0.1:' + server.address().port + '/web_bench.html' + (build ? '?build=' + build : ''));
     await page.waitForFunction(() => window.benchDone, { timeout: 120000 });
     const lines = await page.evaluate(() => window.benchLines);
     const line = lines.find((l) => l.startsWith('sky-picture-us '));
     if (!line) throw new Error('the benchmark printed no result: ' + lines.join(' | '));
     const [, med, min, max, rounds] = line.split(' ');
-    return { median: Number(med), min, max, rounds };
+    return { median: Number(med), min, max, rounds, build: await page.evaluate(() => window.benchBuild) };
   } finally {
     await browser.close();
     await server.shutDown();
@@ -168,20 +171,26 @@ function nativeSkyPictureUs(program) {
   return result.real_time * perUnit;
 }
 
-// The browser's sky picture and the desktop's, by turns.
+// The browser's sky picture (in the build the page runs) and the desktop's,
+// by turns; with the plain build's between them, for browsers without SIMD.
 async function skyPictureRatio(work, benchFolder, nativeProgram) {
   const pairs = [];
+  let build = null;
   for (let i = 0; i < SKY_PAIRS; ++i) {
     const native = nativeSkyPictureUs(nativeProgram);
     const browser = await skyPicture(work, benchFolder);
-    pairs.push({ native, browser: browser.median, ratio: browser.median / native });
+    const plain = await skyPicture(work, benchFolder, 'plain');
+    build = browser.build;
+    pairs.push({ native, browser: browser.median, ratio: browser.median / native, plainRatio: plain.median / native });
   }
   return {
+    build,
     native: median(pairs.map((p) => p.native)),
     browser: median(pairs.map((p) => p.browser)),
     ratio: median(pairs.map((p) => p.ratio)),
     lowest: Math.min(...pairs.map((p) => p.ratio)),
     highest: Math.max(...pairs.map((p) => p.ratio)),
+    plainRatio: median(pairs.map((p) => p.plainRatio)),
   };
 }
 
@@ -209,10 +218,11 @@ async function main() {
 
     if (nativeProgram) {
       const sky = await skyPictureRatio(work, benchFolder, nativeProgram);
-      console.log('one sky picture: in the browser ' + sky.browser.toFixed(1) + ' us, desktop BM_SkyPicture ' +
-        sky.native.toFixed(1) + ' us (medians of ' + SKY_PAIRS + ' runs by turns), ratio ' +
-        besideTarget(sky.ratio.toFixed(2), TARGETS.skyPictureRatio, '×') + ' (median of the pairs; ' +
-        sky.lowest.toFixed(2) + '-' + sky.highest.toFixed(2) + ')');
+      console.log('one sky picture: in the browser (' + sky.build + ' build) ' + sky.browser.toFixed(1) +
+        ' us, desktop BM_SkyPicture ' + sky.native.toFixed(1) + ' us (medians of ' + SKY_PAIRS +
+        ' runs by turns), ratio ' + besideTarget(sky.ratio.toFixed(2), TARGETS.skyPictureRatio, '×') +
+        ' (median of the pairs; ' + sky.lowest.toFixed(2) + '-' + sky.highest.toFixed(2) + '); the plain build ' +
+        sky.plainRatio.toFixed(2) + '×');
     } else {
       const sky = await skyPicture(work, benchFolder);
       console.log('one sky picture in the browser: ' + sky.median + ' us (median of ' + sky.rounds +

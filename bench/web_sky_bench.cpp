@@ -9,8 +9,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <vector>
 
 #include "device/graph.h"
 #include "shell/compute_positions.h"
@@ -19,9 +19,12 @@
 
 namespace {
 
-constexpr int kWarmUpRounds = 10;
+// The browser's clock counts in steps of 0.1 ms (it is made coarse for
+// pages that are not isolated): 200 pictures a round make the step half
+// a microsecond a picture.
+constexpr int kWarmUpRounds = 3;
 constexpr int kRounds = 30;
-constexpr int kPicturesPerRound = 50;
+constexpr int kPicturesPerRound = 200;
 
 void Pictures(SkyBench& bench) {
   for (int i = 0; i < kPicturesPerRound; ++i) {
@@ -34,13 +37,16 @@ void Pictures(SkyBench& bench) {
 }  // namespace
 
 int main() {
-  SkyBench bench("/vdome");
+  // Static, as the desktop's benchmark calls the picture's routines with
+  // nothing of its own to destroy should they throw: in the browser a call
+  // made while something waits to be destroyed goes through the page.
+  static SkyBench bench("/vdome");
   for (int round = 0; round < kWarmUpRounds; ++round) Pictures(bench);
-  std::vector<double> perPicture;
+  static std::array<double, kRounds> perPicture;
   for (int round = 0; round < kRounds; ++round) {
     const double start = emscripten_get_now();
     Pictures(bench);
-    perPicture.push_back((emscripten_get_now() - start) * 1000.0 / kPicturesPerRound);
+    perPicture[round] = (emscripten_get_now() - start) * 1000.0 / kPicturesPerRound;
   }
   std::sort(perPicture.begin(), perPicture.end());
   std::printf("sky-picture-us %.1f %.1f %.1f %d\n", perPicture[perPicture.size() / 2],

@@ -6,6 +6,8 @@
 #    SVG icon on the page's own thread at every start, which cost 5 ms of
 #    a start here, and the PNGs are all that installing the app needs);
 #  - the app manifest (vdome.webmanifest), with every icon in SITE/icons;
+#  - the script wasm-variant.js written into index.html in place of the
+#    page's <script src="wasm-variant.js"></script>;
 #  - the service worker (vdome-sw.js): WORKER after a first line that names
 #    each file of the site with the SHA-256 of its content, and the build
 #    as the SHA-256 of that list, so that any change of any file gives a new
@@ -58,6 +60,18 @@ foreach(icon IN LISTS icon_pngs)
 endforeach()
 list(JOIN icons ",\n" ICONS)
 configure_file(${MANIFEST} ${SITE}/vdome.webmanifest @ONLY)
+
+# The page's choice of the program's build (wasm-variant.js) runs inline in
+# its head, so that a first visit knows which build to fetch without
+# waiting for one more file first; the service worker imports the file.
+set(variant_tag "<script src=\"wasm-variant.js\"></script>")
+file(READ ${SITE}/index.html page)
+string(FIND "${page}" "${variant_tag}" variant_at)
+if(variant_at GREATER_EQUAL 0)
+  file(READ ${SITE}/wasm-variant.js variant)
+  string(REPLACE "${variant_tag}" "<script>\n${variant}</script>" page "${page}")
+  file(WRITE ${SITE}/index.html "${page}")
+endif()
 
 # The list of the site's files and their hashes, in a fixed order.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)

@@ -1,9 +1,9 @@
 // The program runner: a run of either program, and the planetarium's
-// runs. The programs are the planetarium (VdomeProgram, of vdome.js, a
-// classic script the page loads before its modules) and the setup program
-// (VdomeSetup, of vdomecfg.js, loaded when it is first wanted), each run a
-// fresh instance of its WebAssembly module whose main is called as one
-// asynchronous call: its waits unwind to the browser and resume.
+// runs. The programs are the planetarium (VdomeProgram, of vdome.js or
+// vdome-simd.js, the build this browser runs) and the setup program
+// (VdomeSetup, of vdomecfg.js), each loaded when it is first wanted, each
+// run a fresh instance of its WebAssembly module whose main is called as
+// one asynchronous call: its waits unwind to the browser and resume.
 //
 // The planetarium's runs: its host (the functions the program's browser
 // host calls: the screen, the keys, the speaker, the text screen, the keys
@@ -61,25 +61,32 @@ export async function runProgram(factory, options, args = [], name = 'vdome') {
   return { module, code };
 }
 
-// The planetarium's module factory.
-export function planetariumFactory() {
-  return window.VdomeProgram;
+// A program's script, loaded when it is first wanted; resolves with the
+// module factory it defines (window[factoryName]).
+const programScripts = new Map();
+function programScript(src, factoryName) {
+  if (!programScripts.has(src)) {
+    programScripts.set(src, new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = () => resolve(window[factoryName]);
+      script.onerror = () => reject(new Error(src + ' could not be loaded'));
+      document.head.appendChild(script);
+    }));
+  }
+  return programScripts.get(src);
 }
 
-// The setup program's module factory, loaded when it is first wanted: most
-// visits find a stored configuration and never run it.
-let setupScript = null;
+// The planetarium's module factory: of the build this browser runs
+// (wasm-variant.js, which preloaded it).
+export function planetariumFactory() {
+  return programScript(window.VDOME_WASM.script, 'VdomeProgram');
+}
+
+// The setup program's module factory: most visits find a stored
+// configuration and never run it.
 export function setupFactory() {
-  if (!setupScript) {
-    setupScript = new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = 'vdomecfg.js';
-      script.onload = () => resolve(window.VdomeSetup);
-      script.onerror = () => reject(new Error('vdomecfg.js could not be loaded'));
-      document.head.appendChild(script);
-    });
-  }
-  return setupScript;
+  return programScript('vdomecfg.js', 'VdomeSetup');
 }
 
 // --- The planetarium's runs -------------------------------------------------
@@ -185,7 +192,9 @@ export function startVdome(replay = null) {
     showStatus(text);
     announce('vdome:ended', { program: 'vdome', code });
   };
-  session.vdomeRun = runProgram(planetariumFactory(), {
+  session.vdomeRun = planetariumFactory().then((factory) => runProgram(factory, {
+    // Each build's script asks for vdome.wasm: its own module.
+    locateFile: (file, folder) => folder + (file === 'vdome.wasm' ? window.VDOME_WASM.module : file),
     vdomeHost: graphicsHost,
     // The screen's words (hosts/browser_host.cpp): the whole screen's
     // text when it has changed, and each thing the program says.
@@ -199,7 +208,7 @@ export function startVdome(replay = null) {
       graphicsText.write(t + '\n');
     },
     preRun: [useStoredRecord],
-  }, replay !== null ? replayArguments(replay) : programArguments()).then(
+  }, replay !== null ? replayArguments(replay) : programArguments())).then(
     ({ module, code, fault }) => {
       if (fault) showRecordFault(fault, module, 'vdome');
       else ended(code, code === 0 ? 'Vesper Dome has ended.' : 'Vesper Dome stopped with exit code ' + code + '.');

@@ -32,8 +32,8 @@
 // (seventeen more small files took some 30 ms longer on a busy machine).
 //
 // The programs are two WebAssembly modules: VdomeProgram (the planetarium,
-// vdome.js, loaded as a classic script before this module) and VdomeSetup
-// (the setup program). Each run is a fresh instance.
+// of the build this browser runs: wasm-variant.js) and VdomeSetup (the
+// setup program). Each run is a fresh instance.
 import './buttons.js';
 import { installHooks } from './hooks.js';
 import { setUpKeyPad, typeCodes } from './keyboard.js';

@@ -12,12 +12,24 @@
 // builds) fails the install, which the browser tries again on a later
 // visit.
 //
+// Of the planetarium's two builds (its WebAssembly with SIMD and without)
+// the worker keeps the one its browser runs, as the page chooses it
+// (wasm-variant.js).
+//
 // A new build's worker waits while a page of the old build is open; the
 // page tells it to take over ("take-over") when it may reload, and when no
 // page of the old build is left the browser activates it by itself.
 'use strict';
 
+importScripts('wasm-variant.js');
+
 const SITE = self.VDOME_SITE;
+// The site's files this browser uses: of the planetarium's two builds only
+// the one it runs (wasm-variant.js), so that a visit downloads the other
+// neither for the page nor for the worker.
+const RUN = self.VDOME_WASM;
+const KEPT = Object.entries(SITE.files).filter(
+  ([name]) => name === RUN.script || name === RUN.module || !RUN.files.includes(name));
 const CACHE_PREFIX = 'vdome-';
 const CACHE = CACHE_PREFIX + SITE.build;
 // The response header that keeps a cached file's hash, for the next build.
@@ -74,7 +86,7 @@ async function download(name, hash) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await Promise.all(Object.entries(SITE.files).map(async ([name, hash]) => {
+    await Promise.all(KEPT.map(async ([name, hash]) => {
       const cached = await cache.match(urlOf(name));
       if (cached && cached.headers.get(HASH_HEADER) === hash) return;
       await cache.put(urlOf(name), (await unchangedCopy(name, hash)) || (await download(name, hash)));

@@ -193,8 +193,14 @@ namespace {
 
 // Four lanes of doubles and their comparisons (GCC's and Clang's vector
 // types: SSE2 instructions two lanes at a time, AVX2 four where the
-// processor has it, plain instructions where it has neither).
+// processor has it, plain instructions where it has neither). WebAssembly's
+// SIMD has two lanes of doubles: there a vector is one of its registers,
+// with no halves to split and join.
+#if defined(__wasm_simd128__)
+constexpr int kLanes = 2;
+#else
 constexpr int kLanes = 4;
+#endif
 typedef double Doubles __attribute__((vector_size(kLanes * sizeof(double))));
 // What a comparison of lanes gives: all bits set where it holds.
 using Masks = decltype(Doubles{} < Doubles{});
@@ -216,7 +222,9 @@ VD_LANES_INLINE Doubles DoublesOf(Masks m) {
   return (Doubles)m;  // NOLINT(readability/casting)
 }
 VD_LANES_INLINE Doubles Splat(double v) {
-  return Doubles{v, v, v, v};
+  Doubles lanes;
+  for (int k = 0; k < kLanes; ++k) lanes[k] = v;
+  return lanes;
 }
 VD_LANES_INLINE Doubles Select(Masks m, Doubles a, Doubles b) {
   return DoublesOf((m & BitsOf(a)) | (~m & BitsOf(b)));
@@ -244,17 +252,27 @@ int ProjectLanes(const QuickProjection& q, const Real48* x0, const Real48* y0, c
   // Adding 1.5 * 2^52 rounds a double below 2^51 in magnitude to the
   // nearest whole number, whose low 32 bits the sum's own bits hold.
   const Doubles wholeShift = Splat(0x1.8p52);
+  // The picture's constants in lanes, once: the stores of the results could
+  // alias `q` for all the compiler knows, which would have it load them
+  // again for every star.
+  const Doubles c = Splat(q.coordinateBound);
+  const Doubles qz0 = Splat(q.qz[0]), qz1 = Splat(q.qz[1]), qz2 = Splat(q.qz[2]);
+  const Doubles qx0 = Splat(q.qx[0]), qx1 = Splat(q.qx[1]), qx2 = Splat(q.qx[2]);
+  const Doubles qy0 = Splat(q.qy[0]), qy1 = Splat(q.qy[1]), qy2 = Splat(q.qy[2]);
+  const Doubles depthBound = Splat(q.depthBound), lessDepthBound = Splat(-q.depthBound);
+  const Doubles xBound = Splat(q.xBound), yBound = Splat(q.yBound);
+  const Doubles viewDistance = Splat(5000.0);
+  const Masks centreX = Masks{} + q.centreX, centreY = Masks{} + q.centreY;
   int i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     const Doubles x = Load(x0 + i), y = Load(y0 + i), z = Load(z0 + i);
-    const Doubles c = Splat(q.coordinateBound);
     const Masks inside = (Magnitude(x) <= c) & (Magnitude(y) <= c) & (Magnitude(z) <= c);
-    const Doubles depth = (x * q.qz[0] + y * q.qz[1]) + z * q.qz[2];
-    const Doubles viewX = (x * q.qx[0] + y * q.qx[1]) + z * q.qx[2];
-    const Doubles viewY = (x * q.qy[0] + y * q.qy[1]) + z * q.qy[2];
-    const Masks behind = inside & (depth > Splat(q.depthBound));
-    const Masks front = inside & (depth < Splat(-q.depthBound));
-    const Doubles shrink = Splat(5000.0) / (Splat(5000.0) - depth);
+    const Doubles depth = (x * qz0 + y * qz1) + z * qz2;
+    const Doubles viewX = (x * qx0 + y * qx1) + z * qx2;
+    const Doubles viewY = (x * qy0 + y * qy1) + z * qy2;
+    const Masks behind = inside & (depth > depthBound);
+    const Masks front = inside & (depth < lessDepthBound);
+    const Doubles shrink = viewDistance / (viewDistance - depth);
     // Lanes not known in front are set to 0.
     const Doubles px = Select(front, viewX * shrink, zero);
     const Doubles py = Select(front, viewY * shrink, zero);
@@ -263,13 +281,11 @@ int ProjectLanes(const QuickProjection& q, const Real48* x0, const Real48* y0, c
     // wherever it comes near the bound (|d| near 1/2).
     const Doubles shiftedX = px + wholeShift, shiftedY = py + wholeShift;
     const Doubles dx = px - (shiftedX - wholeShift), dy = py - (shiftedY - wholeShift);
-    const Masks decided = front & ((half - Magnitude(dx)) > Splat(q.xBound)) &
-                          ((half - Magnitude(dy)) > Splat(q.yBound));
-    // kUndecided (2), less 1 where decided in front, less 2 where behind
-    // (a mask is -1 where it holds; the two exclude each other).
+    const Masks decided =
+        front & ((half - Magnitude(dx)) > xBound) & ((half - Magnitude(dy)) > yBound);
     const Masks verdict = 2 + decided + behind + behind;
-    const Masks sx = (BitsOf(shiftedX) + q.centreX) & 0xFFFF;
-    const Masks sy = (BitsOf(shiftedY) + q.centreY) & 0xFFFF;
+    const Masks sx = (BitsOf(shiftedX) + centreX) & 0xFFFF;
+    const Masks sy = (BitsOf(shiftedY) + centreY) & 0xFFFF;
     const Masks packed = (sx << 16) | (sy << 32) | (verdict << 48);
     std::memcpy(out + i, &packed, sizeof packed);
   }

@@ -180,7 +180,8 @@ inline int16_t PackedY(PackedStar star) {
 
 // The quick projection of `count` stars (the coordinates of consecutive
 // slots) into `out`. The same verdicts as ProjectQuickly, four stars at a
-// time and branch-free, so that a star's side costs no mispredicted jump.
+// time (two in WebAssembly's SIMD) and branch-free, so that a star's side
+// costs no mispredicted jump.
 // The nearest whole number n of a pixel p is found here by adding and
 // taking off 1.5 * 2^52 (exact for |p| < 2^51), and p is decided when
 // 1/2 - |p - n| > B, which is |f - 1/2| > B above.

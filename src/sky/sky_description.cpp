@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -116,47 +119,97 @@ const std::array<Direction, kNamedStarCount>& NamedStarDirections() {
   return directions;
 }
 
+// The description is composed into one string that lives from picture to
+// picture (the program has one thread), piece by piece, with no string
+// made for a piece and thrown away. Besides the allocations this saves,
+// in the browser a call made while a string waits to be destroyed must go
+// through the page (its exceptions are the page's), some hundred calls a
+// picture.
+
 // A number with at most `decimals` decimals, trailing zeros dropped.
-std::string Trimmed(double value, int decimals) {
+void AddTrimmed(std::string& words, double value, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string out = text;
-  if (out.find('.') != std::string::npos) {
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.') out.pop_back();
+  int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  length = std::clamp(length, 0, static_cast<int>(sizeof text) - 1);
+  if (std::memchr(text, '.', length) != nullptr) {
+    while (length > 0 && text[length - 1] == '0') --length;
+    if (length > 0 && text[length - 1] == '.') --length;
   }
-  if (out == "-0") out = "0";
-  return out;
+  if (std::string_view(text, length) == "-0") {
+    words += '0';
+    return;
+  }
+  words.append(text, length);
+}
+
+void AddWhole(std::string& words, int value) {
+  char text[16];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  words.append(text, written.ptr);
 }
 
 // The clock as the table shows it: hours, a colon and the minutes typed
 // after the point (20.45 is 20:45).
-std::string ClockWords(Real48 clock) {
+void AddClock(std::string& words, Real48 clock) {
   const int hours = Trunc(clock);
   const int minutes = Round((clock - Int(clock)) * 100_r);
   char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d", hours, minutes);
-  return text;
+  const int length = std::snprintf(text, sizeof text, "%d:%02d", hours, minutes);
+  words.append(text, std::clamp(length, 0, static_cast<int>(sizeof text) - 1));
 }
 
-std::string MomentAndPlace(const ObservingState& state) {
-  std::string words = std::to_string(Trunc(state.dayValue)) + " " + state.monthName + " " +
-                      std::to_string(state.year) + ", " + ClockWords(state.clockEntry) + ", zone " +
-                      Trimmed(state.timeZone.ToDouble(), 2) + ", latitude ";
+const char* HeightText(double altitude) {
+  if (altitude < 0) return "below the horizon";
+  if (altitude < kLowBelow) return "low";
+  if (altitude < kHighFrom) return "half-way up";
+  return "high";
+}
+
+void AddPlace(std::string& words, double altitude, double azimuth) {
+  words += HeightText(altitude);
+  words += " in the ";
+  words += CompassPointOf(azimuth);
+}
+
+void AddMomentAndPlace(std::string& words, const ObservingState& state) {
+  AddWhole(words, Trunc(state.dayValue));
+  words += ' ';
+  words += state.monthName;
+  words += ' ';
+  AddWhole(words, state.year);
+  words += ", ";
+  AddClock(words, state.clockEntry);
+  words += ", zone ";
+  AddTrimmed(words, state.timeZone.ToDouble(), 2);
+  words += ", latitude ";
   const double latitude = state.latitude.ToDouble();
-  words += Trimmed(std::fabs(latitude), 2) + (latitude < 0 ? " south" : " north");
-  if (state.locationChoice == '1' && !state.defaultLocationName.empty())
-    words += " (" + state.defaultLocationName + ")";
+  AddTrimmed(words, std::fabs(latitude), 2);
+  words += latitude < 0 ? " south" : " north";
+  if (state.locationChoice == '1' && !state.defaultLocationName.empty()) {
+    words += " (";
+    words += state.defaultLocationName;
+    words += ')';
+  }
   words += DaylightSky(state) ? ". Day." : ". Night.";
-  return words;
 }
 
-std::string ViewWords(const ObservingState& state) {
-  const std::string facing = CompassName(state.horizonAzimuth);
+void AddView(std::string& words, const ObservingState& state) {
   const double elevation = state.viewElevation.ToDouble();
-  if (elevation >= kOverheadFrom) return "Overhead, facing " + facing + ".";
-  if (elevation <= 0) return "Facing " + facing + ", from the horizon.";
-  return "Facing " + facing + ", looking " + Trimmed(elevation, 1) + " degrees up.";
+  if (elevation >= kOverheadFrom) {
+    words += "Overhead, facing ";
+    words += CompassName(state.horizonAzimuth);
+    words += '.';
+  } else if (elevation <= 0) {
+    words += "Facing ";
+    words += CompassName(state.horizonAzimuth);
+    words += ", from the horizon.";
+  } else {
+    words += "Facing ";
+    words += CompassName(state.horizonAzimuth);
+    words += ", looking ";
+    AddTrimmed(words, elevation, 1);
+    words += " degrees up.";
+  }
 }
 
 HorizonPlace PlaceOfSlot(const ObservingState& state, int slot) {
@@ -167,86 +220,51 @@ HorizonPlace PlaceOfBody(const ObservingState& state, int body) {
   return PlaceOfSlot(state, state.starCount + body);
 }
 
-std::string SunWords(const ObservingState& state) {
+void AddSun(std::string& words, const ObservingState& state) {
   const HorizonPlace sun = PlaceOfBody(state, kSun);
-  if (sun.altitude <= 0) return "The Sun is down.";
-  return "The Sun is up, " + PlaceWords(sun.altitude, sun.azimuth) + ".";
+  if (sun.altitude <= 0) {
+    words += "The Sun is down.";
+    return;
+  }
+  words += "The Sun is up, ";
+  AddPlace(words, sun.altitude, sun.azimuth);
+  words += '.';
 }
 
-std::string MoonWords(const ObservingState& state) {
+void AddMoon(std::string& words, const ObservingState& state) {
   const HorizonPlace moon = PlaceOfBody(state, kMoon);
-  std::string phase = state.phaseWord;
-  std::transform(phase.begin(), phase.end(), phase.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const std::string lit = std::to_string(Round(state.illuminatedFraction * 100_r)) + "% lit";
-  const std::string look = phase + ", " + lit;
-  if (moon.altitude <= 0) return "The Moon is down; it is " + look + ".";
-  return "The Moon is up, " + PlaceWords(moon.altitude, moon.azimuth) + "; it is " + look + ".";
+  if (moon.altitude <= 0) {
+    words += "The Moon is down; it is ";
+  } else {
+    words += "The Moon is up, ";
+    AddPlace(words, moon.altitude, moon.azimuth);
+    words += "; it is ";
+  }
+  for (const char c : state.phaseWord)
+    words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  words += ", ";
+  AddWhole(words, Round(state.illuminatedFraction * 100_r));
+  words += "% lit.";
 }
 
-std::string BodiesOnScreen(const ObservingState& state) {
-  std::string list;
+void AddBodiesOnScreen(std::string& words, const ObservingState& state) {
+  bool any = false;
   for (int body = kSun; body <= kPluto; ++body) {
     if (!BodyOnScreen(state, body)) continue;
     const HorizonPlace place = PlaceOfBody(state, body);
-    if (!list.empty()) list += "; ";
-    list += state.bodyName[body] + ", " + PlaceWords(place.altitude, place.azimuth);
+    words += any ? "; " : "On the screen: ";
+    any = true;
+    words += state.bodyName[body];
+    words += ", ";
+    AddPlace(words, place.altitude, place.azimuth);
   }
-  if (list.empty()) return "No Sun, Moon or planet on the screen.";
-  return "On the screen: " + list + ".";
+  words += any ? "." : "No Sun, Moon or planet on the screen.";
 }
 
-std::string StarsOnScreen(const ObservingState& state, const FrontSlots& front) {
-  // The sweep may meet a slot twice: each star counts once.
-  std::vector<bool> seen(state.ringSize + 1, false);
-  std::vector<int> bright;
-  int stars = 0;
-  for (int i = 0; i < front.count; ++i) {
-    const FrontSlot& s = front.slots[i];
-    if (s.slot < 1 || s.slot > state.starCount || seen[s.slot]) continue;
-    seen[s.slot] = true;
-    SkyPoint point;
-    point.x = s.x;
-    point.y = s.y;
-    point.front = true;
-    if (!PointOnScreen(state, point)) continue;
-    ++stars;
-    if (state.starMagnitude[s.slot].ToDouble() < kNamedStarsBrighterThan) bright.push_back(s.slot);
-  }
-  std::stable_sort(bright.begin(), bright.end(),
-                   [&](int a, int b) { return state.starMagnitude[a] < state.starMagnitude[b]; });
-  std::vector<std::string> named;
-  std::string list;
-  for (int slot : bright) {
-    const std::string name = BrightStarName(state, slot);
-    if (name.empty() || std::find(named.begin(), named.end(), name) != named.end()) continue;
-    named.push_back(name);
-    const HorizonPlace place = PlaceOfSlot(state, slot);
-    if (!list.empty()) list += "; ";
-    list += name + ", " + PlaceWords(place.altitude, place.azimuth);
-    if (static_cast<int>(named.size()) == kMostNamedStars) break;
-  }
-  const std::string count = std::to_string(stars) + (stars == 1 ? " star" : " stars");
-  if (list.empty()) return "No bright star on the screen; " + count + " in all.";
-  return "Bright stars on the screen: " + list + "; " + count + " in all.";
-}
-
-}  // namespace
-
-std::string HeightWords(double altitude) {
-  if (altitude < 0) return "below the horizon";
-  if (altitude < kLowBelow) return "low";
-  if (altitude < kHighFrom) return "half-way up";
-  return "high";
-}
-
-std::string PlaceWords(double altitude, double azimuth) {
-  return HeightWords(altitude) + " in the " + CompassPointOf(azimuth);
-}
-
-std::string BrightStarName(const ObservingState& state, int slot) {
-  if (slot < 1 || slot > state.starCount) return "";
-  if (!(state.starMagnitude[slot].ToDouble() < kNamedStarsBrighterThan)) return "";
+// The name of the bright star catalogue star `slot` is, or null.
+const char* NamedStarOf(const ObservingState& state, int slot) {
+  if (slot < 1 || slot > state.starCount) return nullptr;
+  if (!(state.starMagnitude[slot].ToDouble() < kNamedStarsBrighterThan)) return nullptr;
   const double x = state.starX[slot].ToDouble() / kSphereRadius;
   const double y = state.starY[slot].ToDouble() / kSphereRadius;
   const double z = state.starZ[slot].ToDouble() / kSphereRadius;
@@ -263,12 +281,93 @@ std::string BrightStarName(const ObservingState& state, int slot) {
       nearestCosine = cosine;
     }
   }
-  return nearest >= 0 ? kNamedStars[nearest].name : "";
+  return nearest >= 0 ? kNamedStars[nearest].name : nullptr;
+}
+
+void AddStarsOnScreen(std::string& words, const ObservingState& state, const FrontSlots& front) {
+  // The sweep may meet a slot twice, at the same screen point both times:
+  // each star on the screen counts once. The slots counted are marked with
+  // the number of the picture, so that nothing is cleared or allocated for
+  // a picture. Most front-side slots lie off the screen, which is looked at
+  // first.
+  static std::vector<uint32_t> countedIn;
+  static uint32_t picture = 0;
+  if (++picture == 0) {
+    std::fill(countedIn.begin(), countedIn.end(), 0);
+    picture = 1;
+  }
+  if (countedIn.size() < static_cast<size_t>(state.ringSize) + 1)
+    countedIn.resize(static_cast<size_t>(state.ringSize) + 1, 0);
+  static std::vector<int> bright;
+  bright.clear();
+  int stars = 0;
+  for (int i = 0; i < front.count; ++i) {
+    const FrontSlot& s = front.slots[i];
+    SkyPoint point;
+    point.x = s.x;
+    point.y = s.y;
+    point.front = true;
+    if (!PointOnScreen(state, point)) continue;
+    if (s.slot < 1 || s.slot > state.starCount || countedIn[s.slot] == picture) continue;
+    countedIn[s.slot] = picture;
+    ++stars;
+    if (state.starMagnitude[s.slot].ToDouble() < kNamedStarsBrighterThan) bright.push_back(s.slot);
+  }
+  std::stable_sort(bright.begin(), bright.end(),
+                   [&](int a, int b) { return state.starMagnitude[a] < state.starMagnitude[b]; });
+  // The names are the table's own texts, each once in it.
+  std::array<const char*, kMostNamedStars> named{};
+  int namedCount = 0;
+  for (int slot : bright) {
+    const char* name = NamedStarOf(state, slot);
+    if (name == nullptr ||
+        std::find(named.begin(), named.begin() + namedCount, name) != named.begin() + namedCount)
+      continue;
+    named[namedCount++] = name;
+    const HorizonPlace place = PlaceOfSlot(state, slot);
+    words += namedCount == 1 ? "Bright stars on the screen: " : "; ";
+    words += name;
+    words += ", ";
+    AddPlace(words, place.altitude, place.azimuth);
+    if (namedCount == kMostNamedStars) break;
+  }
+  words += namedCount == 0 ? "No bright star on the screen; " : "; ";
+  AddWhole(words, stars);
+  words += stars == 1 ? " star in all." : " stars in all.";
+}
+
+}  // namespace
+
+std::string HeightWords(double altitude) {
+  return HeightText(altitude);
+}
+
+std::string PlaceWords(double altitude, double azimuth) {
+  std::string words;
+  AddPlace(words, altitude, azimuth);
+  return words;
+}
+
+std::string BrightStarName(const ObservingState& state, int slot) {
+  const char* name = NamedStarOf(state, slot);
+  return name != nullptr ? name : "";
 }
 
 std::string DescribeSky(const ObservingState& state, const FrontSlots& front) {
-  return MomentAndPlace(state) + "\n" + ViewWords(state) + "\n" + SunWords(state) + "\n" +
-         MoonWords(state) + "\n" + BodiesOnScreen(state) + "\n" + StarsOnScreen(state, front);
+  static std::string words;
+  words.clear();
+  AddMomentAndPlace(words, state);
+  words += '\n';
+  AddView(words, state);
+  words += '\n';
+  AddSun(words, state);
+  words += '\n';
+  AddMoon(words, state);
+  words += '\n';
+  AddBodiesOnScreen(words, state);
+  words += '\n';
+  AddStarsOnScreen(words, state, front);
+  return words;
 }
 
 std::string NewDescriptionLines(const std::string& description, const std::string& previous) {

@@ -10,7 +10,6 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -18,8 +17,8 @@ const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('./serve.js');
 const {
-  ROOT, SITE, START_UP, launchBrowser, newPage, headlessPicture, waitFor, waitForTitle, typeKeys,
-  canvasPicture, assertSamePicture,
+  SITE, START_UP, launchBrowser, newPage, headlessPicture, waitFor, waitForTitle, typeKeys,
+  canvasPicture, assertSamePicture, finishSite,
 } = require('./support.js');
 
 // A repeat visit of an unchanged site may cost at most this many bytes
@@ -39,16 +38,6 @@ const siteUrl = () => 'http://127.0.0.1:' + port + '/';
 function buildOf(folder) {
   const first = fs.readFileSync(path.join(folder, 'vdome-sw.js'), 'utf8').split('\n')[0];
   return JSON.parse(first.replace(/^self\.VDOME_SITE = /, '').replace(/;$/, '')).build;
-}
-
-// Finishes the folder again as the build does: new worker, new copies.
-function finishSite(folder) {
-  execFileSync('cmake', [
-    '-DSITE=' + folder,
-    '-DWORKER=' + path.join(ROOT, 'web/vdome-sw.js'),
-    '-DMANIFEST=' + path.join(ROOT, 'web/vdome.webmanifest.in'),
-    '-P', path.join(ROOT, 'web/finish_site.cmake'),
-  ], { stdio: ['ignore', 'ignore', 'inherit'] });
 }
 
 // Resolves once the page's worker of the site is active.

@@ -111,6 +111,17 @@ function headlessPicture(workDir, keys) {
   return runHeadless(folder, scriptOf(keys));
 }
 
+// Finishes a copy of the site in `folder` again as the build does, after a
+// test changed its files: new worker, new compressed copies.
+function finishSite(folder) {
+  execFileSync('cmake', [
+    '-DSITE=' + folder,
+    '-DWORKER=' + path.join(ROOT, 'web/vdome-sw.js'),
+    '-DMANIFEST=' + path.join(ROOT, 'web/vdome.webmanifest.in'),
+    '-P', path.join(ROOT, 'web/finish_site.cmake'),
+  ], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
 // Waits until `fn(...args)`, run in the page, is true. The page is asked
 // again every 20 ms and, when it navigates, again in its new document, so
 // a state that holds once reached cannot be missed.
@@ -177,5 +188,5 @@ function assertSamePicture(shown, expected, what) {
 module.exports = {
   ROOT, SITE, NATIVE_BIN, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
   scriptOf, chromiumPath, launchBrowser, newPage, nativeRunFolder, runHeadless, headlessPicture,
-  waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
+  finishSite, waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 };

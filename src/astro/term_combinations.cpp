@@ -74,27 +74,29 @@ constexpr size_t kMaxCombinations = 320;
 
 // How EvaluateCombinations forms the combinations that are not arguments:
 // from the parts `left` and `right`, both functions of left + right into
-// slot `sum` and of left − right into slot `difference`. The four are
+// slot `sum` and of left − right into slot `difference`; each slot is
+// given by the index of its first double (twice the slot's number, see
+// kPairSlots), so that an address is one step. The four are
 // formed in the four lanes of one operation; where one of the two is not
 // wanted its slot is kUnusedSlot, a slot no combination has, and its lanes
 // repeat the other's (`lanes`), so that they never meet what the wanted
 // ones do not: a doubling (left = right) would give sin 0 = 0 exactly.
 enum FormedLanes : int8_t { kSumAndDifference = 0, kSumTwice = 1, kDifferenceTwice = 2 };
 struct Formation {
-  int16_t left;
-  int16_t right;
-  int16_t sum;
-  int16_t difference;
+  int32_t left;
+  int32_t right;
+  int32_t sum;
+  int32_t difference;
   FormedLanes lanes = kSumAndDifference;
 };
-constexpr int16_t kUnusedSlot = kMaxCombinations;
+constexpr int32_t kUnusedSlot = 2 * kMaxCombinations;
 
 struct Plan {
   std::vector<Step> steps;
   // The argument steps (index, argument), then the formations, in the
   // order of the steps: every part is formed before it is read.
   std::vector<std::pair<int, int>> arguments;
-  std::vector<int> argumentSlots;  // the index of each argument step
+  std::vector<int> argumentSlots;  // the first double of each argument's slot
   std::vector<Formation> formations;
   std::map<Key, int> index;
   std::array<std::array<std::vector<CompiledTerm>, kBodyCount + 1>, 3> series;
@@ -220,12 +222,12 @@ struct Plan {
   // not an argument is formed from its parts, together with its partner
   // where it has one.
   void ChooseFormations() {
-    const auto slot = [](int index) { return static_cast<int16_t>(index); };
+    const auto slot = [](int index) { return static_cast<int32_t>(2 * index); };
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
       const Step& step = steps[i];
       if (step.argument > 0) {
         arguments.emplace_back(i, step.argument);
-        argumentSlots.push_back(i);
+        argumentSlots.push_back(2 * i);
       } else if (step.partner >= 0) {
         formations.push_back(
             {slot(step.left), slot(step.right), slot(step.sumIndex), slot(step.differenceIndex)});
@@ -235,17 +237,6 @@ struct Plan {
                               sum ? kUnusedSlot : slot(i), sum ? kSumTwice : kDifferenceTwice});
       }
     }
-    // By depth (an argument 0, a formation one more than its deeper part),
-    // which keeps every part before its formation and puts formations that
-    // do not wait on each other side by side, for the processor to overlap.
-    std::vector<int> depth(steps.size(), 0);
-    for (int i = 0; i < static_cast<int>(steps.size()); ++i)
-      if (steps[i].argument == 0)
-        depth[i] = 1 + std::max(depth[steps[i].left], depth[steps[i].right]);
-    std::stable_sort(
-        formations.begin(), formations.end(), [&](const Formation& a, const Formation& b) {
-          return std::max(depth[a.left], depth[a.right]) < std::max(depth[b.left], depth[b.right]);
-        });
   }
 };
 
@@ -296,8 +287,8 @@ alignas(32) constexpr double kCrossedSigns[3][4] = {{1, -1, -1, 1}, {1, -1, 1, -
 // the four products formed first, then the sums (a difference as the sum
 // with the product's negation, which is exact).
 void FormExactly(const Formation& f, double* pairs) {
-  const Real48 sl = SlotValue(pairs, 2 * f.left), cl = SlotValue(pairs, 2 * f.left + 1);
-  const Real48 sr = SlotValue(pairs, 2 * f.right), cr = SlotValue(pairs, 2 * f.right + 1);
+  const Real48 sl = SlotValue(pairs, f.left), cl = SlotValue(pairs, f.left + 1);
+  const Real48 sr = SlotValue(pairs, f.right), cr = SlotValue(pairs, f.right + 1);
   const Real48 products[4] = {sl * cr, cl * cr, cl * sr, sl * sr};
   const double* signs = kCrossedSigns[f.lanes];
   double both[4];
@@ -305,10 +296,10 @@ void FormExactly(const Formation& f, double* pairs) {
     const Real48 crossed = products[2 + lane % 2];
     both[lane] = (products[lane % 2] + (signs[lane] > 0 ? crossed : -crossed)).ToDouble();
   }
-  pairs[2 * f.sum] = both[0];
-  pairs[2 * f.sum + 1] = both[1];
-  pairs[2 * f.difference] = both[2];
-  pairs[2 * f.difference + 1] = both[3];
+  pairs[f.sum] = both[0];
+  pairs[f.sum + 1] = both[1];
+  pairs[f.difference] = both[2];
+  pairs[f.difference + 1] = both[3];
 }
 
 // The same in four lanes: the products (sl cr, cl cr, cl sr, sl sr), then
@@ -319,8 +310,8 @@ void FormExactly(const Formation& f, double* pairs) {
 typedef double DoublePair __attribute__((vector_size(2 * sizeof(double))));
 VD_LANE_INLINE void FormInLanes(LaneCheck& check, const Formation& f, double* pairs) {
   DoublePair left, right;  // (sine, cosine)
-  std::memcpy(&left, pairs + 2 * f.left, sizeof left);
-  std::memcpy(&right, pairs + 2 * f.right, sizeof right);
+  std::memcpy(&left, pairs + f.left, sizeof left);
+  std::memcpy(&right, pairs + f.right, sizeof right);
   const Doubles products =
       MultiplyKeptOperands(check, __builtin_shufflevector(left, left, 0, 1, 1, 0),
                            __builtin_shufflevector(right, right, 1, 1, 0, 0));
@@ -333,16 +324,16 @@ VD_LANE_INLINE void FormInLanes(LaneCheck& check, const Formation& f, double* pa
   // straight from the store.
   const DoublePair sum = __builtin_shufflevector(both, both, 0, 1);
   const DoublePair difference = __builtin_shufflevector(both, both, 2, 3);
-  std::memcpy(pairs + 2 * f.sum, &sum, sizeof sum);
-  std::memcpy(pairs + 2 * f.difference, &difference, sizeof difference);
+  std::memcpy(pairs + f.sum, &sum, sizeof sum);
+  std::memcpy(pairs + f.difference, &difference, sizeof difference);
 }
 
-// True when the functions in the slots lie within [kKeptLeast,
-// kKeptLimit], as the formations' operands must.
+// True when the functions in the slots (each given by its first double)
+// lie within [kKeptLeast, kKeptLimit], as the formations' operands must.
 bool SlotsKept(const double* pairs, const int* slots, int count) {
   for (int i = 0; i < count; ++i)
     for (int half = 0; half < 2; ++half) {
-      const double magnitude = std::fabs(pairs[2 * slots[i] + half]);
+      const double magnitude = std::fabs(pairs[slots[i] + half]);
       if (!(magnitude >= kKeptLeast && magnitude <= kKeptLimit)) return false;
     }
   return true;
@@ -387,6 +378,30 @@ void FormCombinationsInLanes(const Formation* formations, int count, double* pai
 
 }  // namespace
 
+namespace {
+
+// The pairs of slots 0 … n − 1 into the sines and the cosines, four at a
+// time. Each pair is loaded as it was stored, whole, so that the load can
+// take it from the store still under way (a load across two stores waits
+// for both to reach the cache).
+void SplitPairs(const double* pairs, size_t n, Real48* sine, Real48* cosine) {
+  size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    DoublePair p[kLanes];
+    std::memcpy(p, pairs + 2 * i, sizeof p);
+    const Doubles sines = {p[0][0], p[1][0], p[2][0], p[3][0]};
+    const Doubles cosines = {p[0][1], p[1][1], p[2][1], p[3][1]};
+    std::memcpy(static_cast<void*>(sine + i), &sines, sizeof sines);
+    std::memcpy(static_cast<void*>(cosine + i), &cosines, sizeof cosines);
+  }
+  for (; i < n; ++i) {
+    sine[i] = Real48::FromExact(pairs[2 * i]);
+    cosine[i] = Real48::FromExact(pairs[2 * i + 1]);
+  }
+}
+
+}  // namespace
+
 LaneCounts CountLanes() {
   const Plan& plan = ThePlan();
   LaneCounts counts;
@@ -408,8 +423,8 @@ void EvaluateCombinations(ObservingState& s, EnginePath path) {
   alignas(32) double pairs[kPairSlots];
   for (const auto& [i, argument] : plan.arguments) {
     const SineCosine sc = SinCos(s.engine.fundamentalArg[argument]);
-    pairs[2 * i] = sc.sine.ToDouble();
-    pairs[2 * i + 1] = sc.cosine.ToDouble();
+    const DoublePair pair = {sc.sine.ToDouble(), sc.cosine.ToDouble()};
+    std::memcpy(pairs + 2 * i, &pair, sizeof pair);  // whole, as the formations load it
   }
   const int count = static_cast<int>(plan.formations.size());
   if (path == EnginePath::kLanes &&
@@ -420,10 +435,7 @@ void EvaluateCombinations(ObservingState& s, EnginePath path) {
   }
   s.engine.combinationSine.resize(n);
   s.engine.combinationCosine.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    s.engine.combinationSine[i] = Real48::FromExact(pairs[2 * i]);
-    s.engine.combinationCosine[i] = Real48::FromExact(pairs[2 * i + 1]);
-  }
+  SplitPairs(pairs, n, s.engine.combinationSine.data(), s.engine.combinationCosine.data());
 }
 
 namespace {
@@ -468,28 +480,39 @@ Real48 SumOfProductsExactly(const Real48* c, const int* k, int n, const Real48* 
 // operators. `exact` marks the terms whose products are exact (a short
 // coefficient). False where the check failed; the sum is then
 // SumOfProductsExactly's to form.
+struct Terms {
+  const Real48* c;
+  const int* k;
+  const uint64_t* exact;
+  const Real48* value;
+};
+// Terms i … i + 3, coefficient × value. (A function, not a lambda: in
+// GCC 12's clones of a function for each processor a lambda's closure
+// comes out null under the undefined-behaviour sanitizer.)
+VD_LANE_INLINE Doubles FourTerms(LaneCheck& check, const Terms& t, int i) {
+  const Doubles values = {t.value[t.k[i]].ToDouble(), t.value[t.k[i + 1]].ToDouble(),
+                          t.value[t.k[i + 2]].ToDouble(), t.value[t.k[i + 3]].ToDouble()};
+  Bits exactLanes;
+  std::memcpy(&exactLanes, t.exact + i, sizeof exactLanes);
+  return Multiply(check, Load(t.c + i), values, exactLanes);
+}
+
 VD_ENGINE_LANES_CLONES
 bool SumOfProductsInLanes(const Real48* c, const int* k, const uint64_t* exact, int n,
                           const Real48* value, Real48& out) {
   LaneCheck check;
-  const auto terms = [&](int i) {
-    const Doubles values = {value[k[i]].ToDouble(), value[k[i + 1]].ToDouble(),
-                            value[k[i + 2]].ToDouble(), value[k[i + 3]].ToDouble()};
-    Bits exactLanes;
-    std::memcpy(&exactLanes, exact + i, sizeof exactLanes);
-    return Multiply(check, Load(c + i), values, exactLanes);
-  };
-  Doubles low = terms(0);
+  const Terms t{c, k, exact, value};
+  Doubles low = FourTerms(check, t, 0);
   int i = 4;
   if (n >= 16) {
-    Doubles high = terms(4);
+    Doubles high = FourTerms(check, t, 4);
     for (i = 8; i + 8 <= n; i += 8) {
-      low = Add(check, low, terms(i));
-      high = Add(check, high, terms(i + 4));
+      low = Add(check, low, FourTerms(check, t, i));
+      high = Add(check, high, FourTerms(check, t, i + 4));
     }
     low = Add(check, low, high);
   }
-  for (; i + 4 <= n; i += 4) low = Add(check, low, terms(i));
+  for (; i + 4 <= n; i += 4) low = Add(check, low, FourTerms(check, t, i));
   if (!check.Passed()) [[unlikely]]
     return false;
   Real48 s0 = Lane(low, 0), s1 = Lane(low, 1);

@@ -24,11 +24,18 @@ ObservingState RandomMoment(std::mt19937_64& random) {
   ObservingState s;
   FillBodyTables(s);
   s.starCount = 3;  // a few catalogue stars before the bodies' slots
+  // One draw a statement, so that the order of the draws is the same
+  // with every compiler.
   const int year = whole(1, 4000);
-  const double day = whole(1, 28) + uniform(0, 1);
-  const double clock = whole(0, 23) + whole(0, 59) / 100.0;  // hh.mm
-  EnterMoment(s, static_cast<int16_t>(year), Real48(whole(1, 12)), Real48(day), Real48(clock),
-              Real48(whole(-24, 24) / 2.0));
+  const int month = whole(1, 12);
+  const int dayOfMonth = whole(1, 28);
+  const double day = dayOfMonth + uniform(0, 1);
+  const int hours = whole(0, 23);
+  const int minutes = whole(0, 59);
+  const double clock = hours + minutes / 100.0;  // hh.mm
+  const double zone = whole(-24, 24) / 2.0;
+  EnterMoment(s, static_cast<int16_t>(year), Real48(month), Real48(day), Real48(clock),
+              Real48(zone));
   s.latitude = Real48(uniform(-90, 90));
   return s;
 }

@@ -21,24 +21,25 @@ void RunSeries(ObservingState& s, EnginePath path) {
 }
 
 void LongitudeSeries(ObservingState& s, EnginePath path) {
+  Real48 sums[kBodyCount + 1];
+  SumSeriesOfBodies(s, kLongitudeSeries, kSun, kPluto, sums, path);
   for (int k = kSun; k <= kPluto; ++k) {
     s.engine.seriesLongitude[k] =
-        SumSeries(s, kLongitudeSeries, k, path) * s.engine.arcsecToRadian +
-        s.engine.fundamentalArg[kMeanLongitude[k]];
+        sums[k] * s.engine.arcsecToRadian + s.engine.fundamentalArg[kMeanLongitude[k]];
     if (k == kSun) s.engine.seriesLongitude[kEarth] = s.engine.seriesLongitude[kSun] - kEnginePi;
   }
   for (int k = kEarth; k <= kPluto; ++k) ReduceAngle(s.engine.seriesLongitude[k]);
 }
 
 void DistanceSeries(ObservingState& s, EnginePath path) {
-  s.engine.seriesDistance[kSun] = SumSeries(s, kDistanceSeries, kSun, path);
+  SumSeriesOfBodies(s, kDistanceSeries, kSun, kPluto, s.engine.seriesDistance.data(), path);
   s.engine.seriesDistance[kEarth] = s.engine.seriesDistance[kSun];
-  for (int k = kMoon; k <= kPluto; ++k)
-    s.engine.seriesDistance[k] = SumSeries(s, kDistanceSeries, k, path);
 }
 
 void LatitudeSeries(ObservingState& s, EnginePath path) {
+  Real48 sums[kBodyCount + 1];
+  SumSeriesOfBodies(s, kLatitudeSeries, kMoon, kPluto, sums, path);
   s.engine.seriesLatitude[kSun] = 0_r;
   for (int k = kMoon; k <= kPluto; ++k)
-    s.engine.seriesLatitude[k] = SumSeries(s, kLatitudeSeries, k, path) * s.engine.arcsecToRadian;
+    s.engine.seriesLatitude[k] = sums[k] * s.engine.arcsecToRadian;
 }

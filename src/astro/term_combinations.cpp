@@ -93,8 +93,8 @@ constexpr int32_t kUnusedSlot = 2 * kMaxCombinations;
 
 struct Plan {
   std::vector<Step> steps;
-  // The argument steps (index, argument), then the formations, in the
-  // order of the steps: every part is formed before it is read.
+  // The argument steps (index, argument), then the formations, by depth
+  // (ChooseFormations): every part is formed before it is read.
   std::vector<std::pair<int, int>> arguments;
   std::vector<int> argumentSlots;  // the first double of each argument's slot
   std::vector<Formation> formations;
@@ -237,6 +237,21 @@ struct Plan {
                               sum ? kUnusedSlot : slot(i), sum ? kSumTwice : kDifferenceTwice});
       }
     }
+    // By depth (an argument 0, a combination one more than its deeper
+    // part), which keeps every part before what is formed from it and puts
+    // formations that do not wait on each other side by side, for the
+    // processor to overlap.
+    std::vector<int> depth(steps.size(), 0);
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i)
+      if (steps[i].argument == 0)
+        depth[i] = 1 + std::max(depth[steps[i].left], depth[steps[i].right]);
+    const auto formationDepth = [&](const Formation& f) {
+      return std::max(depth[f.left / 2], depth[f.right / 2]);
+    };
+    std::stable_sort(formations.begin(), formations.end(),
+                     [&](const Formation& a, const Formation& b) {
+                       return formationDepth(a) < formationDepth(b);
+                     });
   }
 };
 
@@ -346,8 +361,10 @@ bool SlotsKept(const double* pairs, const int* slots, int count) {
 #define VD_ENGINE_LANES_CLONES
 #endif
 
-// Formations are checked in blocks of this many: a block whose check fails
-// is formed again exactly, and a block reads only slots formed before it.
+// Formations are checked in blocks of this many; a block whose check fails
+// is formed again exactly, in the same order. Each formation reads only
+// slots formed before it (in an earlier block or earlier in its own), so
+// formed again each gets its exact value.
 constexpr int kFormationBlock = 16;
 
 // The formations in lanes, from `pairs` holding the arguments' functions,
@@ -375,10 +392,6 @@ void FormCombinationsInLanes(const Formation* formations, int count, double* pai
   }
   for (int i = start + kFormationBlock; i < count; ++i) FormExactly(formations[i], pairs);
 }
-
-}  // namespace
-
-namespace {
 
 // The pairs of slots 0 … n − 1 into the sines and the cosines, four at a
 // time. Each pair is loaded as it was stored, whole, so that the load can
@@ -440,6 +453,20 @@ void EvaluateCombinations(ObservingState& s, EnginePath path) {
 
 namespace {
 
+// The terms of one sum of products: coefficients, combinations, the
+// coefficients' marks of exact products (short ones), the combinations'
+// sines or cosines.
+struct Terms {
+  const Real48* c;
+  const int* k;
+  const uint64_t* exact;
+  const Real48* value;
+};
+
+Real48 TermExactly(const Terms& t, int i) {
+  return t.c[i] * t.value[t.k[i]];
+}
+
 // Σ coefficient × value[combination] over n products with the Real48
 // operators one by one, in the order of the running sums: for n ≥ 4 four
 // running sums s0 … s3 (eight, s0 … s7, for n ≥ 16, term j going to sum
@@ -448,47 +475,36 @@ namespace {
 // then (s0 + s2) + (s1 + s3) and the last term. The order keeps the
 // additions of one chain apart, so that they need not wait on each other.
 Real48 SumOfProductsExactly(const Real48* c, const int* k, int n, const Real48* value) {
-  auto term = [&](int i) { return c[i] * value[k[i]]; };
+  const Terms t{c, k, nullptr, value};
   if (n < 4) {
-    Real48 sum = term(0);
-    for (int i = 1; i < n; ++i) sum = sum + term(i);
+    Real48 sum = TermExactly(t, 0);
+    for (int i = 1; i < n; ++i) sum = sum + TermExactly(t, i);
     return sum;
   }
   Real48 s[8];
-  for (int j = 0; j < 4; ++j) s[j] = term(j);
+  for (int j = 0; j < 4; ++j) s[j] = TermExactly(t, j);
   int i = 4;
   if (n >= 16) {
-    for (int j = 4; j < 8; ++j) s[j] = term(j);
+    for (int j = 4; j < 8; ++j) s[j] = TermExactly(t, j);
     for (i = 8; i + 8 <= n; i += 8)
-      for (int j = 0; j < 8; ++j) s[j] = s[j] + term(i + j);
+      for (int j = 0; j < 8; ++j) s[j] = s[j] + TermExactly(t, i + j);
     for (int j = 0; j < 4; ++j) s[j] = s[j] + s[j + 4];
   }
   for (; i + 4 <= n; i += 4)
-    for (int j = 0; j < 4; ++j) s[j] = s[j] + term(i + j);
+    for (int j = 0; j < 4; ++j) s[j] = s[j] + TermExactly(t, i + j);
   if (i + 2 <= n) {
-    s[0] = s[0] + term(i);
-    s[1] = s[1] + term(i + 1);
+    s[0] = s[0] + TermExactly(t, i);
+    s[1] = s[1] + TermExactly(t, i + 1);
     i += 2;
   }
   Real48 sum = (s[0] + s[2]) + (s[1] + s[3]);
-  if (i < n) sum = sum + term(i);
+  if (i < n) sum = sum + TermExactly(t, i);
   return sum;
 }
 
-// The same sum for n ≥ 4 in lanes: s0 … s3 in one vector, s4 … s7 in
-// another, the last steps two lanes and one at a time with the Real48
-// operators. `exact` marks the terms whose products are exact (a short
-// coefficient). False where the check failed; the sum is then
-// SumOfProductsExactly's to form.
-struct Terms {
-  const Real48* c;
-  const int* k;
-  const uint64_t* exact;
-  const Real48* value;
-};
 // Terms i … i + 3, coefficient × value. (A function, not a lambda: in
-// GCC 12's clones of a function for each processor a lambda's closure
-// comes out null under the undefined-behaviour sanitizer.)
+// GCC 12's clones of a function for each processor the undefined-behaviour
+// sanitizer finds a lambda's closure null.)
 VD_LANE_INLINE Doubles FourTerms(LaneCheck& check, const Terms& t, int i) {
   const Doubles values = {t.value[t.k[i]].ToDouble(), t.value[t.k[i + 1]].ToDouble(),
                           t.value[t.k[i + 2]].ToDouble(), t.value[t.k[i + 3]].ToDouble()};
@@ -497,9 +513,13 @@ VD_LANE_INLINE Doubles FourTerms(LaneCheck& check, const Terms& t, int i) {
   return Multiply(check, Load(t.c + i), values, exactLanes);
 }
 
-VD_ENGINE_LANES_CLONES
-bool SumOfProductsInLanes(const Real48* c, const int* k, const uint64_t* exact, int n,
-                          const Real48* value, Real48& out) {
+// The same sum for n ≥ 4 in lanes: s0 … s3 in one vector, s4 … s7 in
+// another, the last steps two lanes and one at a time with the Real48
+// operators. `exact` marks the terms whose products are exact (a short
+// coefficient). False where the check failed; the sum is then
+// SumOfProductsExactly's to form.
+VD_LANE_INLINE bool SumOfProductsInLanes(const Real48* c, const int* k, const uint64_t* exact,
+                                         int n, const Real48* value, Real48& out) {
   LaneCheck check;
   const Terms t{c, k, exact, value};
   Doubles low = FourTerms(check, t, 0);
@@ -526,7 +546,8 @@ bool SumOfProductsInLanes(const Real48* c, const int* k, const uint64_t* exact, 
   return true;
 }
 
-Real48 SumOfProducts(const Products& products, const Real48* value, EnginePath path) {
+VD_LANE_INLINE Real48 SumOfProducts(const Products& products, const Real48* value,
+                                    EnginePath path) {
   const Real48* c = products.coefficients.data();
   const int* k = products.combinations.data();
   const int n = static_cast<int>(products.coefficients.size());
@@ -545,28 +566,68 @@ void Accumulate(Real48& sum, bool& started, Real48 part) {
   started = true;
 }
 
-}  // namespace
+// The sums of products of one series: [power of T][0 sines, 1 cosines].
+struct PartSums {
+  Real48 sums[3][2];
+};
 
-Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body, EnginePath path) {
-  const SumPlan& plan = ThePlan().sums[quantity][body];
+VD_LANE_INLINE PartSums SumParts(const SumPlan& plan, const ObservingState& s, EnginePath path) {
   const Real48* sine = s.engine.combinationSine.data();
   const Real48* cosine = s.engine.combinationCosine.data();
+  PartSums parts;
+  for (int p = 0; p < 3; ++p) {
+    if (!plan.sines[p].coefficients.empty())
+      parts.sums[p][0] = SumOfProducts(plan.sines[p], sine, path);
+    if (!plan.cosines[p].coefficients.empty())
+      parts.sums[p][1] = SumOfProducts(plan.cosines[p], cosine, path);
+  }
+  return parts;
+}
+
+// The series from its sums of products: per power of T the constant, the
+// sines' and the cosines' sums in this order, then constant + (first +
+// second × T) × T, leaving out the powers without terms.
+Real48 CombineParts(const SumPlan& plan, const PartSums& parts, Real48 T) {
   Real48 sum[3];
   bool started[3] = {false, false, false};
   for (int p = 0; p < 3; ++p) {
     if (plan.hasConstant[p]) Accumulate(sum[p], started[p], plan.constant[p]);
-    if (!plan.sines[p].coefficients.empty())
-      Accumulate(sum[p], started[p], SumOfProducts(plan.sines[p], sine, path));
-    if (!plan.cosines[p].coefficients.empty())
-      Accumulate(sum[p], started[p], SumOfProducts(plan.cosines[p], cosine, path));
+    if (!plan.sines[p].coefficients.empty()) Accumulate(sum[p], started[p], parts.sums[p][0]);
+    if (!plan.cosines[p].coefficients.empty()) Accumulate(sum[p], started[p], parts.sums[p][1]);
   }
-  // constant + (first + second × T) × T, leaving out the powers without terms.
   if (started[2]) {
-    Real48 second = sum[2] * s.engine.T;
+    Real48 second = sum[2] * T;
     sum[1] = started[1] ? sum[1] + second : second;
     started[1] = true;
   }
   if (!started[1]) return sum[0];
-  Real48 first = sum[1] * s.engine.T;
+  Real48 first = sum[1] * T;
   return started[0] ? sum[0] + first : first;
+}
+
+// The sums of products of the series of the bodies first … last, in one
+// function for the processor's lanes (each call of a function chosen for
+// the processor goes through a table).
+VD_ENGINE_LANES_CLONES
+void SumPartsOfBodies(const SumPlan* plans, int first, int last, const ObservingState& s,
+                      EnginePath path, PartSums* parts) {
+  for (int body = first; body <= last; ++body) parts[body] = SumParts(plans[body], s, path);
+}
+
+}  // namespace
+
+Real48 SumSeries(const ObservingState& s, SeriesQuantity quantity, int body, EnginePath path) {
+  const SumPlan& plan = ThePlan().sums[quantity][body];
+  PartSums parts[1];
+  SumPartsOfBodies(&plan, 0, 0, s, path, parts);
+  return CombineParts(plan, parts[0], s.engine.T);
+}
+
+void SumSeriesOfBodies(const ObservingState& s, SeriesQuantity quantity, int first, int last,
+                       Real48* sums, EnginePath path) {
+  const auto& plans = ThePlan().sums[quantity];
+  PartSums parts[kBodyCount + 1];
+  SumPartsOfBodies(plans.data(), first, last, s, path, parts);
+  for (int body = first; body <= last; ++body)
+    sums[body] = CombineParts(plans[body], parts[body], s.engine.T);
 }

@@ -53,6 +53,12 @@ void EvaluateCombinations(ObservingState& state, EnginePath path = EnginePath::k
 // of SumSeries.
 Real48 SumSeries(const ObservingState& state, SeriesQuantity quantity, int body,
                  EnginePath path = EnginePath::kLanes);
+// SumSeries of the bodies first … last into sums[first … last], the same
+// values: the sums of products of all of them first, then each series
+// from its own, so that the short chains of operators that end each series
+// follow one another without waiting on each other.
+void SumSeriesOfBodies(const ObservingState& state, SeriesQuantity quantity, int first, int last,
+                       Real48* sums, EnginePath path = EnginePath::kLanes);
 
 // What the lanes do per computation, and how often since the program
 // started a block failed its check and was computed again exactly.

@@ -63,6 +63,15 @@
 
 namespace real48_lanes {
 
+// Whether the processor has vector instructions for the lanes. Without
+// them the lanes run one after the other, and the callers take the plain
+// operators instead, which are then as fast and leave out what no one reads.
+#if defined(__SSE2__) || defined(__wasm_simd128__) || defined(__ARM_NEON)
+constexpr bool kLanesInHardware = true;
+#else
+constexpr bool kLanesInHardware = false;
+#endif
+
 constexpr int kLanes = 4;
 typedef double Doubles __attribute__((vector_size(kLanes * sizeof(double))));
 typedef uint64_t Bits __attribute__((vector_size(kLanes * sizeof(double))));

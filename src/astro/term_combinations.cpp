@@ -81,6 +81,11 @@ constexpr size_t kMaxCombinations = 320;
 // wanted its slot is kUnusedSlot, a slot no combination has, and its lanes
 // repeat the other's (`lanes`), so that they never meet what the wanted
 // ones do not: a doubling (left = right) would give sin 0 = 0 exactly.
+//
+// `read` names the functions that anything reads: a combination that no
+// other one is built from, and that the terms read only as a sine (or only
+// as a cosine), needs only that one, which the exact path forms alone
+// (two products and one sum); the other is left 0 in either path.
 enum FormedLanes : int8_t { kSumAndDifference = 0, kSumTwice = 1, kDifferenceTwice = 2 };
 struct Formation {
   int32_t left;
@@ -88,6 +93,7 @@ struct Formation {
   int32_t sum;
   int32_t difference;
   FormedLanes lanes = kSumAndDifference;
+  TermKind read = kConstant;  // kSin or kCos where only that function is read
 };
 constexpr int32_t kUnusedSlot = 2 * kMaxCombinations;
 
@@ -98,6 +104,7 @@ struct Plan {
   std::vector<std::pair<int, int>> arguments;
   std::vector<int> argumentSlots;  // the first double of each argument's slot
   std::vector<Formation> formations;
+  std::vector<int> unreadSlots;  // the doubles of the functions nobody reads
   std::map<Key, int> index;
   std::array<std::array<std::vector<CompiledTerm>, kBodyCount + 1>, 3> series;
   std::array<std::array<SumPlan, kBodyCount + 1>, 3> sums;
@@ -222,6 +229,17 @@ struct Plan {
   // not an argument is formed from its parts, together with its partner
   // where it has one.
   void ChooseFormations() {
+    // Which functions of each combination are read: by the terms, and both
+    // of every part of another combination.
+    std::vector<bool> readAsSine(steps.size()), readAsCosine(steps.size()), isPart(steps.size());
+    for (const auto& bodies : series)
+      for (const auto& terms : bodies)
+        for (const CompiledTerm& t : terms) {
+          if (t.kind == kSin) readAsSine[t.combination] = true;
+          if (t.kind == kCos) readAsCosine[t.combination] = true;
+        }
+    for (const Step& step : steps)
+      if (step.argument == 0) isPart[step.left] = isPart[step.right] = true;
     const auto slot = [](int index) { return static_cast<int32_t>(2 * index); };
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
       const Step& step = steps[i];
@@ -233,8 +251,12 @@ struct Plan {
             {slot(step.left), slot(step.right), slot(step.sumIndex), slot(step.differenceIndex)});
       } else if (!step.formedByPartner) {
         const bool sum = step.sign > 0;
+        const bool oneFunction = !isPart[i] && readAsSine[i] != readAsCosine[i];
+        const TermKind read = !oneFunction ? kConstant : readAsSine[i] ? kSin : kCos;
         formations.push_back({slot(step.left), slot(step.right), sum ? slot(i) : kUnusedSlot,
-                              sum ? kUnusedSlot : slot(i), sum ? kSumTwice : kDifferenceTwice});
+                              sum ? kUnusedSlot : slot(i), sum ? kSumTwice : kDifferenceTwice,
+                              read});
+        if (oneFunction) unreadSlots.push_back(slot(i) + (read == kSin ? 1 : 0));
       }
     }
     // By depth (an argument 0, a combination one more than its deeper
@@ -299,22 +321,25 @@ alignas(32) constexpr double kCrossedSigns[3][4] = {{1, -1, -1, 1}, {1, -1, 1, -
 // The four lanes' functions from those of l and r, with the Real48
 // operators one by one:
 //   sin(l ± r) = sl cr ± cl sr,  cos(l ± r) = cl cr ∓ sl sr,
-// the four products formed first, then the sums (a difference as the sum
-// with the product's negation, which is exact).
+// the products formed first, then the sums (a difference as the sum with
+// the product's negation, which is exact). Only the lanes of the wanted
+// slots, and of those only the functions that are read, are formed.
+Real48 WithSign(Real48 x, double sign) {
+  return sign > 0 ? x : -x;
+}
 void FormExactly(const Formation& f, double* pairs) {
   const Real48 sl = SlotValue(pairs, f.left), cl = SlotValue(pairs, f.left + 1);
   const Real48 sr = SlotValue(pairs, f.right), cr = SlotValue(pairs, f.right + 1);
-  const Real48 products[4] = {sl * cr, cl * cr, cl * sr, sl * sr};
   const double* signs = kCrossedSigns[f.lanes];
-  double both[4];
-  for (int lane = 0; lane < 4; ++lane) {
-    const Real48 crossed = products[2 + lane % 2];
-    both[lane] = (products[lane % 2] + (signs[lane] > 0 ? crossed : -crossed)).ToDouble();
+  const int firstLane = f.lanes == kDifferenceTwice ? 2 : 0;
+  const int endLane = f.lanes == kSumTwice ? 2 : 4;
+  for (int lane = firstLane; lane < endLane; ++lane) {
+    const bool sine = lane % 2 == 0;
+    if (f.read != kConstant && (f.read == kSin) != sine) continue;
+    const Real48 value =
+        sine ? sl * cr + WithSign(cl * sr, signs[lane]) : cl * cr + WithSign(sl * sr, signs[lane]);
+    pairs[(lane < 2 ? f.sum : f.difference) + (sine ? 0 : 1)] = value.ToDouble();
   }
-  pairs[f.sum] = both[0];
-  pairs[f.sum + 1] = both[1];
-  pairs[f.difference] = both[2];
-  pairs[f.difference + 1] = both[3];
 }
 
 // The same in four lanes: the products (sl cr, cl cr, cl sr, sl sr), then
@@ -440,7 +465,7 @@ void EvaluateCombinations(ObservingState& s, EnginePath path) {
     std::memcpy(pairs + 2 * i, &pair, sizeof pair);  // whole, as the formations load it
   }
   const int count = static_cast<int>(plan.formations.size());
-  if (path == EnginePath::kLanes &&
+  if (path == EnginePath::kLanes && kLanesInHardware &&
       SlotsKept(pairs, plan.argumentSlots.data(), static_cast<int>(plan.argumentSlots.size()))) {
     FormCombinationsInLanes(plan.formations.data(), count, pairs);
   } else {
@@ -449,6 +474,8 @@ void EvaluateCombinations(ObservingState& s, EnginePath path) {
   s.engine.combinationSine.resize(n);
   s.engine.combinationCosine.resize(n);
   SplitPairs(pairs, n, s.engine.combinationSine.data(), s.engine.combinationCosine.data());
+  for (int slot : plan.unreadSlots)
+    (slot % 2 == 0 ? s.engine.combinationSine : s.engine.combinationCosine)[slot / 2] = 0_r;
 }
 
 namespace {
@@ -552,7 +579,7 @@ VD_LANE_INLINE Real48 SumOfProducts(const Products& products, const Real48* valu
   const int* k = products.combinations.data();
   const int n = static_cast<int>(products.coefficients.size());
   Real48 sum;
-  if (path == EnginePath::kLanes && n >= 4) {
+  if (path == EnginePath::kLanes && kLanesInHardware && n >= 4) {
     if (SumOfProductsInLanes(c, k, products.shortCoefficient.data(), n, value, sum)) [[likely]]
       return sum;
     sumsFormedAgain.fetch_add(1, std::memory_order_relaxed);

@@ -31,11 +31,14 @@ struct CompiledTerm {
 // of each block, and a block whose check fails again with the Real48
 // operators (astro/real48_lanes.h proves the two the same); kExact runs
 // every operation with the Real48 operators, one by one, the reference
-// that the tests hold kLanes to bit for bit.
+// that the tests hold kLanes to bit for bit. Where the processor has no
+// vector instructions (the browser's WebAssembly without SIMD) kLanes is
+// kExact, the faster there.
 enum class EnginePath { kLanes, kExact };
 
 // Input fundamentalArg (radians). Writes combinationSine and
-// combinationCosine for every combination.
+// combinationCosine for every combination, 0 for the function of a
+// combination that neither a term nor another combination reads.
 void EvaluateCombinations(ObservingState& state, EnginePath path = EnginePath::kLanes);
 
 // Σ of one body's series (arcseconds, or the body's distance unit) from

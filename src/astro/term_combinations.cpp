@@ -318,27 +318,37 @@ Real48 SlotValue(const double* pairs, int index) {
 // twice, − + − + for the difference twice.
 alignas(32) constexpr double kCrossedSigns[3][4] = {{1, -1, -1, 1}, {1, -1, 1, -1}, {-1, 1, -1, 1}};
 
+Real48 WithSign(Real48 x, double sign) {
+  return sign > 0 ? x : -x;
+}
+
 // The four lanes' functions from those of l and r, with the Real48
 // operators one by one:
 //   sin(l ± r) = sl cr ± cl sr,  cos(l ± r) = cl cr ∓ sl sr,
 // the products formed first, then the sums (a difference as the sum with
 // the product's negation, which is exact). Only the lanes of the wanted
 // slots, and of those only the functions that are read, are formed.
-Real48 WithSign(Real48 x, double sign) {
-  return sign > 0 ? x : -x;
-}
 void FormExactly(const Formation& f, double* pairs) {
   const Real48 sl = SlotValue(pairs, f.left), cl = SlotValue(pairs, f.left + 1);
   const Real48 sr = SlotValue(pairs, f.right), cr = SlotValue(pairs, f.right + 1);
   const double* signs = kCrossedSigns[f.lanes];
-  const int firstLane = f.lanes == kDifferenceTwice ? 2 : 0;
-  const int endLane = f.lanes == kSumTwice ? 2 : 4;
-  for (int lane = firstLane; lane < endLane; ++lane) {
-    const bool sine = lane % 2 == 0;
-    if (f.read != kConstant && (f.read == kSin) != sine) continue;
-    const Real48 value =
-        sine ? sl * cr + WithSign(cl * sr, signs[lane]) : cl * cr + WithSign(sl * sr, signs[lane]);
-    pairs[(lane < 2 ? f.sum : f.difference) + (sine ? 0 : 1)] = value.ToDouble();
+  const bool sines = f.read != kCos, cosines = f.read != kSin;
+  Real48 slcr, clsr, clcr, slsr;
+  if (sines) {
+    slcr = sl * cr;
+    clsr = cl * sr;
+  }
+  if (cosines) {
+    clcr = cl * cr;
+    slsr = sl * sr;
+  }
+  if (f.lanes != kDifferenceTwice) {  // lanes 0 and 1, the sum's slot
+    if (sines) pairs[f.sum] = (slcr + WithSign(clsr, signs[0])).ToDouble();
+    if (cosines) pairs[f.sum + 1] = (clcr + WithSign(slsr, signs[1])).ToDouble();
+  }
+  if (f.lanes != kSumTwice) {  // lanes 2 and 3, the difference's slot
+    if (sines) pairs[f.difference] = (slcr + WithSign(clsr, signs[2])).ToDouble();
+    if (cosines) pairs[f.difference + 1] = (clcr + WithSign(slsr, signs[3])).ToDouble();
   }
 }
 

@@ -46,9 +46,10 @@
 //
 // The lanes are GCC's and Clang's vector types: four doubles in one AVX2
 // instruction where the caller's function is compiled for it, two SSE2
-// instructions otherwise, and plain instructions in the browser's
-// WebAssembly without SIMD. Everything is inline, so the lanes never cross
-// a call.
+// (or WebAssembly SIMD) instructions otherwise; without vector
+// instructions they compile to plain ones, lane after lane (see
+// kLanesInHardware). Everything is inline, so the lanes never cross a
+// call.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +66,7 @@ namespace real48_lanes {
 
 // Whether the processor has vector instructions for the lanes. Without
 // them the lanes run one after the other, and the callers take the plain
-// operators instead, which are then as fast and leave out what no one reads.
+// operators instead, which are then faster and leave out what no one reads.
 #if defined(__SSE2__) || defined(__wasm_simd128__) || defined(__ARM_NEON)
 constexpr bool kLanesInHardware = true;
 #else

@@ -7,11 +7,11 @@
 #include "astro/sun_rise_set.h"
 #include "astro/time_scales.h"
 
-void ComputeEphemeris(ObservingState& state) {
+void ComputeEphemeris(ObservingState& state, EnginePath path) {
   ComputeDayCount(state);
   LoadArgumentTable(state);
   ComputeFundamentalArguments(state);
-  RunSeries(state);
+  RunSeries(state, path);
   ApparentPositions(state);
   MoonPhase(state);
   SunRiseSetTimes(state);

@@ -5,9 +5,11 @@
 // within 3.5′ (median 0.2′–0.7′); Pluto, against Meeus's series, within 23′ (median 7.7′).
 #pragma once
 
+#include "astro/run_series.h"
 #include "state/observing_state.h"
 
 // Run after ComputeSiderealTime (it reads year as that left it). Forms d
 // and T, the fundamental arguments, the series, the apparent positions
-// and sky slots, the Moon phase, and sunrise and sunset.
-void ComputeEphemeris(ObservingState& state);
+// and sky slots, the Moon phase, and sunrise and sunset. `path` chooses
+// how the series run (astro/term_combinations.h); both give the same bits.
+void ComputeEphemeris(ObservingState& state, EnginePath path = EnginePath::kLanes);

@@ -13,31 +13,33 @@ constexpr FundamentalArgument kMeanLongitude[kBodyCount + 1] = {
 
 }  // namespace
 
-void RunSeries(ObservingState& s) {
-  EvaluateCombinations(s);
-  LongitudeSeries(s);
-  DistanceSeries(s);
-  LatitudeSeries(s);
+void RunSeries(ObservingState& s, EnginePath path) {
+  EvaluateCombinations(s, path);
+  LongitudeSeries(s, path);
+  DistanceSeries(s, path);
+  LatitudeSeries(s, path);
 }
 
-void LongitudeSeries(ObservingState& s) {
+void LongitudeSeries(ObservingState& s, EnginePath path) {
+  Real48 sums[kBodyCount + 1];
+  SumSeriesOfBodies(s, kLongitudeSeries, kSun, kPluto, sums, path);
   for (int k = kSun; k <= kPluto; ++k) {
-    s.engine.seriesLongitude[k] = SumSeries(s, kLongitudeSeries, k) * s.engine.arcsecToRadian +
-                                  s.engine.fundamentalArg[kMeanLongitude[k]];
+    s.engine.seriesLongitude[k] =
+        sums[k] * s.engine.arcsecToRadian + s.engine.fundamentalArg[kMeanLongitude[k]];
     if (k == kSun) s.engine.seriesLongitude[kEarth] = s.engine.seriesLongitude[kSun] - kEnginePi;
   }
   for (int k = kEarth; k <= kPluto; ++k) ReduceAngle(s.engine.seriesLongitude[k]);
 }
 
-void DistanceSeries(ObservingState& s) {
-  s.engine.seriesDistance[kSun] = SumSeries(s, kDistanceSeries, kSun);
+void DistanceSeries(ObservingState& s, EnginePath path) {
+  SumSeriesOfBodies(s, kDistanceSeries, kSun, kPluto, s.engine.seriesDistance.data(), path);
   s.engine.seriesDistance[kEarth] = s.engine.seriesDistance[kSun];
-  for (int k = kMoon; k <= kPluto; ++k)
-    s.engine.seriesDistance[k] = SumSeries(s, kDistanceSeries, k);
 }
 
-void LatitudeSeries(ObservingState& s) {
+void LatitudeSeries(ObservingState& s, EnginePath path) {
+  Real48 sums[kBodyCount + 1];
+  SumSeriesOfBodies(s, kLatitudeSeries, kMoon, kPluto, sums, path);
   s.engine.seriesLatitude[kSun] = 0_r;
   for (int k = kMoon; k <= kPluto; ++k)
-    s.engine.seriesLatitude[k] = SumSeries(s, kLatitudeSeries, k) * s.engine.arcsecToRadian;
+    s.engine.seriesLatitude[k] = sums[k] * s.engine.arcsecToRadian;
 }

@@ -26,10 +26,20 @@ struct CompiledTerm {
   int8_t powerOfT;
 };
 
+// How the combinations and sums are computed. kLanes, the programs' path,
+// runs the operations four at a time with their checks deferred to the end
+// of each block, and a block whose check fails again with the Real48
+// operators (astro/real48_lanes.h proves the two the same); kExact runs
+// every operation with the Real48 operators, one by one, the reference
+// that the tests hold kLanes to bit for bit. Where the processor has no
+// vector instructions (the browser's WebAssembly without SIMD) kLanes is
+// kExact, the faster there.
+enum class EnginePath { kLanes, kExact };
+
 // Input fundamentalArg (radians). Writes combinationSine and
-// combinationCosine for every combination, except the function of a
+// combinationCosine for every combination, 0 for the function of a
 // combination that neither a term nor another combination reads.
-void EvaluateCombinations(ObservingState& state);
+void EvaluateCombinations(ObservingState& state, EnginePath path = EnginePath::kLanes);
 
 // Σ of one body's series (arcseconds, or the body's distance unit) from
 // combinationSine/Cosine and T; terms with a factor T or T² are summed
@@ -44,7 +54,24 @@ void EvaluateCombinations(ObservingState& state);
 // 2 (n + 2) × 2^-40 × Σ|term|, the bound the series tests check at dates
 // from the year 1000 to 3000. The programs' pictures and tables are those
 // of SumSeries.
-Real48 SumSeries(const ObservingState& state, SeriesQuantity quantity, int body);
+Real48 SumSeries(const ObservingState& state, SeriesQuantity quantity, int body,
+                 EnginePath path = EnginePath::kLanes);
+// SumSeries of the bodies first … last into sums[first … last], the same
+// values: the sums of products of all of them first, then each series
+// from its own, so that the short chains of operators that end each series
+// follow one another without waiting on each other.
+void SumSeriesOfBodies(const ObservingState& state, SeriesQuantity quantity, int first, int last,
+                       Real48* sums, EnginePath path = EnginePath::kLanes);
+
+// What the lanes do per computation, and how often since the program
+// started a block failed its check and was computed again exactly.
+struct LaneCounts {
+  int blocks = 0;  // blocks of formations per computation
+  int sums = 0;    // sums of products in lanes per computation
+  uint64_t blocksFormedAgain = 0;
+  uint64_t sumsFormedAgain = 0;
+};
+LaneCounts CountLanes();
 
 // The compiled terms of one series, in table order.
 const std::vector<CompiledTerm>& CompiledTerms(SeriesQuantity quantity, int body);

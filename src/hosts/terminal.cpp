@@ -38,7 +38,8 @@ void RestoreKeyboard() {
 // row or single-key mode: kept ready, since a handler may only write(2)
 // and tcsetattr(3). The whole height becomes the scrolling region again
 // and the status row blank, the cursor stays where the program left it,
-// and the shell's prompt comes on the next line.
+// and the shell's prompt (or the launcher's line) comes on the next line,
+// also when the program held nothing but a question's prompt.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 struct sigaction programsActions[kEndingSignalCount];
@@ -92,7 +93,7 @@ void KeepRestoreText(const Terminal& t) {
         ";1H\x1b[K\x1b"
         "8";
   }
-  if (!text.empty() || t.rawKeys) text += "\r\n";
+  if (t.ansi || t.rawKeys) text += "\r\n";
   restoreLength = 0;
   if (text.size() <= sizeof restoreText) {
     std::memcpy(restoreText, text.data(), text.size());

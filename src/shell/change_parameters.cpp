@@ -121,6 +121,9 @@ void ApplyChanges(ObservingState& state, Device& device) {
   // new moment, and for a new latitude too, since the sunrise and sunset
   // that decide between the day and night sky depend on it.
   if (!all || place) ComputePositions(state);
+  // The new sky is said whole, also when the periodic mode was chosen
+  // anew: only that mode's own pictures say what changed from the last.
+  state.lastSkyDescription.clear();
   RedrawWholeSky(state, device);
 }
 

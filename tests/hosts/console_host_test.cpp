@@ -330,6 +330,13 @@ void AskInAWindowWithTheStatusLine(Device& device) {
   std::string answer;
   ReadLine(device, answer);
 }
+// The setup's first question: the whole screen, no status line yet.
+void AskOnTheWholeScreen(Device& device) {
+  ClrScr(device);
+  WriteText(device, "Card: ");
+  std::string answer;
+  ReadLine(device, answer);
+}
 void WaitForAKeyWithTheStatusLine(Device& device) {
   ClrScr(device);
   SetStatusLine(device, "the hint");
@@ -341,15 +348,18 @@ void WaitForAKeyWithTheStatusLine(Device& device) {
 // Ctrl+C (or any signal that ends the program) while the setup holds the
 // terminal gives the terminal back as the program's own end does: the
 // whole height to scroll, the status row blank, the keyboard in line mode
-// with its echo; and the program still ends by the signal.
+// with its echo; and the program still ends by the signal. What comes
+// after (the shell's prompt, the launcher's line) starts a line of its own.
 TEST(ConsoleHost, OnATerminalAnInterruptGivesTheTerminalBack) {
   struct Case {
     const char* name;
     void (*body)(Device&);
     const char* prompt;
+    bool heldTheTerminal;  // a scrolling region and the status row to give back
   };
-  for (const Case& c : {Case{"a line", AskInAWindowWithTheStatusLine, "Zone: "},
-                        Case{"a key", WaitForAKeyWithTheStatusLine, "Key: "}}) {
+  for (const Case& c : {Case{"a line", AskInAWindowWithTheStatusLine, "Zone: ", true},
+                        Case{"a key", WaitForAKeyWithTheStatusLine, "Key: ", true},
+                        Case{"the whole screen", AskOnTheWholeScreen, "Card: ", false}}) {
     SCOPED_TRACE(c.name);
     TerminalChild child = StartOnTerminal(c.body, CreateConsoleDevice, 30);
     std::string out = ReadFromTerminal(child, c.prompt);
@@ -369,8 +379,11 @@ TEST(ConsoleHost, OnATerminalAnInterruptGivesTheTerminalBack) {
       out.append(buffer, static_cast<size_t>(got));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     const std::string after = out.substr(out.find(c.prompt));
-    EXPECT_NE(after.find("\x1b[r"), std::string::npos) << after;
-    EXPECT_NE(after.find("\x1b[26;1H\x1b[K"), std::string::npos) << after;
+    if (c.heldTheTerminal) {
+      EXPECT_NE(after.find("\x1b[r"), std::string::npos) << after;
+      EXPECT_NE(after.find("\x1b[26;1H\x1b[K"), std::string::npos) << after;
+    }
+    EXPECT_EQ(after.substr(after.size() - std::min<size_t>(after.size(), 2)), "\r\n") << after;
     ASSERT_EQ(tcgetattr(child.slave, &mode), 0);
     EXPECT_TRUE((mode.c_lflag & ICANON) && (mode.c_lflag & ECHO)) << std::hex << mode.c_lflag;
     close(child.master);

@@ -207,6 +207,18 @@ TEST(PeriodicRunTest, EachPictureSaysWhatChangedAndTheSkyAfterEscapeIsSaidWhole)
   EXPECT_GT(pictures, 2) << run.said;
 }
 
+TEST(PeriodicRunTest, ChosenAnewInTheOptionsItsFirstSkyIsSaidWhole) {
+  // The start's sky for one date; the options' "everything anew" choose
+  // the periodic mode from the same moment: that sky is drawn again and
+  // said whole, as the start's sky is, before the mode's pictures say what
+  // changed.
+  ProgramRun run(kTitleKey + "111" + kDate + "21" + "22{Enter}11" + kDate + "a{Esc}");
+  ASSERT_EQ(run.exitCode, kExitScriptExhausted) << run.said;
+  EXPECT_EQ(LinesSaidBeginningWith(run, "28 February 1989, 20:45,"), 2) << run.said;
+  // The start's sky, the options' sky and the sky left after Escape.
+  EXPECT_EQ(LinesSaidBeginningWith(run, "Facing "), 3) << run.said;
+}
+
 struct CarryCase {
   const char* name;
   const char* year;

@@ -3,9 +3,11 @@
 #include "device/screen_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/io_error.h"
 #include "device/device_internal.h"
 
 namespace {
@@ -127,12 +129,22 @@ std::string JoinRows(const std::vector<Row>& rows) {
   return text;
 }
 
-// One announcement to the host and the stream.
+// One announcement to the host and the stream. Words that cannot be
+// written (a full disk, a reader that has gone) stop the program as any
+// failed write of standard output does: a person who relies on them must
+// not be left with silence.
 void Deliver(Device& device, const std::string& words) {
   if (device.host) device.host->Announce(device, words);
   if (std::ostream* stream = device.screenText.stream) {
+    errno = 0;
     *stream << words << '\n';
     stream->flush();
+    if (!*stream) {
+      const int error = errno != 0 ? errno : EIO;
+      device.screenText.stream = nullptr;  // nothing more is written to it
+      StopForFileError(error, FileAccess::kWrite,
+                       std::string("standard output: write error (") + std::strerror(error) + ")");
+    }
   }
 }
 

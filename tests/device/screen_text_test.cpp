@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/program_stop.h"
 #include "device/console.h"
 #include "device_fixture.h"
 
@@ -181,6 +182,23 @@ TEST_F(ScreenTextTest, TheModelDoesNotChangeWhatIsDrawn) {
   ClearDevice(*device);
   PutImage(*device, 0, 0, image.data(), kCopyPut);
   EXPECT_EQ(Lit(), before);
+}
+
+// A reader that has gone, or a full disk: the words that cannot be
+// written stop the program with the write error of standard output, and
+// nothing more is written to the stream.
+TEST_F(ScreenTextTest, AnnouncementsThatCannotBeWrittenStopTheProgram) {
+  std::ostream broken(nullptr);  // every write fails
+  SetAnnouncementStream(*device, &broken);
+  try {
+    Announce(*device, "The program's own words");
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exitCode, kIoWriteError);
+    EXPECT_NE(stop.message.find("standard output: write error"), std::string::npos) << stop.message;
+  }
+  EXPECT_FALSE(AnnouncementsHeard(*device));
+  Announce(*device, "said to no one");  // no second stop
 }
 
 TEST_F(ScreenTextTest, AnnouncementsSayOnlyWhatChangedInOrder) {

@@ -93,7 +93,10 @@ void KeepRestoreText(const Terminal& t) {
         ";1H\x1b[K\x1b"
         "8";
   }
-  if (t.ansi || t.rawKeys) text += "\r\n";
+  // Nothing is taken while the terminal holds nothing and its cursor
+  // stands at the start of a row: a program whose window reads the keys
+  // (vdome) then keeps its own handling of Ctrl+C, which ends it cleanly.
+  if (!text.empty() || t.rawKeys || (t.ansi && t.column > 1)) text += "\r\n";
   restoreLength = 0;
   if (text.size() <= sizeof restoreText) {
     std::memcpy(restoreText, text.data(), text.size());

@@ -391,4 +391,23 @@ TEST(ConsoleHost, OnATerminalAnInterruptGivesTheTerminalBack) {
   }
 }
 
+// The window device on a terminal, its screen cleared and nothing held:
+// Ctrl+C is left to the window's own handling (which SDL takes only while
+// the action is still the default), so vdome ends cleanly and finishes
+// its recordings.
+void ClearAndTellInterruptsAction(Device& device) {
+  ClrScr(device);
+  struct sigaction action {};
+  sigaction(SIGINT, nullptr, &action);
+  WriteLine(device, action.sa_handler == SIG_DFL ? "interrupt: default" : "interrupt: taken");
+}
+
+TEST(ConsoleHost, OnATerminalNothingHeldLeavesCtrlCToTheProgram) {
+  for (const TerminalDevice& d : kTerminalDevices) {
+    TerminalChild child = StartOnTerminal(ClearAndTellInterruptsAction, d.make);
+    const std::string out = FinishOnTerminal(child);
+    EXPECT_NE(out.find("interrupt: default"), std::string::npos) << d.name << ": " << out;
+  }
+}
+
 }  // namespace

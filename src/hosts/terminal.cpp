@@ -39,69 +39,115 @@ void RestoreKeyboard() {
 // and tcsetattr(3). The whole height becomes the scrolling region again
 // and the status row blank, the cursor stays where the program left it,
 // and the shell's prompt (or the launcher's line) comes on the next line,
-// also when the program held nothing but a question's prompt.
+// also when the program held nothing but a question's prompt. Ctrl+Z puts
+// the terminal back the same way for the shell, and takes it again when
+// the program is continued: the scrolling region, the status line and
+// single-key mode as they were.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 struct sigaction programsActions[kEndingSignalCount];
+struct sigaction programsSuspendAction;
 bool endingSignalsTaken = false;
 char restoreText[64];
 volatile sig_atomic_t restoreLength = 0;
+char resumeText[256];
+volatile sig_atomic_t resumeLength = 0;
+// The keyboard's single-key mode, to be set again after a suspension.
+struct termios rawMode;
+volatile sig_atomic_t rawModeInForce = 0;
+
+void WriteFromHandler(const char* text, sig_atomic_t length) {
+  if (length <= 0) return;
+  const ssize_t written = write(STDOUT_FILENO, text, static_cast<size_t>(length));
+  (void)written;  // nothing more can be done for a terminal that is gone
+}
 
 void EndBySignal(int number) {
-  if (restoreLength > 0) {
-    const ssize_t written = write(STDOUT_FILENO, restoreText, static_cast<size_t>(restoreLength));
-    (void)written;  // nothing more can be done for a terminal that is gone
-  }
+  WriteFromHandler(restoreText, restoreLength);
   if (savedModeValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
   // Ends as the signal would have ended it, with the same status.
   signal(number, SIG_DFL);
   raise(number);
 }
 
-// Takes the ending signals whose action is still the default (a program
-// started with them ignored, as by nohup, keeps them ignored), or gives
-// them back.
+void SuspendBySignal(int number) {
+  const int savedErrno = errno;
+  WriteFromHandler(restoreText, restoreLength);
+  if (savedModeValid) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+  // Stops as the signal would have stopped it, here, until continued.
+  struct sigaction ours {};
+  sigaction(number, nullptr, &ours);
+  signal(number, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, number);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(number);
+  sigaction(number, &ours, nullptr);
+  WriteFromHandler(resumeText, resumeLength);
+  if (rawModeInForce) tcsetattr(STDIN_FILENO, TCSANOW, &rawMode);
+  errno = savedErrno;
+}
+
+// Takes the ending signals and Ctrl+Z's whose action is still the default
+// (a program started with them ignored, as by nohup, keeps them ignored),
+// or gives them back.
 void TakeEndingSignals(bool take) {
   if (take == endingSignalsTaken) return;
-  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+  auto takeOne = [take](int number, struct sigaction& programs, void (*handler)(int)) {
     if (take) {
       struct sigaction ours {};
-      ours.sa_handler = EndBySignal;
+      ours.sa_handler = handler;
       sigemptyset(&ours.sa_mask);
-      sigaction(kEndingSignals[i], nullptr, &programsActions[i]);
-      if (programsActions[i].sa_handler == SIG_DFL) sigaction(kEndingSignals[i], &ours, nullptr);
-    } else if (programsActions[i].sa_handler == SIG_DFL) {
-      sigaction(kEndingSignals[i], &programsActions[i], nullptr);
+      sigaction(number, nullptr, &programs);
+      if (programs.sa_handler == SIG_DFL) sigaction(number, &ours, nullptr);
+    } else if (programs.sa_handler == SIG_DFL) {
+      sigaction(number, &programs, nullptr);
     }
+  };
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    takeOne(kEndingSignals[i], programsActions[i], EndBySignal);
   }
+  takeOne(SIGTSTP, programsSuspendAction, SuspendBySignal);
   endingSignalsTaken = take;
 }
 
-// Keeps the text of the handler for the terminal as it now stands.
+// Keeps a text for a handler, or none where it does not fit.
+void KeepHandlerText(const std::string& text, char* buffer, size_t size,
+                     volatile sig_atomic_t& length) {
+  length = 0;
+  if (text.size() > size) return;
+  std::memcpy(buffer, text.data(), text.size());
+  length = static_cast<sig_atomic_t>(text.size());
+}
+
+// Keeps the texts of the handlers for the terminal as it now stands.
 void KeepRestoreText(const Terminal& t) {
-  std::string text;
-  if (t.ansi && t.scrollRegionSet)
-    text +=
-        "\x1b"
-        "7\x1b[r\x1b"
-        "8";
+  const std::string saveCursor =
+                        "\x1b"
+                        "7",
+                    restoreCursor =
+                        "\x1b"
+                        "8";
+  std::string restore, resume;
+  if (t.ansi && t.scrollRegionSet) {
+    restore += saveCursor + "\x1b[r" + restoreCursor;
+    resume += saveCursor + "\x1b[" + std::to_string(t.top) + ";" +
+              std::to_string(std::min(t.bottom, t.shownRows)) + "r" + restoreCursor;
+  }
   if (t.ansi && t.statusRow != 0) {
-    text +=
-        "\x1b"
-        "7\x1b[" +
-        std::to_string(t.statusRow) +
-        ";1H\x1b[K\x1b"
-        "8";
+    const std::string row = "\x1b[" + std::to_string(t.statusRow) + ";1H";
+    restore += saveCursor + row + "\x1b[K" + restoreCursor;
+    resume += saveCursor + row + (t.status.empty() ? "" : "\x1b[7m" + t.status + "\x1b[m") +
+              "\x1b[K" + restoreCursor;
   }
   // Nothing is taken while the terminal holds nothing and its cursor
   // stands at the start of a row: a program whose window reads the keys
   // (vdome) then keeps its own handling of Ctrl+C, which ends it cleanly.
-  if (!text.empty() || t.rawKeys || (t.ansi && t.column > 1)) text += "\r\n";
-  restoreLength = 0;
-  if (text.size() <= sizeof restoreText) {
-    std::memcpy(restoreText, text.data(), text.size());
-    restoreLength = static_cast<sig_atomic_t>(text.size());
-  }
+  if (!restore.empty() || t.rawKeys || (t.ansi && t.column > 1)) restore += "\r\n";
+  KeepHandlerText(restore, restoreText, sizeof restoreText, restoreLength);
+  KeepHandlerText(resume, resumeText, sizeof resumeText, resumeLength);
+  rawModeInForce = t.rawKeys ? 1 : 0;
   TakeEndingSignals(restoreLength > 0);
 }
 
@@ -155,6 +201,7 @@ void SetKeyboardRaw(Terminal& t, bool raw) {
     mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
+    rawMode = mode;
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
   } else {
     RestoreKeyboard();
@@ -322,6 +369,8 @@ void CloseTerminal(Terminal& t) {
   }
   Flush(t);
   restoreLength = 0;
+  resumeLength = 0;
+  rawModeInForce = 0;
   TakeEndingSignals(false);
 }
 

@@ -391,6 +391,36 @@ TEST(ConsoleHost, OnATerminalAnInterruptGivesTheTerminalBack) {
   }
 }
 
+// Ctrl+Z at the zone question gives the terminal back for the shell, and
+// takes it again when the program goes on: the scrolling region, the
+// status line; then the question is answered as before. (The test's child
+// leads a session of its own, so the stop itself is not made: a stopped
+// process there would have no shell to continue it.)
+void AnswerInAWindowWithTheStatusLine(Device& device) {
+  AskInAWindowWithTheStatusLine(device);
+  WriteLine(device, "answered");
+}
+
+TEST(ConsoleHost, OnATerminalCtrlZGivesTheTerminalBackAndTakesItAgain) {
+  TerminalChild child = StartOnTerminal(AnswerInAWindowWithTheStatusLine, CreateConsoleDevice, 30);
+  std::string out = ReadFromTerminal(child, "Zone: ");
+  struct termios mode {};
+  ASSERT_EQ(tcgetattr(child.slave, &mode), 0);
+  const char suspend = static_cast<char>(mode.c_cc[VSUSP]);
+  ASSERT_EQ(write(child.master, &suspend, 1), 1);
+  // The region and the status line are set again after they were given back.
+  out += ReadFromTerminal(child, "\x1b[26;1H\x1b[7mthe hint", false);
+  const size_t given = out.find("\x1b[r", out.find("Zone: "));
+  ASSERT_NE(given, std::string::npos) << out;
+  const size_t regionAgain = out.find("\x1b[5;20r", given);
+  EXPECT_NE(regionAgain, std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[26;1H\x1b[7mthe hint", given), std::string::npos) << out;
+  const std::string answer = "7\r";
+  ASSERT_EQ(write(child.master, answer.data(), answer.size()), 2);
+  out = FinishOnTerminal(child, out);
+  EXPECT_NE(out.find("answered"), std::string::npos) << out;
+}
+
 // The window device on a terminal, its screen cleared and nothing held:
 // Ctrl+C is left to the window's own handling (which SDL takes only while
 // the action is still the default), so vdome ends cleanly and finishes

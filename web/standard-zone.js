@@ -94,6 +94,11 @@ export function latitudeHundredths(coordinate) {
   return sign === '-' ? -hundredths : hundredths;
 }
 
+// The database's zones that stand for an offset alone, with no city (the
+// setup's rule, src/setup/zone_city.cpp): UTC and its other names, and the
+// Etc area's names of letters, digits, '+' and '-'.
+const ZONE_WITHOUT_CITY = /^(?:UTC|UCT|GMT|GMT0|GMT\+0|GMT-0|Zulu|Universal|Greenwich|Etc\/[A-Za-z0-9+-]{1,16})$/;
+
 // The line that names `zone` (a time-zone name such as the browser's,
 // Intl.DateTimeFormat().resolvedOptions().timeZone) and its city's
 // latitude in degrees (two decimals at most, trailing zeros dropped), or
@@ -101,6 +106,9 @@ export function latitudeHundredths(coordinate) {
 // person types the latitude.
 export function zoneCityLine(zone) {
   const hundredths = Object.hasOwn(ZONE_CITY_LATITUDES, zone) ? latitudeHundredths(ZONE_CITY_LATITUDES[zone]) : null;
+  if (hundredths === null && ZONE_WITHOUT_CITY.test(zone)) {
+    return 'this computer\'s zone is ' + zone + ', which has no city; type the latitude, north positive';
+  }
   if (hundredths === null) return 'this computer\'s zone is not known; type the latitude, north positive';
   return 'this computer\'s zone is ' + zone + ', whose city lies at ' + String(hundredths / HUNDREDTHS);
 }

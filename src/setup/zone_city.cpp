@@ -1,5 +1,7 @@
 #include "setup/zone_city.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,7 +195,34 @@ std::optional<double> ZoneOrLinkCityLatitude(const std::string& tablePath,
   return target.empty() ? std::nullopt : ZoneCityLatitude(tablePath, target);
 }
 
+namespace {
+
+// The database's zones that stand for an offset alone, with no city: UTC
+// and its other names, and the Etc area (Etc/UTC, Etc/GMT+5). Only such a
+// name, of letters, digits, '+' and '-', is written back in the line.
+bool ZoneWithoutCity(const std::string& zone) {
+  static const char* const kNames[] = {"UTC",   "UCT",  "GMT",       "GMT0",     "GMT+0",
+                                       "GMT-0", "Zulu", "Universal", "Greenwich"};
+  for (const char* name : kNames) {
+    if (zone == name) return true;
+  }
+  constexpr std::string_view kArea = "Etc/";
+  constexpr size_t kLongestName = 16;
+  if (zone.size() <= kArea.size() || zone.size() > kArea.size() + kLongestName ||
+      zone.compare(0, kArea.size(), kArea) != 0) {
+    return false;
+  }
+  return std::all_of(zone.begin() + kArea.size(), zone.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-'; });
+}
+
+}  // namespace
+
 std::string ZoneCityText(const std::string& zone, std::optional<double> latitude) {
+  if (!zone.empty() && !latitude && ZoneWithoutCity(zone)) {
+    return "this computer's zone is " + zone +
+           ", which has no city; type the latitude, north positive";
+  }
   if (zone.empty() || !latitude) {
     return "this computer's zone is not known; type the latitude, north positive";
   }

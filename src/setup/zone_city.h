@@ -49,6 +49,7 @@ std::optional<double> ZoneOrLinkCityLatitude(const std::string& tablePath,
 
 // The line for the latitude question, e.g.
 //   "this computer's zone is Europe/Berlin, whose city lies at 52.5"
+//   "this computer's zone is UTC, which has no city; type the latitude, north positive"
 //   "this computer's zone is not known; type the latitude, north positive"
 // the latitude rounded to two decimals, trailing zeros dropped.
 std::string ZoneCityText(const std::string& zone, std::optional<double> latitude);

@@ -178,6 +178,17 @@ TEST(ZoneCity, TheLineNamesTheZoneAndItsCitysLatitudeRounded) {
       {"Etc/Near", -0.001, "this computer's zone is Etc/Near, whose city lies at 0"},
       {"Europe/Oslo", std::nullopt, unknown},
       {"", 52.5, unknown},
+      // Zones that are an offset alone are named; any other name is not
+      // written back (a TZ may hold anything).
+      {"UTC", std::nullopt,
+       "this computer's zone is UTC, which has no city; type the latitude, north positive"},
+      {"Etc/UTC", std::nullopt,
+       "this computer's zone is Etc/UTC, which has no city; type the latitude, north positive"},
+      {"Etc/GMT+5", std::nullopt,
+       "this computer's zone is Etc/GMT+5, which has no city; type the latitude, north positive"},
+      {"Etc/\x1b[2J", std::nullopt, unknown},
+      {"Etc/", std::nullopt, unknown},
+      {"Mars/Olympus", std::nullopt, unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(ZoneCityText(c.zone, c.latitude), c.text) << c.zone;
 }

@@ -541,7 +541,7 @@ test('on a phone the setup\'s text is at least 12 px, scrolls sideways to its cu
   assert.ok(box.clientWidth <= PHONE.width && box.scrollWidth >= text.width && text.width > box.clientWidth,
     'the text screen does not scroll sideways: ' + JSON.stringify({ ...box, text: text.width }));
   assert.strictEqual(await page.$eval('#console-latitude', (e) => e.textContent),
-    'this computer\'s zone is not known; type the latitude, north positive');
+    'this computer\'s zone is UTC, which has no city; type the latitude, north positive');
   // At each question the cursor, where the answer appears, is in sight.
   const cursorInSight = () => page.$eval('#console-scroll', (box) => {
     const cursor = box.querySelector('.cursor').getBoundingClientRect();

@@ -126,8 +126,12 @@ test('a zone\'s line names its city\'s latitude to two decimals; a zone not in t
   for (const [zone, degrees] of otherNames) {
     assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', whose city lies at ' + degrees);
   }
-  // Zones without a city (UTC), and names that are not zones at all.
-  for (const zone of ['UTC', 'Etc/GMT+5', '', 'constructor', 'Mars/Olympus']) {
+  // Zones that are an offset alone are named, without a city.
+  for (const zone of ['UTC', 'Etc/UTC', 'Etc/GMT+5']) {
+    assert.strictEqual(zoneCityLine(zone), 'this computer\'s zone is ' + zone + ', which has no city; type the latitude, north positive');
+  }
+  // Names that are not zones at all.
+  for (const zone of ['', 'constructor', 'Mars/Olympus', 'Etc/\u001b[2J', 'Etc/']) {
     assert.strictEqual(zoneCityLine(zone), unknown, JSON.stringify(zone));
   }
 });

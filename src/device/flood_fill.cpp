@@ -28,19 +28,44 @@ namespace {
 
 constexpr uint8_t kReached = 0x80;
 
-}  // namespace
-
-void FloodFillPlainly(Device& device, int x, int y, int border) {
+// Where a fill starts: the seed as an index of the page's pixels, the
+// page, and the border's and the fill's pixel values. False when the seed
+// lies outside the clip or on the border, where nothing is filled.
+struct FillStart {
+  int seed;
+  int width;
+  uint8_t* pixels;
+  uint8_t borderValue;
+  uint8_t fillValue;
+};
+bool StartFill(Device& device, int x, int y, int border, FillStart& start) {
   RequireStarted(device);
   x += device.viewport.x1;
   y += device.viewport.y1;
-  if (!InClip(device, x, y)) return;
-  const int width = device.width;
-  uint8_t* pixels = ActivePixels(device);
-  const uint8_t borderValue = static_cast<uint8_t>(MapColour(device, border));
-  if (pixels[static_cast<size_t>(y) * width + x] == borderValue) return;
+  if (!InClip(device, x, y)) return false;
+  start.width = device.width;
+  start.seed = y * start.width + x;
+  start.pixels = ActivePixels(device);
+  start.borderValue = static_cast<uint8_t>(MapColour(device, border));
+  if (start.pixels[start.seed] == start.borderValue) return false;
   // Pattern 0 is the empty fill: the background.
-  const uint8_t fillValue = static_cast<uint8_t>(device.fillPattern == 0 ? 0 : device.fillColour);
+  start.fillValue = static_cast<uint8_t>(device.fillPattern == 0 ? 0 : device.fillColour);
+  return true;
+}
+
+// The spans reached (row start, left, right), set to the fill's value.
+void PaintSpans(uint8_t* pixels, const std::vector<int>& spans, uint8_t fillValue) {
+  for (size_t i = 0; i < spans.size(); i += 3)
+    std::memset(pixels + spans[i] + spans[i + 1], fillValue,
+                static_cast<size_t>(spans[i + 2] - spans[i + 1] + 1));
+}
+
+}  // namespace
+
+void FloodFillPlainly(Device& device, int x, int y, int border) {
+  FillStart start;
+  if (!StartFill(device, x, y, border, start)) return;
+  const auto [seedAt, width, pixels, borderValue, fillValue] = start;
   auto open = [&](size_t at) { return pixels[at] != borderValue && pixels[at] != kReached; };
 
   const int cx1 = device.clipX1, cx2 = device.clipX2, cy1 = device.clipY1, cy2 = device.clipY2;
@@ -48,7 +73,7 @@ void FloodFillPlainly(Device& device, int x, int y, int border) {
   std::vector<int>& spans = device.fillSpans;  // row start, left, right
   stack.clear();
   spans.clear();
-  stack.push_back(y * width + x);
+  stack.push_back(seedAt);
   MarkDrawn(device);
   while (!stack.empty()) {
     const int seed = stack.back();
@@ -75,9 +100,7 @@ void FloodFillPlainly(Device& device, int x, int y, int border) {
       }
     }
   }
-  for (size_t i = 0; i < spans.size(); i += 3)
-    std::memset(pixels + spans[i] + spans[i + 1], fillValue,
-                static_cast<size_t>(spans[i + 2] - spans[i + 1] + 1));
+  PaintSpans(pixels, spans, fillValue);
 }
 
 namespace {
@@ -137,15 +160,9 @@ void FillByWords(Device& device, int x, int y, int border) {
     FloodFillPlainly(device, x, y, border);
     return;
   }
-  RequireStarted(device);
-  x += device.viewport.x1;
-  y += device.viewport.y1;
-  if (!InClip(device, x, y)) return;
-  const int width = device.width;
-  uint8_t* pixels = ActivePixels(device);
-  const uint8_t borderValue = static_cast<uint8_t>(MapColour(device, border));
-  if (pixels[static_cast<size_t>(y) * width + x] == borderValue) return;
-  const uint8_t fillValue = static_cast<uint8_t>(device.fillPattern == 0 ? 0 : device.fillColour);
+  FillStart start;
+  if (!StartFill(device, x, y, border, start)) return;
+  const auto [seedAt, width, pixels, borderValue, fillValue] = start;
   const uint64_t borderWord = kEveryByte * borderValue;
   auto open = [&](size_t at) { return pixels[at] != borderValue && pixels[at] != kReached; };
 
@@ -158,7 +175,7 @@ void FillByWords(Device& device, int x, int y, int border) {
   constexpr int kNoRow = -1;
   stack.clear();
   spans.clear();
-  stack.insert(stack.end(), {y * width + x, kNoRow, 0, -1});
+  stack.insert(stack.end(), {seedAt, kNoRow, 0, -1});
   MarkDrawn(device);
   while (!stack.empty()) {
     const int seed = stack[stack.size() - 4];
@@ -226,9 +243,7 @@ void FillByWords(Device& device, int x, int y, int border) {
       scan(ny, parentRight + 1, right);
     }
   }
-  for (size_t i = 0; i < spans.size(); i += 3)
-    std::memset(pixels + spans[i] + spans[i + 1], fillValue,
-                static_cast<size_t>(spans[i + 2] - spans[i + 1] + 1));
+  PaintSpans(pixels, spans, fillValue);
 }
 
 }  // namespace

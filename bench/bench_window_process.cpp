@@ -72,13 +72,17 @@ Window WaitForMappedWindow(Display* display, int timeoutMs) {
   return 0;
 }
 
+// The private X server, or none with the benchmark skipped.
+const XvfbServer* ServerOrSkip(benchmark::State& state) {
+  const XvfbServer* server = Server();
+  if (server == nullptr) state.SkipWithError("no private X server (Xvfb) could be started");
+  return server;
+}
+
 // Start to the title's key wait.
 void BM_WindowProcessStartToTitle(benchmark::State& state) {
-  const XvfbServer* server = Server();
-  if (server == nullptr) {
-    state.SkipWithError("no private X server (Xvfb) could be started");
-    return;
-  }
+  const XvfbServer* server = ServerOrSkip(state);
+  if (server == nullptr) return;
   RunFolder folder;
   folder.WriteConfig(ConfigFor('1'));
   Display* display = XOpenDisplay(server->display.c_str());
@@ -158,11 +162,8 @@ bool NineToGone(const XvfbServer& server, Display* display, const RunFolder& fol
 // itself (--now), draws the sky with its closing tone and waits at the
 // menu, given a generous two and a half seconds for it.
 void BM_WindowProcessNineToGone(benchmark::State& state) {
-  const XvfbServer* server = Server();
-  if (server == nullptr) {
-    state.SkipWithError("no private X server (Xvfb) could be started");
-    return;
-  }
+  const XvfbServer* server = ServerOrSkip(state);
+  if (server == nullptr) return;
   RunFolder folder(AllDataFiles());
   folder.WriteConfig(ConfigFor('1'));
   Display* display = XOpenDisplay(server->display.c_str());
@@ -187,11 +188,8 @@ BENCHMARK(BM_WindowProcessNineToGone)
 // test, typed by --keys), then "9": the process's peak memory in the
 // counter peak_MiB (the time is that of the key 9 to the end again).
 void BM_WindowProcessAllScreensPeak(benchmark::State& state) {
-  const XvfbServer* server = Server();
-  if (server == nullptr) {
-    state.SkipWithError("no private X server (Xvfb) could be started");
-    return;
-  }
+  const XvfbServer* server = ServerOrSkip(state);
+  if (server == nullptr) return;
   RunFolder folder(AllDataFiles());
   folder.WriteConfig(ConfigFor('1'));
   Display* display = XOpenDisplay(server->display.c_str());

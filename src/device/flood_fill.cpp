@@ -65,7 +65,9 @@ void PaintSpans(uint8_t* pixels, const std::vector<int>& spans, uint8_t fillValu
 void FloodFillPlainly(Device& device, int x, int y, int border) {
   FillStart start;
   if (!StartFill(device, x, y, border, start)) return;
-  const auto [seedAt, width, pixels, borderValue, fillValue] = start;
+  const int seedAt = start.seed, width = start.width;
+  uint8_t* const pixels = start.pixels;
+  const uint8_t borderValue = start.borderValue, fillValue = start.fillValue;
   auto open = [&](size_t at) { return pixels[at] != borderValue && pixels[at] != kReached; };
 
   const int cx1 = device.clipX1, cx2 = device.clipX2, cy1 = device.clipY1, cy2 = device.clipY2;
@@ -162,7 +164,9 @@ void FillByWords(Device& device, int x, int y, int border) {
   }
   FillStart start;
   if (!StartFill(device, x, y, border, start)) return;
-  const auto [seedAt, width, pixels, borderValue, fillValue] = start;
+  const int seedAt = start.seed, width = start.width;
+  uint8_t* const pixels = start.pixels;
+  const uint8_t borderValue = start.borderValue, fillValue = start.fillValue;
   const uint64_t borderWord = kEveryByte * borderValue;
   auto open = [&](size_t at) { return pixels[at] != borderValue && pixels[at] != kReached; };
 

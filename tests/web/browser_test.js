@@ -17,7 +17,7 @@ const path = require('path');
 const { readGif } = require('./gif.js');
 const { serve } = require('./serve.js');
 const {
-  SITE, DEFAULT_ANSWERS, START_UP, scriptOf, launchBrowser, newPage, nativeRunFolder,
+  SITE, DEFAULT_ANSWERS, START_UP, scriptOf, launchBrowser, newPage, onlySite, nativeRunFolder,
   headlessPicture: headlessPictureIn, waitFor: waitForOn, typeKeys: typeKeysOn,
   canvasPicture: canvasPictureOf, assertSamePicture,
 } = require('./support.js');
@@ -40,12 +40,7 @@ before(async () => {
   browser = await launchBrowser(path.join(workDir, 'profile'));
   page = await newPage(browser);
   // Only the site itself may be fetched.
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith('http://127.0.0.1:' + server.address().port + '/')) request.continue();
-    else request.abort();
-  });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await onlySite(page, 'http://127.0.0.1:' + server.address().port + '/');
   await page.goto('http://127.0.0.1:' + server.address().port + '/');
 });
 

@@ -18,7 +18,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, DEFAULT_ANSWERS, launchBrowser, newPage, nativeRunFolder: nativeRunFolderIn, runHeadless,
+  SITE, DEFAULT_ANSWERS, launchBrowser, newPage, onlySite, nativeRunFolder: nativeRunFolderIn, runHeadless,
   waitFor, canvasPicture: pagePicture, assertSamePicture,
 } = require('./support.js');
 
@@ -48,12 +48,7 @@ function headlessPicture(script, answers = DEFAULT_ANSWERS) {
 
 // Only the site itself may be fetched.
 async function guard(page) {
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(origin)) request.continue();
-    else request.abort();
-  });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await onlySite(page, origin);
 }
 
 // A page of its own browser context (its own storage: a first visit),

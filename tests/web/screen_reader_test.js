@@ -23,7 +23,7 @@ const path = require('path');
 const { decodePng } = require('./png.js');
 const { serve } = require('./serve.js');
 const {
-  SITE, WAIT_MS, NAMED, DEFAULT_ANSWERS, scriptOf, launchBrowser, newPage, nativeRunFolder, runHeadless,
+  SITE, WAIT_MS, NAMED, DEFAULT_ANSWERS, scriptOf, launchBrowser, newPage, onlySite, nativeRunFolder, runHeadless,
   waitFor: waitForOn, waitForTitle, typeKeys: typeKeysOn,
 } = require('./support.js');
 
@@ -54,12 +54,7 @@ before(async () => {
   // keyboard: the controls keep their places as the focus moves.
   await page.setViewport({ width: 1600, height: 900 });
   const origin = 'http://127.0.0.1:' + server.address().port + '/';
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(origin)) request.continue();
-    else request.abort();
-  });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await onlySite(page, origin);
   await page.goto(origin);
 });
 

@@ -14,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, WAIT_MS, launchBrowser, newPage, headlessPicture, waitForTitle, canvasPicture, assertSamePicture,
+  SITE, WAIT_MS, launchBrowser, newPage, onlySite, headlessPicture, waitForTitle, canvasPicture, assertSamePicture,
 } = require('./support.js');
 
 let server;
@@ -92,12 +92,7 @@ test('odd requests are answered, and the page loads afterwards from the same ser
     const page = await newPage(browser);
     const origin = 'http://127.0.0.1:' + server.address().port + '/';
     // Only the site itself may be fetched.
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (request.url().startsWith(origin)) request.continue();
-      else request.abort();
-    });
-    page.on('pageerror', (error) => console.error('page error:', error.message));
+    await onlySite(page, origin);
     await page.goto(origin);
     await waitForTitle(page);
     assertSamePicture(await canvasPicture(page), headlessPicture(workDir, []), 'the title after the odd requests');

@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const { serve } = require('./serve.js');
 const {
-  SITE, DEFAULT_ANSWERS, START_UP, launchBrowser, newPage: newTab, nativeRunFolder, headlessPicture,
+  SITE, DEFAULT_ANSWERS, START_UP, launchBrowser, newPage: newTab, onlySite, nativeRunFolder, headlessPicture,
   waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 } = require('./support.js');
 
@@ -50,12 +50,7 @@ after(async () => {
 async function newPage() {
   const context = await browser.createBrowserContext();
   const page = await newTab(context);
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(origin)) request.continue();
-    else request.abort();
-  });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await onlySite(page, origin);
   return page;
 }
 

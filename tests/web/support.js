@@ -74,6 +74,17 @@ async function newPage(owner) {
   return page;
 }
 
+// Only the site at `origin` may be fetched by `page`, and its errors are
+// written out: a test's page reaches nothing beyond the test's server.
+async function onlySite(page, origin) {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().startsWith(origin)) request.continue();
+    else request.abort();
+  });
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+}
+
 // A run folder for the native programs in `workDir`: the data files and
 // the record the native setup program writes for `answers`.
 function nativeRunFolder(workDir, name, answers) {
@@ -187,6 +198,6 @@ function assertSamePicture(shown, expected, what) {
 
 module.exports = {
   ROOT, SITE, NATIVE_BIN, DEFAULT_ANSWERS, WAIT_MS, NAMED, START_UP,
-  scriptOf, chromiumPath, launchBrowser, newPage, nativeRunFolder, runHeadless, headlessPicture,
+  scriptOf, chromiumPath, launchBrowser, newPage, onlySite, nativeRunFolder, runHeadless, headlessPicture,
   finishSite, waitFor, waitForTitle, typeKeys, canvasPicture, assertSamePicture,
 };
